@@ -1,0 +1,50 @@
+// The image table: one slot per picture of the game, loaded from res on first
+// use and kept until unloaded. Owns every bitmap it hands out; tile sheets,
+// sprites and screens only borrow them.
+#ifndef POUNCE_IMGLIB_H
+#define POUNCE_IMGLIB_H
+
+#include <string>
+
+struct BITMAP;
+
+enum IMG_ID
+{
+    IMG_TILESET = 0,
+    IMG_ITEMSET = 1,
+    IMG_CAT = 2,
+    IMG_HOOK = 3,
+    IMG_BULLET = 4,
+    IMG_START = 5,
+    IMG_PRELEVEL = 6,
+    IMG_GAMEOVER = 7,
+    IMG_YOUWIN = 8
+};
+
+const int IMG_TOTAL = 9;
+
+class ImgLib
+{
+public:
+    ImgLib();
+    ~ImgLib();
+    ImgLib(const ImgLib&) = delete;
+    ImgLib& operator=(const ImgLib&) = delete;
+
+    // The bitmap of the slot, loading it on first use; null when the file
+    // cannot be read (the next call tries again).
+    BITMAP* getImg(IMG_ID id);
+    void unloadImg(IMG_ID id);
+    const char* filename_table(IMG_ID id) const;
+
+    // Every data path of the game is written "res\name" as the game has always
+    // named its files; this is the one place that turns such a path into the
+    // host's form. Every loader (images, sounds, font, maps, tile flags) opens
+    // its file through it.
+    static std::string localPath(const char* path);
+
+private:
+    BITMAP* images[IMG_TOTAL];
+};
+
+#endif

@@ -1,0 +1,41 @@
+// One playable level: its tile sheet with flags, its map and its camera, and
+// the spawn cell. Owns the Tileset, Map and Viewport; borrows the sheet bitmap.
+#ifndef POUNCE_LEVEL_H
+#define POUNCE_LEVEL_H
+
+struct BITMAP;
+class Tileset;
+class Map;
+class Viewport;
+
+enum LEVEL_ENUM
+{
+    LEVEL_1 = 0,
+    LEVEL_2 = 1,
+    LEVEL_3 = 2
+};
+
+class Level
+{
+public:
+    // flagsFile may be null: then every tile flag stays 0.
+    Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile);
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    Viewport* getViewport() const;
+    Map* getMap() const;
+    int getSpawnX() const;
+    int getSpawnY() const;
+    void animate();
+
+private:
+    Tileset* tileset;
+    Map* map;
+    Viewport* viewport;
+    int spawnX;
+    int spawnY;
+};
+
+#endif

@@ -1,0 +1,43 @@
+// A short, fixed animation: numbered steps, each showing one frame of a Sprite.
+// Owns the Sprite. The eight concrete sequences fix the steps and the facing;
+// owners keep and delete them through their concrete classes, so the
+// destructor here is protected and not virtual.
+#ifndef POUNCE_SEQUENCEDSPRITE_H
+#define POUNCE_SEQUENCEDSPRITE_H
+
+#include "Sprite.h"
+
+struct BITMAP;
+
+enum DIRECTION
+{
+    DIR_RIGHT = 0,
+    DIR_LEFT = 1
+};
+
+class SequencedSprite
+{
+public:
+    SequencedSprite(const SequencedSprite&) = delete;
+    SequencedSprite& operator=(const SequencedSprite&) = delete;
+
+    void resetSequence();
+    void next();
+    void jumpToStep(int step);
+    int getCurStep() const;
+    Sprite* getSprite() const;
+
+    virtual int getTotalSteps() = 0;
+    virtual int getSequenceFrame(int step) = 0;
+    virtual void render(BITMAP* target, int x, int y);
+
+protected:
+    SequencedSprite(BITMAP* sheet, int width, int height);
+    ~SequencedSprite();
+
+private:
+    Sprite* sprite;
+    int curStep;
+};
+
+#endif

@@ -1,0 +1,42 @@
+// A tile sheet cut into a grid of equal, numbered tiles, with one flag byte per
+// tile. Owns its flag bytes; borrows the sheet from the image table.
+#ifndef POUNCE_TILESET_H
+#define POUNCE_TILESET_H
+
+struct BITMAP;
+
+// The empty cell: never drawn, whatever the sheet holds at this number.
+const unsigned char EMPTY_TILE = 255;
+
+// Tile flags are whole values, not bit sets.
+const unsigned char TILEFLAG_EXPLODABLE = 6;
+const unsigned char TILEFLAG_DIGGABLE = 7;
+const unsigned char TILEFLAG_HOOKABLE = 8;
+
+class Tileset
+{
+public:
+    Tileset(BITMAP* sheet, int tileW, int tileH);
+    ~Tileset();
+    Tileset(const Tileset&) = delete;
+    Tileset& operator=(const Tileset&) = delete;
+
+    int getTileW() const;
+    int getTileH() const;
+    int getTotalTiles() const;
+    unsigned char getFlag(int tile) const;
+
+    void render_tile(int tile, BITMAP* target, int x, int y, bool masked) const;
+    bool load_flags_file(const char* path);
+
+private:
+    BITMAP* sheet;
+    unsigned char* flags;
+    int tileW;
+    int tileH;
+    int tilesPerRow;
+    int tilesPerCol;
+    int totalTiles;
+};
+
+#endif

@@ -1,0 +1,76 @@
+// The game: its state machine and screens, the level being played, the play
+// input, the play view and the play tick. Owns the Cat, the item Tileset, the
+// LevelFactory, the current Level and a loaded font; borrows the image and
+// sound tables and the back buffer.
+#ifndef POUNCE_WORLD_H
+#define POUNCE_WORLD_H
+
+#include "Level.h"
+
+struct BITMAP;
+struct FONT;
+class ImgLib;
+class FXLib;
+class Cat;
+class Tileset;
+class LevelFactory;
+
+enum WORLD_STATE
+{
+    WS_START = 0,
+    WS_PRELEVEL = 1,
+    WS_PLAYING = 2,
+    WS_NEXT_LEVEL = 3,   // request only: becomes WS_PRELEVEL or WS_YOU_WIN
+    WS_GAME_OVER = 4,
+    WS_YOU_WIN = 5,
+    WS_QUIT = 6,
+    WS_SWITCHING = 7     // held while setGameState runs
+};
+
+class World
+{
+public:
+    World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void animate();
+    void userInput();
+    void render();
+
+    void setGameState(WORLD_STATE state);
+    WORLD_STATE getGameState() const;
+    ImgLib* getImageLibrary() const;
+    FXLib* getFXLib() const;
+    Level* getLevel() const;
+    Cat* getCat() const;
+    int getLevelIndex() const;
+    int getTickCounter() const;
+
+    void switchToLevel(LEVEL_ENUM level);
+    void destroyCurLevel();
+    void camFollows(int x, int y);
+
+private:
+    void renderScreen();
+    void renderPlayView();
+    void playInput();
+    void playTick();
+
+    ImgLib* imageLibrary;
+    FXLib* fxLib;
+    BITMAP* targetDisplay;
+    LevelFactory* levelFactory;
+    Level* curLevel;
+    WORLD_STATE gameState;
+    Cat* cat;
+    int tickCounter;
+    FONT* textFont;
+    bool spaceReleased;
+    bool useKeyReleased;
+    int levelIndex;
+    Tileset* itemTileset;
+};
+
+#endif
