@@ -4,10 +4,11 @@
 #ifndef POUNCE_CAT_H
 #define POUNCE_CAT_H
 
+#include "FXLib.h"
 #include "Projectile.h"
 
 class World;
-class FXLib;
+class Map;
 class SequencedSprite;
 class WalkSequence;
 class IDLESequence;
@@ -101,6 +102,16 @@ public:
     void destroyProjectile();
 
 private:
+    void deleteSequences();
+    bool isRefused(CAT_ACTION request);
+    void useItem();
+    void stepAction(bool touching);
+    void applyMapTriggers(bool touching);
+    void teleport(Map* map, unsigned char flag, int col, int row);
+    Map* currentMap() const;
+    bool facesRight() const;
+    void playSound(SOUND_FX id);
+
     WalkSequence* walkSequence;
     IDLESequence* idleSequence;
     ShovelSequence* shovelSequence;
