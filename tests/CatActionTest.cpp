@@ -375,7 +375,7 @@ TEST(CatAction, CurrentSequenceFollowsActionItemAndThrow)
 
     // An item value outside the three has no sequence, and its use runs down
     // without one.
-    cat.setCurItem(static_cast<PLAYER_ITEM>(7));
+    cat.setCurItem(static_cast<PLAYER_ITEM>(3));
     cat.setAction(ACTION_USE_ITEM);
     EXPECT_EQ(ACTION_USE_ITEM, cat.getAction());
     EXPECT_EQ(nullptr, cat.getCurrentSequence());
