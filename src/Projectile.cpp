@@ -15,6 +15,14 @@ const int ROCKET_MAX_FALL = 7;
 // flights and straight left) is drawn mirrored, 0 and every upward flight plain.
 const fixed FLIP_ABOVE = 127;
 
+// The same 16.16 value as the library's itofix. itofix shifts the int left,
+// which C++ leaves undefined for the negative speeds of every leftward or
+// upward flight; multiplying gives the same bits without that.
+fixed speedToFixed(int speed)
+{
+    return speed * 65536;
+}
+
 }
 
 Projectile::Projectile(ImgLib* lib, MISSILE_TYPE type, int x, int y, int speedX, int speedY)
@@ -85,7 +93,7 @@ void Projectile::draw(BITMAP* dest, int sx, int sy) const
         return;
     BITMAP* img = imgLib->getImg(type == MISSILE_HOOK ? IMG_HOOK : IMG_BULLET);
     // The picture points right; it is turned to point along the flight.
-    fixed angle = fixatan2(itofix(speedY), itofix(speedX));
+    fixed angle = fixatan2(speedToFixed(speedY), speedToFixed(speedX));
     if (!img)
         return;
     if (angle > FLIP_ABOVE)

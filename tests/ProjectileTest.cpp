@@ -160,7 +160,7 @@ TEST_F(ProjectileDrawTest, RocketIsMirroredOnceItsAngleIsAboveZero)
         for (int speedY = -8; speedY <= 7; speedY++) {
             SCOPED_TRACE("speed " + std::to_string(speedX) + ", " + std::to_string(speedY));
             bool expectMirrored = speedX > 0 ? speedY > 0 : speedY >= 0;
-            fixed angle = fixatan2(itofix(speedY), itofix(speedX));
+            fixed angle = fixatan2(speedY * 65536, speedX * 65536); // itofix is undefined below 0
             clear_to_color(plain, backgroundColour());
             clear_to_color(mirrored, backgroundColour());
             pivot_sprite(plain, bulletPicture, 15, 12, 5, 2, angle);

@@ -226,7 +226,7 @@ TEST_F(SpriteTest, FlipAndAngleDrawMirrorsAndTurnsInPlace)
         SCOPED_TRACE("hFlip " + std::to_string(c.hFlip) + " vFlip " + std::to_string(c.vFlip) + " angle " +
                      std::to_string(c.angle));
         clear_to_color(target, backgroundColour());
-        sprite.draw(target, 5, 7, c.hFlip, c.vFlip, itofix(c.angle));
+        sprite.draw(target, 5, 7, c.hFlip, c.vFlip, c.angle * 65536); // itofix is undefined below 0
         EXPECT_TRUE(showsPicture(target, sheet, FW, FH, FW, FH, 5, 7, c.shown));
         EXPECT_EQ(4, sprite.getCurFrame());
     }
