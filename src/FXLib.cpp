@@ -33,6 +33,11 @@ FXLib::FXLib()
 
 FXLib::~FXLib()
 {
+    unloadAll();
+}
+
+void FXLib::unloadAll()
+{
     for (int id = 0; id < FX_TOTAL; id++)
         if (samples[id])
             unloadFx(static_cast<SOUND_FX>(id));

@@ -30,6 +30,8 @@ public:
     // Starts the effect afresh (loading it on first use); silent when the file
     // cannot be read, and then the next request tries again.
     void playFx(SOUND_FX id);
+    // Unloads every slot that holds something.
+    void unloadAll();
     void unloadFx(SOUND_FX id);
     const char* filename_table(SOUND_FX id) const;
 

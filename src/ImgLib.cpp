@@ -28,6 +28,11 @@ ImgLib::ImgLib()
 
 ImgLib::~ImgLib()
 {
+    unloadAll();
+}
+
+void ImgLib::unloadAll()
+{
     for (int id = 0; id < IMG_TOTAL; id++)
         if (images[id])
             unloadImg(static_cast<IMG_ID>(id));

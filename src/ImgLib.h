@@ -34,6 +34,8 @@ public:
     // The bitmap of the slot, loading it on first use; null when the file
     // cannot be read (the next call tries again).
     BITMAP* getImg(IMG_ID id);
+    // Unloads every slot that holds something.
+    void unloadAll();
     void unloadImg(IMG_ID id);
     const char* filename_table(IMG_ID id) const;
 

@@ -31,6 +31,8 @@ public:
     void animate();
 
 private:
+    void releaseParts();
+
     Tileset* tileset;
     Map* map;
     Viewport* viewport;

@@ -64,6 +64,9 @@ public:
     bool load_map(const char* path);
 
 private:
+    bool isInside(int x, int y) const;
+    int byteIndex(int plane, int x, int y) const;
+
     Tileset* tileset;
     int mapCols;
     int mapRows;

@@ -35,6 +35,24 @@ protected:
     SequencedSprite(BITMAP* sheet, int width, int height);
     ~SequencedSprite();
 
+    // The sheet's frames face right; a sequence facing left draws its frame
+    // mirrored left-right in the same rectangle.
+    void renderFacing(BITMAP* target, int x, int y, DIRECTION dir);
+
+    // A concrete sequence's steps are one table of frame numbers. A step
+    // outside the table answers frame 0, the standing pose, rather than
+    // reading past the table.
+    template <int N>
+    static int tableSteps(const int (&)[N])
+    {
+        return N;
+    }
+    template <int N>
+    static int tableFrame(const int (&frames)[N], int step)
+    {
+        return step >= 0 && step < N ? frames[step] : 0;
+    }
+
 private:
     Sprite* sprite;
     int curStep;

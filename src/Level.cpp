@@ -1,0 +1,78 @@
+#include "Level.h"
+
+#include "Map.h"
+#include "Tileset.h"
+#include "Viewport.h"
+
+Level::Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile)
+    : tileset(nullptr), map(nullptr), viewport(nullptr), spawnX(0), spawnY(0)
+{
+    // A part that throws has freed its own memory; the parts built before it
+    // are released here, since no destructor runs for a half-built Level.
+    try {
+        tileset = new Tileset(tileSheet, tileW, tileH);
+        map = new Map(tileset, mapFile);
+        viewport = new Viewport(map);
+    } catch (...) {
+        releaseParts();
+        throw;
+    }
+
+    // A missing flag file leaves every flag at 0: nothing can be dug, blown up
+    // or hooked, and the level is still played.
+    if (flagsFile)
+        tileset->load_flags_file(flagsFile);
+
+    // Without a spawn flag the cat starts at cell (0, 0). The search runs
+    // column by column, so the leftmost spawn cell wins, the topmost within
+    // its column.
+    int cols = map->getMapCols();
+    int index = map->searchMapFlag(MAPFLAG_SPAWN, 0, 0, cols, map->getMapRows(), -1, -1);
+    if (index >= 0) {
+        spawnX = index % cols;
+        spawnY = (index - spawnX) / cols;
+    }
+}
+
+Level::~Level()
+{
+    releaseParts();
+}
+
+// The Map goes first, then the Tileset it refers to, then the Viewport, which
+// holds the map's pointer but never uses it once it is being released.
+void Level::releaseParts()
+{
+    delete map;
+    map = nullptr;
+    delete tileset;
+    tileset = nullptr;
+    delete viewport;
+    viewport = nullptr;
+}
+
+Viewport* Level::getViewport() const
+{
+    return viewport;
+}
+
+Map* Level::getMap() const
+{
+    return map;
+}
+
+int Level::getSpawnX() const
+{
+    return spawnX;
+}
+
+int Level::getSpawnY() const
+{
+    return spawnY;
+}
+
+// Levels have nothing of their own to move yet; the World calls this once per
+// tick all the same.
+void Level::animate()
+{
+}

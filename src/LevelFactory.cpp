@@ -1,0 +1,61 @@
+#include "LevelFactory.h"
+
+#include "Exception.h"
+#include "ImgLib.h"
+
+#include <allegro.h>
+
+namespace {
+
+// Every level shares the one tile sheet of 32 x 32 tiles and the one flag file.
+const int LEVEL_TILE_W = 32;
+const int LEVEL_TILE_H = 32;
+const char* const LEVEL_FLAGS_FILE = "res\\tileflag.tsf";
+
+const char* const LEVEL_MAP_FILES[] = {
+    "res\\l1.map",
+    "res\\l2.map",
+    "res\\l3.map",
+};
+
+}
+
+LevelFactory::MessageSink LevelFactory::messageSink = LevelFactory::showMessageBox;
+
+// The text is data, never a format.
+void LevelFactory::showMessageBox(const char* text)
+{
+    allegro_message("%s", text);
+}
+
+LevelFactory::LevelFactory(ImgLib* imgLib)
+    : imgLib(nullptr)
+{
+    if (!imgLib)
+        throw Exception("LevelFactory", "Image Library can't be null");
+    this->imgLib = imgLib;
+}
+
+LevelFactory::~LevelFactory()
+{
+}
+
+Level* LevelFactory::createLevel(LEVEL_ENUM level)
+{
+    // A number that names no level builds nothing and says nothing. It is
+    // compared as an int, since the enumeration itself may be unsigned.
+    int number = static_cast<int>(level);
+    if (number < LEVEL_1 || number > LEVEL_3)
+        return nullptr;
+    const char* mapFile = LEVEL_MAP_FILES[number];
+
+    // A Level whose part throws frees itself before the exception arrives here,
+    // and new frees the Level's own memory; nothing of it remains.
+    try {
+        BITMAP* sheet = imgLib->getImg(IMG_TILESET);
+        return new Level(mapFile, sheet, LEVEL_TILE_W, LEVEL_TILE_H, LEVEL_FLAGS_FILE);
+    } catch (Exception e) {
+        messageSink(e.getDesc());
+        return nullptr;
+    }
+}

@@ -1,0 +1,176 @@
+#include "Map.h"
+
+#include "Exception.h"
+#include "ImgLib.h"
+#include "Tileset.h"
+
+#include <cstdio>
+
+Map::Map(Tileset* tileset, const char* path)
+    : tileset(nullptr), mapCols(0), mapRows(0), tileH(0), tileW(0), mapData(nullptr)
+{
+    if (!tileset)
+        throw Exception("Map", "Tileset can't be NULL!");
+    this->tileset = tileset;
+    tileW = tileset->getTileW();
+    tileH = tileset->getTileH();
+    // load_map allocates nothing when it fails, so there is nothing to release.
+    if (!load_map(path))
+        throw Exception("Map", "Couldn't load MAP!");
+}
+
+Map::~Map()
+{
+    delete[] mapData;
+}
+
+int Map::getMapW() const
+{
+    return mapCols * tileW;
+}
+
+int Map::getMapH() const
+{
+    return mapRows * tileH;
+}
+
+int Map::getMapCols() const
+{
+    return mapCols;
+}
+
+int Map::getMapRows() const
+{
+    return mapRows;
+}
+
+Tileset* Map::getTileset() const
+{
+    return tileset;
+}
+
+bool Map::isInside(int x, int y) const
+{
+    return x >= 0 && x < mapCols && y >= 0 && y < mapRows;
+}
+
+int Map::byteIndex(int plane, int x, int y) const
+{
+    return (plane * mapRows + y) * mapCols + x;
+}
+
+// Cells outside the map answer tile 0, a real tile and not EMPTY_TILE, so the
+// right and bottom edges stop the cat like walls.
+unsigned char Map::getTile(GRAPHIC_LAYER layer, int x, int y) const
+{
+    if (!isInside(x, y))
+        return 0;
+    return mapData[byteIndex(layer, x, y)];
+}
+
+unsigned char Map::getTileFlag(GRAPHIC_LAYER layer, int x, int y) const
+{
+    if (!isInside(x, y))
+        return 0;
+    return tileset->getFlag(mapData[byteIndex(layer, x, y)]);
+}
+
+unsigned char Map::getMapFlag(int x, int y) const
+{
+    if (!isInside(x, y))
+        return 0;
+    return mapData[byteIndex(MAP_FLAG_PLANE, x, y)];
+}
+
+// Erasing writes EMPTY_TILE, which takes only on a sheet of at least 256 tiles:
+// a number the sheet does not hold is never stored.
+void Map::setTile(unsigned char tile, GRAPHIC_LAYER layer, int x, int y)
+{
+    if (!isInside(x, y))
+        return;
+    if (static_cast<int>(tile) >= tileset->getTotalTiles())
+        return;
+    mapData[byteIndex(layer, x, y)] = tile;
+}
+
+// No clipping against the target here: the caller's clip rectangle (the view)
+// cuts what lies outside it. The block is only cut at the map's right and
+// bottom edges.
+void Map::render_layer(GRAPHIC_LAYER layer, int firstCol, int firstRow, int cols, int rows,
+                       BITMAP* target, int x, int y) const
+{
+    if (firstCol < 0 || firstCol > mapCols || firstRow < 0 || firstRow > mapRows)
+        return;
+    if (firstCol + cols > mapCols)
+        cols = mapCols - firstCol;
+    if (firstRow + rows > mapRows)
+        rows = mapRows - firstRow;
+
+    // The background covers everything behind it; the other layers let the
+    // sheet's mask colour show what lies below.
+    bool masked = layer != LAYER_BACKGROUND;
+    for (int i = 0; i < rows; i++) {
+        const unsigned char* cell = mapData + byteIndex(layer, firstCol, firstRow + i);
+        int destY = y + i * tileH;
+        for (int j = 0; j < cols; j++)
+            tileset->render_tile(cell[j], target, x + j * tileW, destY, masked);
+    }
+}
+
+// Columns outside, rows inside: the leftmost column with a match wins, and the
+// topmost cell within it. A skip of (-1, -1) lies outside every map and so
+// excludes nothing.
+int Map::searchMapFlag(unsigned char flag, int startCol, int startRow, int cols, int rows,
+                       int skipCol, int skipRow) const
+{
+    for (int c = startCol; c < startCol + cols; c++)
+        for (int r = startRow; r < startRow + rows; r++)
+            if (getMapFlag(c, r) == flag && !(c == skipCol && r == skipRow))
+                return c + r * mapCols;
+    return -1;
+}
+
+// The map file ("res\l1.map" to "res\l3.map"), all fields single unsigned bytes:
+//
+//   offset                     size         field
+//   0                          1            columns, 1..MAP_MAX_SIDE
+//   1                          1            rows, 1..MAP_MAX_SIDE
+//   MAP_HEADER_BYTES           rows*cols    plane 0, LAYER_BACKGROUND tile numbers
+//   MAP_HEADER_BYTES + 1*n     rows*cols    plane 1, LAYER_SOLID tile numbers
+//   MAP_HEADER_BYTES + 2*n     rows*cols    plane 2, LAYER_FOREGROUND tile numbers
+//   MAP_HEADER_BYTES + 3*n     rows*cols    plane MAP_FLAG_PLANE, the map flags
+//
+// with n = rows*cols. Each plane is row-major from the top-left cell, so the
+// byte of plane p, row r, column c lies at MAP_HEADER_BYTES + (p*rows + r)*cols + c,
+// which is also its place in mapData. No magic number, no version, no
+// checksum; bytes after the flag plane are ignored. A short file is accepted:
+// every missing byte reads 255, EMPTY_TILE in the tile planes and no flag in
+// the flag plane. A count of 0, or a file too short to hold both counts, is
+// refused before anything is allocated.
+bool Map::load_map(const char* path)
+{
+    FILE* file = std::fopen(ImgLib::localPath(path).c_str(), "rb");
+    if (!file)
+        return false;
+
+    // getc gives -1 at the end of the file, which the test below refuses too.
+    int header[MAP_HEADER_BYTES];
+    for (int& field : header)
+        field = std::getc(file);
+    int cols = header[0];
+    int rows = header[1];
+    if (cols <= 0 || rows <= 0) {
+        std::fclose(file);
+        return false;
+    }
+    mapCols = cols;
+    mapRows = rows;
+
+    int total = MAP_PLANES * mapRows * mapCols;
+    mapData = new unsigned char[total];
+    for (int i = 0; i < total; i++)
+        mapData[i] = static_cast<unsigned char>(std::getc(file));
+
+    std::fclose(file);
+    return true;
+}

@@ -1,0 +1,99 @@
+#include "Sprite.h"
+
+#include "Exception.h"
+
+#include <allegro.h>
+
+namespace {
+
+// A mirror left-right is drawn as a mirror top-bottom turned by half a turn.
+const fixed HALF_TURN = itofix(128);
+
+}
+
+Sprite::Sprite(BITMAP* sheet, int width, int height)
+    : sheet(sheet), frameBuffer(nullptr), totalFrames(0), curFrame(0), width(width), height(height), rows(0), cols(0)
+{
+    if (!sheet)
+        throw Exception("Sprite", "Bitmap can't be NULL");
+    if (width <= 0 || height <= 0)
+        throw Exception("Sprite", "Invalid Sprite Dimensions!");
+
+    // A strip at the right or bottom too small for a whole frame belongs to no frame.
+    cols = sheet->w / width;
+    rows = sheet->h / height;
+    totalFrames = rows * cols;
+
+    frameBuffer = create_bitmap(width, height);
+    if (!frameBuffer)
+        throw Exception("Sprite", "Couldn't create frame buffer");
+    Reset();
+}
+
+Sprite::~Sprite()
+{
+    if (frameBuffer)
+        destroy_bitmap(frameBuffer);
+}
+
+int Sprite::getWidth() const
+{
+    return width;
+}
+
+int Sprite::getHeight() const
+{
+    return height;
+}
+
+int Sprite::getCurFrame() const
+{
+    return curFrame;
+}
+
+int Sprite::getTotalFrames() const
+{
+    return totalFrames;
+}
+
+void Sprite::goToFrame(int frame)
+{
+    if (frame < 0 || frame >= totalFrames)
+        return;
+    curFrame = frame;
+    // A plain blit copies the mask-coloured pixels too, so nothing of the
+    // previous frame shows through.
+    blit(sheet, frameBuffer, (frame % cols) * width, (frame / cols) * height, 0, 0, width, height);
+}
+
+void Sprite::nextFrame()
+{
+    if (curFrame < totalFrames - 1)
+        goToFrame(curFrame + 1);
+    else
+        goToFrame(0);
+}
+
+void Sprite::Reset()
+{
+    goToFrame(0);
+}
+
+void Sprite::draw(BITMAP* target, int x, int y)
+{
+    draw_sprite(target, frameBuffer, x, y);
+}
+
+void Sprite::draw(BITMAP* target, int x, int y, bool hFlip, bool vFlip, int angle)
+{
+    // fixadd saturates instead of wrapping round on an extreme angle.
+    fixed halfTurned = fixadd(angle, HALF_TURN);
+    if (!hFlip && !vFlip)
+        rotate_sprite(target, frameBuffer, x, y, angle);
+    else if (!hFlip && vFlip)
+        rotate_sprite_v_flip(target, frameBuffer, x, y, angle);
+    else if (hFlip && !vFlip)
+        rotate_sprite_v_flip(target, frameBuffer, x, y, halfTurned);
+    else
+        rotate_sprite(target, frameBuffer, x, y, halfTurned); // both mirrors together are a half turn
+}

@@ -1,0 +1,407 @@
+#include "World.h"
+
+#include "Cat.h"
+#include "Exception.h"
+#include "FXLib.h"
+#include "ImgLib.h"
+#include "LevelFactory.h"
+#include "Map.h"
+#include "Projectile.h"
+#include "SequencedSprite.h"
+#include "Tileset.h"
+#include "Viewport.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// The tick counter wraps at 100; prompts show while counter mod 12 is 0..5,
+// so they blink at 300 ms on, 300 ms off, and every screen opens visible.
+const int TICK_COUNTER_WRAP = 100;
+const int BLINK_PERIOD = 12;
+const int BLINK_VISIBLE_TICKS = 6;
+
+const int GRAVITY = 2;
+// Largest distance on either axis between the hook and its launch point.
+const int HOOK_RANGE = 320;
+
+const int ITEM_TILE_SIZE = 32;
+const int ITEM_ICON_X = 224;
+const int ITEM_ICON_Y = 160;
+const int LIFE_ICON_TILE = 3;
+const int LIFE_ICONS_X = 10;
+const int LIFE_ICONS_Y = 10;
+
+const int PLAYER_ITEM_COUNT = 3;
+const int LAST_LEVEL = LEVEL_3;
+
+struct ScreenLook
+{
+    IMG_ID picture;
+    const char* prompt;
+    int x;
+    int y;
+    int grey;   // the prompts are white or light grey
+};
+
+const ScreenLook TITLE_SCREEN = {IMG_START, "[Press Space]", 270, 295, 255};
+const ScreenLook PRELEVEL_SCREEN = {IMG_PRELEVEL, "[Press it Again]", 120, 245, 192};
+const ScreenLook GAME_OVER_SCREEN = {IMG_GAMEOVER, "[AGAIN!!]", 270, 295, 255};
+const ScreenLook YOU_WIN_SCREEN = {IMG_YOUWIN, "[TAKE THAT!]", 270, 295, 192};
+
+const ScreenLook* screenOf(WORLD_STATE state)
+{
+    switch (state) {
+    case WS_START: return &TITLE_SCREEN;
+    case WS_PRELEVEL: return &PRELEVEL_SCREEN;
+    case WS_GAME_OVER: return &GAME_OVER_SCREEN;
+    case WS_YOU_WIN: return &YOU_WIN_SCREEN;
+    default: return nullptr;
+    }
+}
+
+int skyColour() { return makecol(86, 198, 226); }
+int ropeColour() { return makecol(140, 106, 3); }
+
+}
+
+World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
+    : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay),
+      levelFactory(nullptr), curLevel(nullptr), gameState(WS_SWITCHING), cat(nullptr),
+      tickCounter(0), textFont(nullptr), spaceReleased(true), useKeyReleased(true),
+      levelIndex(-1), itemTileset(nullptr)
+{
+    if (!imageLibrary)
+        throw Exception("World", "No image library = No World. Period.");
+    if (!targetDisplay)
+        throw Exception("World", "Target Display can't be NULL");
+    if (!fxLib)
+        throw Exception("World", "A world without sound is not a real World.");
+
+    srand(static_cast<unsigned>(time(nullptr)));
+
+    textFont = load_bitmap_font(ImgLib::localPath("res\\font.bmp").c_str(), nullptr, nullptr);
+    if (!textFont)
+        textFont = font;
+
+    // A World that cannot be completed releases what it has built so far:
+    // the caller only gets the exception.
+    try {
+        cat = new Cat(this);
+        itemTileset = new Tileset(imageLibrary->getImg(IMG_ITEMSET), ITEM_TILE_SIZE, ITEM_TILE_SIZE);
+        levelFactory = new LevelFactory(imageLibrary);
+    } catch (...) {
+        delete itemTileset;
+        delete cat;
+        if (textFont != font)
+            destroy_font(textFont);
+        throw;
+    }
+
+    setGameState(WS_START);
+}
+
+World::~World()
+{
+    destroyCurLevel();
+    if (textFont != font)
+        destroy_font(textFont);
+    delete cat;
+    delete itemTileset;
+    delete levelFactory;
+}
+
+WORLD_STATE World::getGameState() const { return gameState; }
+ImgLib* World::getImageLibrary() const { return imageLibrary; }
+FXLib* World::getFXLib() const { return fxLib; }
+Level* World::getLevel() const { return curLevel; }
+Cat* World::getCat() const { return cat; }
+int World::getLevelIndex() const { return levelIndex; }
+int World::getTickCounter() const { return tickCounter; }
+
+void World::setGameState(WORLD_STATE state)
+{
+    gameState = WS_SWITCHING;
+    destroyCurLevel();
+
+    WORLD_STATE result = state;
+    switch (state) {
+    case WS_START:
+        levelIndex = -1;
+        cat->setLives(3);
+        break;
+    case WS_PLAYING:
+        if (levelIndex >= 0)
+            switchToLevel(static_cast<LEVEL_ENUM>(levelIndex));
+        break;
+    case WS_NEXT_LEVEL:
+        if (levelIndex == LAST_LEVEL) {
+            result = WS_YOU_WIN;
+        } else {
+            levelIndex = (levelIndex == 0 || levelIndex == 1) ? levelIndex + 1 : 0;
+            cat->setCurItem(static_cast<PLAYER_ITEM>(rand() % PLAYER_ITEM_COUNT));
+            result = WS_PRELEVEL;
+        }
+        break;
+    default:
+        break;
+    }
+
+    gameState = result;
+    tickCounter = 0;
+}
+
+void World::destroyCurLevel()
+{
+    delete curLevel;
+    curLevel = nullptr;
+}
+
+void World::switchToLevel(LEVEL_ENUM level)
+{
+    destroyCurLevel();
+    curLevel = levelFactory->createLevel(level);
+    if (!curLevel)
+        return;   // the factory has told the player; play goes on without a level
+
+    Tileset* tiles = curLevel->getMap()->getTileset();
+    cat->setPosition(curLevel->getSpawnX() * tiles->getTileW(),
+                     curLevel->getSpawnY() * tiles->getTileH());
+
+    Viewport* view = curLevel->getViewport();
+    view->setViewSize(targetDisplay->w, targetDisplay->h);
+    view->setViewXY(0, 0);
+}
+
+void World::animate()
+{
+    tickCounter = (tickCounter + 1) % TICK_COUNTER_WRAP;
+    if (gameState == WS_PLAYING)
+        playTick();
+}
+
+void World::playTick()
+{
+    cat->animate();
+    if (Projectile* flying = cat->getProjectile())
+        flying->animate();
+    cat->setSpeed(cat->getSpeedX(), cat->getSpeedY() + GRAVITY);
+
+    if (!curLevel)
+        return;
+    curLevel->animate();
+
+    if (cat->getAction() == ACTION_DEAD) {
+        setGameState(cat->getLives() > 0 ? WS_PLAYING : WS_GAME_OVER);
+        cat->setAction(ACTION_RESET);
+        return;
+    }
+    if (cat->getAction() == ACTION_EXIT) {
+        setGameState(WS_NEXT_LEVEL);
+        cat->setAction(ACTION_RESET);
+        return;
+    }
+
+    Projectile* p = cat->getProjectile();
+    if (!p) {
+        camFollows(cat->getX(), cat->getY());
+        return;
+    }
+
+    const int px = p->getX();
+    const int py = p->getY();
+    Map* map = curLevel->getMap();
+    const int col = px / map->getTileset()->getTileW();
+    const int row = py / map->getTileset()->getTileH();
+
+    if (map->getTile(LAYER_SOLID, col, row) != EMPTY_TILE) {
+        if (p->getType() == MISSILE_ROCKET) {
+            if (map->getTileFlag(LAYER_SOLID, col, row) == TILEFLAG_EXPLODABLE)
+                map->setTile(EMPTY_TILE, LAYER_SOLID, col, row);
+            cat->destroyProjectile();
+            fxLib->playFx(FX_EXPLOSION);
+        } else {
+            cat->stopHook(false);
+        }
+    } else if (p->getType() == MISSILE_HOOK) {
+        if (abs(px - p->getOrigX()) > HOOK_RANGE || abs(py - p->getOrigY()) > HOOK_RANGE) {
+            cat->stopHook(false);
+        } else if (map->getTileFlag(LAYER_FOREGROUND, col, row) == TILEFLAG_HOOKABLE) {
+            fxLib->playFx(FX_CLICK);
+            cat->stopHook(true);
+        }
+    }
+
+    // The camera follows the projectile, also in the tick in which it ended.
+    camFollows(px, py);
+}
+
+void World::camFollows(int x, int y)
+{
+    if (!curLevel)
+        return;
+    Viewport* view = curLevel->getViewport();
+    const int vx = view->MapX_to_ViewX(x);
+    const int vy = view->MapY_to_ViewY(y);
+    const int w = view->getViewW();
+    const int h = view->getViewH();
+
+    // The free zone is the central half of the view; outside it the camera
+    // covers a quarter of the excess per tick, so it eases toward the point.
+    const int left = w / 4 - vx;
+    const int right = vx - (3 * w) / 4;
+    const int up = h / 4 - vy;
+    const int down = vy - (3 * h) / 4;
+
+    if (left > 0)
+        view->scroll_left(left / 4);
+    if (right > 0)
+        view->scroll_right(right / 4);
+    if (up > 0)
+        view->scroll_up(up / 4);
+    if (down > 0)
+        view->scroll_down(down / 4);
+}
+
+void World::userInput()
+{
+    if (key[KEY_ESC]) {
+        setGameState(WS_QUIT);
+        return;
+    }
+    if (!key[KEY_SPACE])
+        spaceReleased = true;
+    if (!key[KEY_C])
+        useKeyReleased = true;
+
+    // A held Space acts once: it must be seen up before it acts again.
+    const bool spacePress = key[KEY_SPACE] && spaceReleased;
+
+    switch (gameState) {
+    case WS_START:
+        if (spacePress) {
+            spaceReleased = false;
+            setGameState(WS_NEXT_LEVEL);
+        }
+        break;
+    case WS_PRELEVEL:
+        if (spacePress) {
+            spaceReleased = false;
+            setGameState(WS_PLAYING);
+        }
+        break;
+    case WS_PLAYING:
+        playInput();
+        break;
+    case WS_GAME_OVER:
+    case WS_YOU_WIN:
+        if (spacePress) {
+            spaceReleased = false;
+            setGameState(WS_START);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void World::playInput()
+{
+    cat->setUPPressed(key[KEY_UP] != 0);
+
+    const CAT_ACTION action = cat->getAction();
+    if (action == ACTION_JUMP || action == ACTION_WALK || action == ACTION_IDLE) {
+        if (key[KEY_RIGHT])
+            cat->goRight();
+        else if (key[KEY_LEFT])
+            cat->goLeft();
+        else
+            cat->setAction(ACTION_IDLE);
+    }
+
+    // The latches are spent whether or not the cat takes the request.
+    if (key[KEY_SPACE] && spaceReleased) {
+        spaceReleased = false;
+        cat->setAction(ACTION_JUMP);
+    }
+    if (key[KEY_C] && useKeyReleased) {
+        useKeyReleased = false;
+        cat->setAction(ACTION_USE_ITEM);
+    }
+}
+
+void World::render()
+{
+    if (gameState == WS_PLAYING)
+        renderPlayView();
+    else if (screenOf(gameState))
+        renderScreen();
+}
+
+void World::renderScreen()
+{
+    const ScreenLook* look = screenOf(gameState);
+    BITMAP* picture = imageLibrary->getImg(look->picture);
+    if (picture)
+        blit(picture, targetDisplay, 0, 0, 0, 0, targetDisplay->w, targetDisplay->h);
+    else
+        clear_to_color(targetDisplay, makecol(0, 0, 0));
+
+    if (tickCounter % BLINK_PERIOD < BLINK_VISIBLE_TICKS)
+        textprintf_ex(targetDisplay, textFont, look->x, look->y,
+                      makecol(look->grey, look->grey, look->grey), -1, "%s", look->prompt);
+
+    if (gameState == WS_PRELEVEL)
+        itemTileset->render_tile(cat->getCurItem(), targetDisplay, ITEM_ICON_X, ITEM_ICON_Y, true);
+}
+
+void World::renderPlayView()
+{
+    if (!curLevel)
+        return;   // the pre-level picture stays on screen
+    Viewport* view = curLevel->getViewport();
+
+    clear_to_color(targetDisplay, skyColour());
+    view->render_view_layer(LAYER_BACKGROUND, targetDisplay, 0, 0);
+    view->render_view_layer(LAYER_SOLID, targetDisplay, 0, 0);
+
+    if (Projectile* p = cat->getProjectile()) {
+        if (view->isInsideView(p->getX(), p->getY())) {
+            const int vx = view->MapX_to_ViewX(p->getX());
+            const int vy = view->MapY_to_ViewY(p->getY());
+            p->draw(targetDisplay, vx, vy);
+            if (p->getType() == MISSILE_HOOK)
+                line(targetDisplay, view->MapX_to_ViewX(p->getOrigX()),
+                     view->MapY_to_ViewY(p->getOrigY()), vx, vy, ropeColour());
+        }
+    }
+
+    SequencedSprite* sequence = cat->getCurrentSequence();
+    const int x = cat->getX();
+    const int y = cat->getY();
+    const int w = cat->getW();
+    const int h = cat->getH();
+    if (sequence && view->isInsideView(x, y, w, h)) {
+        if (cat->getAction() == ACTION_ROPE) {
+            if (cat->getTrackingMode() == TRACK_UP) {
+                const int ropeX = view->MapX_to_ViewX(x + cat->getRopeOffset());
+                line(targetDisplay, ropeX, view->MapY_to_ViewY(cat->getRopeTarget()),
+                     ropeX, view->MapY_to_ViewY(y + h / 2), ropeColour());
+            } else {
+                const int ropeY = view->MapY_to_ViewY(y + cat->getRopeOffset());
+                line(targetDisplay, view->MapX_to_ViewX(cat->getRopeTarget()), ropeY,
+                     view->MapX_to_ViewX(x + w / 2), ropeY, ropeColour());
+            }
+        }
+        sequence->render(targetDisplay, view->MapX_to_ViewX(x), view->MapY_to_ViewY(y));
+    }
+
+    view->render_view_layer(LAYER_FOREGROUND, targetDisplay, 0, 0);
+
+    for (int i = 0; i < cat->getLives(); i++)
+        itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay,
+                                 LIFE_ICONS_X + i * itemTileset->getTileW(), LIFE_ICONS_Y, true);
+}

@@ -1,0 +1,127 @@
+// The program shell: brings up the library, the window and the back buffer,
+// makes the one World, drives it frame by frame and tick by tick, and takes
+// everything down again in a fixed order.
+#include "Exception.h"
+#include "FXLib.h"
+#include "ImgLib.h"
+#include "World.h"
+
+#include <allegro.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+World* WORLD = nullptr;
+BITMAP* BUFFER = nullptr;
+ImgLib IMG_LIBRARY;
+FXLib FX_LIB;
+
+namespace {
+
+const int WINDOW_W = 480;
+const int WINDOW_H = 320;
+const int FALLBACK_COLOUR_DEPTH = 32;
+const int TICK_MS = 50;
+
+// After a stall (a message box, a busy machine) at most this many ticks are
+// run in a row; the rest are dropped, so the game never fast-forwards.
+const int MAX_TICKS_IN_A_ROW = 4;
+
+// The timer thread only counts; every tick runs on the main thread between
+// frames, so the World is never touched by two threads and every state change
+// happens on one thread.
+std::atomic<int> pendingTicks(0);
+
+void releaseShellResources()
+{
+    IMG_LIBRARY.unloadAll();
+    FX_LIB.unloadAll();
+    if (BUFFER)
+        destroy_bitmap(BUFFER);
+    BUFFER = nullptr;
+}
+
+}
+
+// The timer callback.
+void animate()
+{
+    pendingTicks++;
+}
+END_OF_FUNCTION(animate)
+
+void init()
+{
+    if (allegro_init() != 0) {
+        // Without a system driver every later call of the library would crash.
+        std::fprintf(stderr, "pounce: the game library could not start: %s\n",
+                     allegro_error[0] ? allegro_error : "no display to open a window on (is DISPLAY set?)");
+        std::exit(-1);
+    }
+
+    int depth = desktop_color_depth();
+    if (depth == 0)
+        depth = FALLBACK_COLOUR_DEPTH;
+    set_color_depth(depth);
+
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W, WINDOW_H, 0, 0) != 0) {
+        allegro_message("%s", allegro_error);
+        std::exit(-1);
+    }
+
+    BUFFER = create_bitmap(WINDOW_W, WINDOW_H);
+    if (!BUFFER) {
+        allegro_message("Couldn't create video Buffer!");
+        std::exit(-1);
+    }
+
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    install_timer();
+    install_keyboard();
+
+    try {
+        WORLD = new World(&IMG_LIBRARY, &FX_LIB, BUFFER);
+    } catch (const Exception& failure) {
+        releaseShellResources();
+        allegro_message("%s", failure.getDesc());
+        std::exit(-1);
+    }
+
+    // Only now: no tick can reach a half-built World.
+    LOCK_FUNCTION(animate);
+    install_int(animate, TICK_MS);
+}
+
+void runPendingTicks()
+{
+    int due = pendingTicks.exchange(0);
+    if (due > MAX_TICKS_IN_A_ROW)
+        due = MAX_TICKS_IN_A_ROW;
+    for (int i = 0; i < due && WORLD->getGameState() != WS_QUIT; i++)
+        WORLD->animate();
+}
+
+void deinit()
+{
+    clear_keybuf();
+    remove_int(animate);
+    delete WORLD;
+    WORLD = nullptr;
+    releaseShellResources();
+}
+
+int main()
+{
+    init();
+    while (WORLD->getGameState() != WS_QUIT) {
+        runPendingTicks();
+        WORLD->userInput();
+        WORLD->render();
+        blit(BUFFER, screen, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+        vsync();
+    }
+    deinit();
+    return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,161 @@
+// The image and sound tables: lazy loading, retry after a failed load,
+// unloading, the host path mapping, and the error type.
+#include "Exception.h"
+#include "FXLib.h"
+#include "ImgLib.h"
+#include "TestAllegro.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void saveBitmap(const std::string& path, int w, int h, int colour)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    BITMAP* picture = create_bitmap(w, h);
+    clear_to_color(picture, colour);
+    ASSERT_EQ(0, save_bmp(path.c_str(), picture, nullptr));
+    destroy_bitmap(picture);
+}
+
+// A short 8-bit mono PCM wave, enough for the library's loader.
+void saveWave(const std::string& path)
+{
+    const uint32_t samples = 64;
+    std::vector<unsigned char> bytes;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    tag("RIFF"); put32(36 + samples); tag("WAVE");
+    tag("fmt "); put32(16); put16(1); put16(1); put32(11025); put32(11025); put16(1); put16(8);
+    tag("data"); put32(samples);
+    for (uint32_t i = 0; i < samples; i++)
+        bytes.push_back(static_cast<unsigned char>(128 + ((i & 8) ? 20 : -20)));
+    writeFile(path, bytes);
+}
+
+class ResourceTables : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        startAllegro();
+        dir = makeTempDir();
+        cwd = new ScopedCwd(dir);
+    }
+    void TearDown() override
+    {
+        delete cwd;
+        removeTree(dir);
+    }
+
+    std::string dir;
+    ScopedCwd* cwd = nullptr;
+};
+
+}
+
+TEST(DataPaths, GameStylePathsMapToTheHostSeparator)
+{
+    startAllegro();
+    EXPECT_EQ("res/tileset.bmp", ImgLib::localPath("res\\tileset.bmp"));
+    EXPECT_EQ("res/sounds/jump.wav", ImgLib::localPath("res\\sounds\\jump.wav"));
+    EXPECT_EQ("res/l1.map", ImgLib::localPath("res/l1.map"));
+}
+
+TEST(DataPaths, EveryIdentifierNamesItsOwnFile)
+{
+    ImgLib images;
+    const char* expectedImages[IMG_TOTAL] = {
+        "res\\tileset.bmp", "res\\itemset.bmp", "res\\cat.bmp", "res\\hook.bmp", "res\\bullet.bmp",
+        "res\\start.bmp", "res\\prelevel.bmp", "res\\gameover.bmp", "res\\youwin.bmp"};
+    for (int id = 0; id < IMG_TOTAL; id++)
+        EXPECT_STREQ(expectedImages[id], images.filename_table(static_cast<IMG_ID>(id)));
+
+    FXLib sounds;
+    const char* expectedSounds[FX_TOTAL] = {
+        "res\\sounds\\click.wav", "res\\sounds\\death.wav", "res\\sounds\\dig.wav",
+        "res\\sounds\\explosion.wav", "res\\sounds\\jump.wav", "res\\sounds\\shot.wav",
+        "res\\sounds\\teleport.wav"};
+    for (int id = 0; id < FX_TOTAL; id++)
+        EXPECT_STREQ(expectedSounds[id], sounds.filename_table(static_cast<SOUND_FX>(id)));
+}
+
+TEST_F(ResourceTables, AnImageIsReadOnceAndSharedAfterwards)
+{
+    saveBitmap("res/cat.bmp", 96, 64, makecol(10, 20, 30));
+    ImgLib images;
+
+    BITMAP* first = images.getImg(IMG_CAT);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(96, first->w);
+
+    // Gone from disk: a second request must not read the file again.
+    std::filesystem::remove("res/cat.bmp");
+    EXPECT_EQ(first, images.getImg(IMG_CAT));
+}
+
+TEST_F(ResourceTables, AMissingImageIsNullAndTriedAgainLater)
+{
+    ImgLib images;
+    EXPECT_EQ(nullptr, images.getImg(IMG_HOOK));
+    EXPECT_EQ(nullptr, images.getImg(IMG_HOOK));
+
+    saveBitmap("res/hook.bmp", 16, 8, makecol(1, 2, 3));
+    BITMAP* loaded = images.getImg(IMG_HOOK);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(16, loaded->w);
+}
+
+TEST_F(ResourceTables, UnloadingEmptiesTheSlotSoTheNextRequestReadsTheFileAgain)
+{
+    saveBitmap("res/start.bmp", 480, 320, makecol(200, 0, 0));
+    ImgLib images;
+    images.unloadImg(IMG_START);   // an empty slot: nothing happens
+
+    ASSERT_NE(nullptr, images.getImg(IMG_START));
+    images.unloadImg(IMG_START);
+    saveBitmap("res/start.bmp", 240, 160, makecol(0, 200, 0));
+    BITMAP* reloaded = images.getImg(IMG_START);
+    ASSERT_NE(nullptr, reloaded);
+    EXPECT_EQ(240, reloaded->w);
+
+    images.unloadAll();
+    images.unloadAll();   // a table already empty unloads nothing
+}
+
+TEST_F(ResourceTables, AMissingSoundIsSilentAndCountedEveryTime)
+{
+    FXLib sounds;
+    for (int i = 0; i < 3; i++)
+        sounds.playFx(FX_JUMP);
+    EXPECT_EQ(3, sounds.getPlayCount(FX_JUMP));
+    EXPECT_EQ(0, sounds.getPlayCount(FX_DEATH));
+}
+
+TEST_F(ResourceTables, ASoundFileThatAppearsLaterIsLoadedOnTheNextRequest)
+{
+    FXLib sounds;
+    sounds.playFx(FX_CLICK);
+    saveWave("res/sounds/click.wav");
+    sounds.playFx(FX_CLICK);
+    sounds.playFx(FX_CLICK);
+    EXPECT_EQ(3, sounds.getPlayCount(FX_CLICK));
+    sounds.unloadFx(FX_CLICK);
+    sounds.unloadFx(FX_CLICK);
+}
+
+TEST(ErrorType, CarriesTheClassNameAndTheTextShownToThePlayer)
+{
+    try {
+        throw Exception("Map", "Couldn't load MAP!");
+    } catch (Exception caught) {
+        EXPECT_STREQ("Map", caught.getName());
+        EXPECT_STREQ("Couldn't load MAP!", caught.getDesc());
+    }
+}

@@ -1,0 +1,129 @@
+# Shared helpers of the end-to-end scripts: a private Xvfb, the real game
+# started in a folder of our own, keys, screenshots and exit status.
+# Every process started here is remembered by PID and only those are ended.
+set -euo pipefail
+
+POUNCE_BIN=${1:?usage: test.sh <pounce binary> <build dir>}
+BUILD_DIR=${2:?usage: test.sh <pounce binary> <build dir>}
+CONVERT=/usr/bin/convert   # /usr/local/bin may hold a stand-in
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pounce-e2e.XXXXXX")
+XVFB_PID=""
+GAME_PID=""
+
+e2e_cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+# Starts a private X server on a display number it picks itself.
+start_xvfb() {
+  local fdfile="$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.05
+  done
+  [ -s "$fdfile" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fdfile")"
+}
+
+# A copy of the generated res/ in a fresh folder the game is started from.
+make_game_dir() {
+  local dir="$E2E_TMP/game"
+  rm -rf "$dir"; mkdir -p "$dir"
+  cp -r "$BUILD_DIR/res" "$dir/res"
+  echo "$dir"
+}
+
+# start_game <dir>: runs the game there in the background.
+start_game() {
+  (cd "$1" && exec "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+  GAME_PID=$!
+}
+
+# Waits up to $1 seconds for the game to end; echoes its status, or "timeout".
+wait_game() {
+  local limit=$1 status
+  for _ in $(seq $((limit * 20))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      set +e; wait "$GAME_PID"; status=$?; set -e
+      GAME_PID=""
+      echo "$status"; return
+    fi
+    sleep 0.05
+  done
+  echo timeout
+}
+
+# The game's window (the first 480x320 window of our display); waits for it.
+game_window() {
+  local id
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+      if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 480' &&
+         xwininfo -id "$id" 2>/dev/null | grep -q 'Height: 320'; then
+        echo "$id"; return
+      fi
+    done
+    sleep 0.05
+  done
+  fail "no 480x320 window appeared"
+}
+
+# Holds a key long enough for a frame to see it, then lets it go.
+press() {
+  xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.15
+}
+
+# shot <window> <file.png>: the window's picture.
+shot() {
+  xwd -silent -id "$1" >"$E2E_TMP/shot.xwd"
+  "$CONVERT" "xwd:$E2E_TMP/shot.xwd" "$2"
+}
+
+# pixel <png> <x> <y>: "r,g,b" of one pixel.
+pixel() {
+  "$CONVERT" "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# differ <png> <png> [geometry]: number of differing pixels (in the region).
+differ() {
+  local a=$1 b=$2 crop=${3:-}
+  if [ -n "$crop" ]; then
+    "$CONVERT" "$a" -crop "$crop" +repage "$E2E_TMP/a.png"
+    "$CONVERT" "$b" -crop "$crop" +repage "$E2E_TMP/b.png"
+    a="$E2E_TMP/a.png"; b="$E2E_TMP/b.png"
+  fi
+  compare -metric AE "$a" "$b" null: 2>&1 || true
+}
+
+# The text of a message box the game opened (allegro_message runs xmessage
+# as its child): waits up to $1 seconds; empty when none appeared.
+message_text() {
+  local limit=$1 child
+  for _ in $(seq $((limit * 20))); do
+    for child in $(pgrep -P "$GAME_PID" 2>/dev/null || true); do
+      if [ "$(cat /proc/"$child"/comm 2>/dev/null)" = xmessage ]; then
+        tr '\0' '\n' </proc/"$child"/cmdline | tail -n1
+        return
+      fi
+    done
+    sleep 0.05
+  done
+}
+
+# Closes the game's message box (a child we caused, ended by its PID).
+close_message() {
+  local child
+  for child in $(pgrep -P "$GAME_PID" 2>/dev/null || true); do
+    [ "$(cat /proc/"$child"/comm 2>/dev/null)" = xmessage ] && kill "$child" 2>/dev/null || true
+  done
+}

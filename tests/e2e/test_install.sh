@@ -1,0 +1,44 @@
+# Installed into a fresh prefix, the game starts from anywhere through its
+# launcher, its menu entry validates, and Esc ends it with status 0.
+source "$(dirname "$0")/lib.sh"
+
+prefix="$E2E_TMP/prefix"
+cmake --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_TMP/install.log" || fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
+for f in bin/pounce libexec/pounce/pounce share/pounce/res/tileset.bmp share/pounce/res/l1.map \
+         share/pounce/res/sounds/jump.wav share/applications/pounce.desktop \
+         share/icons/hicolor/64x64/apps/pounce.png share/icons/hicolor/128x128/apps/pounce.png \
+         share/man/man6/pounce.6; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+grep -q "$prefix/bin/pounce" "$BUILD_DIR/install_manifest.txt" || fail "the launcher is not in the install manifest"
+pass "files installed and listed in the manifest"
+
+desktop-file-validate "$prefix/share/applications/pounce.desktop" || fail "desktop entry does not validate"
+pass "desktop entry validates"
+"$CONVERT" "$prefix/share/icons/hicolor/128x128/apps/pounce.png" -format '%w %h' info: | grep -qx '128 128' || fail "icon is not a 128x128 picture"
+man -l "$prefix/share/man/man6/pounce.6" >/dev/null 2>&1 || MANWIDTH=80 groff -man -Tutf8 "$prefix/share/man/man6/pounce.6" >/dev/null || fail "manual page does not format"
+pass "icon and manual page"
+
+start_xvfb
+elsewhere="$E2E_TMP/elsewhere"; mkdir -p "$elsewhere"
+(cd "$elsewhere" && exec "$prefix/bin/pounce") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+sleep 0.3
+shot "$win" "$E2E_TMP/title.png"
+"$CONVERT" "$prefix/share/pounce/res/start.bmp" "$E2E_TMP/start.png"
+[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "installed game does not show its title"
+pass "installed launcher shows the title from an unrelated folder"
+xdotool keydown Escape
+status=$(wait_game 5)
+xdotool keyup Escape
+[ "$status" = 0 ] || fail "status $status after Esc"
+pass "Esc quits with status 0"
+
+mv "$prefix/share/pounce" "$prefix/share/pounce.gone"
+set +e
+"$prefix/bin/pounce" >"$E2E_TMP/out" 2>"$E2E_TMP/err"; status=$?
+set -e
+[ "$status" = 1 ] && grep -q "data folder" "$E2E_TMP/err" || fail "launcher without data: status $status, '$(cat "$E2E_TMP/err")'"
+pass "launcher explains a missing data folder"

@@ -1,0 +1,87 @@
+// A headless driver for the real game: a World on a memory back buffer,
+// advanced one frame of input and one tick at a time with key states written
+// to the library's key[] array, with a fixed random seed. Input scripts are
+// plain text, one line per run of ticks:
+//
+//     # comment
+//     12 R        hold Right for 12 ticks
+//     1 RS        Right and Space for one tick
+//     5 -         no key for 5 ticks
+//
+// Keys: L Left, R Right, U Up, S Space, C the item key, E Esc.
+#ifndef POUNCE_PLAY_HARNESS_H
+#define POUNCE_PLAY_HARNESS_H
+
+#include "Cat.h"
+#include "ImgLib.h"
+#include "FXLib.h"
+#include "Level.h"
+#include "World.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct BITMAP;
+class ScopedCwd;
+
+struct InputScript
+{
+    std::vector<std::pair<int, std::string>> runs;   // ticks, keys
+
+    // Throws std::runtime_error naming the line of a malformed script.
+    static InputScript parse(const std::string& text);
+    static InputScript load(const std::string& path);
+    int totalTicks() const;
+};
+
+class PlayHarness
+{
+public:
+    // gameDir holds the res folder the game reads; it becomes the current
+    // folder for the harness's lifetime.
+    explicit PlayHarness(const std::string& gameDir, unsigned seed = 1);
+    ~PlayHarness();
+    PlayHarness(const PlayHarness&) = delete;
+    PlayHarness& operator=(const PlayHarness&) = delete;
+
+    World& world() { return *game; }
+    Cat& cat() { return *game->getCat(); }
+    FXLib& sounds() { return fx; }
+    ImgLib& images() { return img; }
+    BITMAP* screen() { return buffer; }
+
+    // Straight into play on a level with the given item, as if the player
+    // had come through the title and the pre-level screens.
+    void startLevel(LEVEL_ENUM level, PLAYER_ITEM item);
+
+    // One frame of input with exactly these keys down, then one tick (and a
+    // drawing of the frame when drawing is on).
+    void step(const std::string& keys);
+    // Input only, no tick.
+    void frame(const std::string& keys);
+    void setDrawing(bool on) { drawing = on; }
+
+    // Plays the script until it ends or until stop answers true after a
+    // tick; returns the ticks played.
+    int play(const InputScript& script, const std::function<bool(PlayHarness&)>& stop = nullptr);
+
+    int ticks() const { return tickCount; }
+    // "tick x y speedX speedY action" of the cat, for traces and messages.
+    std::string catState();
+
+    static void releaseAllKeys();
+
+private:
+    std::unique_ptr<ScopedCwd> cwd;
+    ImgLib img;
+    FXLib fx;
+    BITMAP* buffer;
+    World* game;
+    bool drawing;
+    int tickCount;
+};
+
+#endif
