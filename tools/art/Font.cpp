@@ -28,7 +28,7 @@ struct Glyph
 
 }
 
-// Glyph source ('#' after a blank starts a comment on statement lines):
+// Glyph source (statement lines take '# ' comments):
 //   height N            first statement: every glyph has N rows
 //   glyph C             C is the character itself, or "code NN" for its number;
 //                       then exactly N raw rows of '.' (clear) and '#' (ink),

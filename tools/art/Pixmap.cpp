@@ -36,7 +36,8 @@ std::vector<Token> splitTokens(const std::string& line)
         char c = line[i];
         if (std::isspace(static_cast<unsigned char>(c))) {
             i++;
-        } else if (c == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+        } else if (c == '#' && (words.empty() || i + 1 == line.size() ||
+                                std::isspace(static_cast<unsigned char>(line[i + 1])))) {
             break;
         } else if (c == '"') {
             size_t end = line.find('"', i + 1);

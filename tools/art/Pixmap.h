@@ -36,8 +36,9 @@ Pixmap readXpm(const std::string& path);
 // Reads a whole text file into lines; throws SourceError when it cannot.
 std::vector<std::string> readLines(const std::string& path);
 
-// Splits a line into words at blanks; a '#' outside double quotes starts a
-// comment; a double-quoted text is one word (without its quotes).
+// Splits a line into words at blanks; a double-quoted text is one word (without
+// its quotes). A '#' starts a comment when it opens the line or stands before a
+// blank, so colours such as #56C6E2 stay words.
 std::vector<std::string> splitWords(const std::string& line);
 
 struct Token

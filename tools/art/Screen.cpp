@@ -82,7 +82,7 @@ public:
             s.need(8, "panel X Y W H #FILL #EDGE #LIGHT");
             panel(s);
         } else if (verb == "sprite") {
-            s.need(5, "sprite FILE CELL X Y [scale=N] [repeat=N] [flip] [cellw=N] [cellh=N]");
+            s.need(5, "sprite FILE CELL X Y [scale=N] [repeat=N] [flip] [clear=#C] [cellw=N] [cellh=N]");
             sprite(s);
         } else if (verb == "text") {
             s.need(5, "text X Y #COLOUR \"TEXT\" [scale=N] [outline=#C] [shadow=#C] [centre]");
@@ -145,6 +145,13 @@ private:
         int repeat = s.optionInt("repeat", 1);
         BitmapPtr piece(create_bitmap(cellW, cellH));
         blit(src, piece.get(), (cell % perRow) * cellW, (cell / perRow) * cellH, 0, 0, cellW, cellH);
+        if (s.has("clear")) {
+            int clear = s.optionColour("clear");
+            for (int y = 0; y < cellH; y++)
+                for (int x = 0; x < cellW; x++)
+                    if (getpixel(piece.get(), x, y) == clear)
+                        putpixel(piece.get(), x, y, bitmap_mask_color(piece.get()));
+        }
         if (s.has("flip")) {
             BitmapPtr mirrored(create_bitmap(cellW, cellH));
             clear_to_color(mirrored.get(), bitmap_mask_color(mirrored.get()));
@@ -198,7 +205,7 @@ private:
 }
 
 // Screen script: one drawing statement a line, painted in order onto a
-// 480x320 canvas ('#' after a blank starts a comment; colours are #RRGGBB).
+// 480x320 canvas ('# ' starts a comment; colours are #RRGGBB).
 void compileScreen(const std::string& scriptPath, const std::string& resDir, const std::string& bmpPath)
 {
     BitmapPtr canvas(create_bitmap(CANVAS_W, CANVAS_H));

@@ -37,7 +37,7 @@ const std::map<std::string, bool> LAYER_IS_OPAQUE = {
 
 }
 
-// Manifest, one statement a line ('#' starts a comment):
+// Manifest, one statement a line ('# ' starts a comment):
 //   sheet WIDTH HEIGHT CELL_W CELL_H      first statement; unused cells stay transparent
 //   CELL PICTURE.xpm [LAYER] [FLAG]       LAYER: masked, solid, foreground, background, opaque
 //                                         FLAG: none (or -), explodable, diggable, hookable

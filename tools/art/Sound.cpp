@@ -56,6 +56,20 @@ double sweep(double from, double to, double t, bool exponential)
     return from + (to - from) * t;
 }
 
+const int OVERSAMPLE = 8;
+
+double oscillator(const Voice& v, double phase)
+{
+    switch (v.wave) {
+    case Wave::SINE: return std::sin(2 * PI * phase);
+    case Wave::SQUARE: return phase < v.duty ? 0.8 : -0.8;
+    case Wave::TRIANGLE: return 4 * std::fabs(phase - 0.5) - 1;
+    case Wave::SAW: return 2 * phase - 1;
+    case Wave::NOISE: break;
+    }
+    return 0;
+}
+
 void renderVoice(const Voice& v, int rate, std::vector<double>& mix)
 {
     int first = static_cast<int>(v.start * rate);
@@ -70,14 +84,21 @@ void renderVoice(const Voice& v, int rate, std::vector<double>& mix)
         double f = sweep(v.freq, freqTo, progress, v.expSweep);
         if (v.vibrato > 0)
             f *= 1 + v.vibDepth * std::sin(2 * PI * v.vibrato * t);
-        phase += f / rate;
-        phase -= std::floor(phase);
         double s = 0;
+        if (v.wave != Wave::NOISE) {
+            // Averaging several points across the sample keeps the sharp
+            // waves' upper harmonics from folding back as a whine.
+            for (int k = 0; k < OVERSAMPLE; k++) {
+                phase += f / rate / OVERSAMPLE;
+                phase -= std::floor(phase);
+                s += oscillator(v, phase) / OVERSAMPLE;
+            }
+        }
         switch (v.wave) {
-        case Wave::SINE: s = std::sin(2 * PI * phase); break;
-        case Wave::SQUARE: s = phase < v.duty ? 0.8 : -0.8; break;
-        case Wave::TRIANGLE: s = 4 * std::fabs(phase - 0.5) - 1; break;
-        case Wave::SAW: s = 2 * phase - 1; break;
+        case Wave::SINE:
+        case Wave::SQUARE:
+        case Wave::TRIANGLE:
+        case Wave::SAW: break;
         case Wave::NOISE:
             // Held noise: a new value at the voice's frequency gives the
             // coarse, crunchy hiss of old sound chips; 0 means every sample.
@@ -159,7 +180,7 @@ void writeWav(const std::vector<double>& samples, int rate, const std::string& p
 
 }
 
-// Sound recipe, one statement a line ('#' after a blank starts a comment):
+// Sound recipe, one statement a line ('# ' starts a comment):
 //   rate HZ               sample rate (22050 when not given)
 //   peak P                loudest sample after normalising (0.9)
 //   voice WAVE opt=value...   WAVE: sine, square, triangle, saw, noise
@@ -251,21 +272,22 @@ void compileSound(const std::string& recipePath, const std::string& wavPath)
     for (const Voice& v : voices)
         renderVoice(v, rate, mix);
 
+    // Fade first, then normalise, so the loudest sample that remains sets the level.
+    int fadeIn = rate * 3 / 1000;
+    int fadeOut = rate * 12 / 1000;
+    int total = static_cast<int>(mix.size());
+    for (int i = 0; i < total; i++) {
+        if (i < fadeIn)
+            mix[i] *= static_cast<double>(i) / fadeIn;
+        if (total - 1 - i < fadeOut)
+            mix[i] *= static_cast<double>(total - 1 - i) / fadeOut;
+    }
     double loudest = 0;
     for (double s : mix)
         loudest = std::max(loudest, std::fabs(s));
     if (loudest <= 0)
         throw SourceError(recipePath, 0, "the recipe is silent");
-    int fadeIn = rate * 3 / 1000;
-    int fadeOut = rate * 12 / 1000;
-    int total = static_cast<int>(mix.size());
-    for (int i = 0; i < total; i++) {
-        double gain = peak / loudest;
-        if (i < fadeIn)
-            gain *= static_cast<double>(i) / fadeIn;
-        if (total - 1 - i < fadeOut)
-            gain *= static_cast<double>(total - 1 - i) / fadeOut;
-        mix[i] *= gain;
-    }
+    for (double& s : mix)
+        s *= peak / loudest;
     writeWav(mix, rate, wavPath);
 }
