@@ -1,0 +1,504 @@
+#include "LevelSource.h"
+
+#include "Map.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace
+{
+
+const unsigned char NO_TILE = 255;
+
+LevelCell cell(unsigned char bg, unsigned char solid, unsigned char fg, unsigned char flag)
+{
+    return LevelCell{bg, solid, fg, flag};
+}
+
+struct FlagName
+{
+    const char* name;
+    unsigned char value;
+};
+
+const FlagName FLAG_NAMES[] = {
+    {"none", 0},
+    {"spawn", MAPFLAG_SPAWN},
+    {"exit", MAPFLAG_EXIT},
+    {"teleport-a", MAPFLAG_TELEPORT_A},
+    {"teleport-b", MAPFLAG_TELEPORT_B},
+    {"teleport-c", MAPFLAG_TELEPORT_C},
+    {"deadly", MAPFLAG_DEADLY},
+};
+
+bool knownFlag(int value)
+{
+    for (const FlagName& f : FLAG_NAMES)
+        if (f.value == value)
+            return true;
+    return false;
+}
+
+bool isTeleporter(unsigned char flag)
+{
+    return flag == MAPFLAG_TELEPORT_A || flag == MAPFLAG_TELEPORT_B || flag == MAPFLAG_TELEPORT_C;
+}
+
+char teleporterLetter(unsigned char flag)
+{
+    return static_cast<char>('A' + (flag - MAPFLAG_TELEPORT_A));
+}
+
+std::string describeChar(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    if (std::isprint(u))
+        return std::string("'") + c + "'";
+    std::ostringstream out;
+    out << "byte " << static_cast<int>(u);
+    return out.str();
+}
+
+LevelError makeError(int line, int col, const std::string& message)
+{
+    LevelError e;
+    e.line = line;
+    e.col = col;
+    e.message = message;
+    return e;
+}
+
+// One source line without its end-of-line bytes, with its 1-based number.
+struct SourceLine
+{
+    int number;
+    std::string text;
+};
+
+std::vector<SourceLine> splitLines(const std::string& text)
+{
+    std::vector<SourceLine> lines;
+    std::size_t start = 0;
+    int number = 1;
+    while (start < text.size())
+    {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(SourceLine{number, line});
+        ++number;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A word of a definition line and the column it starts at.
+struct Word
+{
+    int col;
+    std::string text;
+};
+
+std::vector<Word> splitWords(const std::string& line, std::size_t from)
+{
+    std::vector<Word> words;
+    std::size_t i = from;
+    while (i < line.size())
+    {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        if (i >= line.size())
+            break;
+        std::size_t start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        words.push_back(Word{static_cast<int>(start) + 1, line.substr(start, i - start)});
+    }
+    return words;
+}
+
+// A whole decimal number; -1 when the word is not one or is too long to matter.
+int parseNumber(const std::string& word)
+{
+    if (word.empty() || word.size() > 4)
+        return -1;
+    int value = 0;
+    for (char c : word)
+    {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool parseDefinition(const SourceLine& line, std::size_t keyAt, std::map<char, LevelCell>& legend,
+                     std::map<char, int>& definedAt, LevelError& error)
+{
+    const std::string& text = line.text;
+    char key = text[keyAt];
+    std::vector<Word> words = splitWords(text, keyAt + 1);
+    if (words.empty() || words[0].text != "=")
+    {
+        int col = words.empty() ? static_cast<int>(text.size()) + 1 : words[0].col;
+        error = makeError(line.number, col,
+                          "expected '=' after the cell character " + describeChar(key) +
+                              " (a definition reads: X = bg 255 solid 1 fg 255 flag 0)");
+        return false;
+    }
+    auto earlier = definedAt.find(key);
+    if (earlier != definedAt.end())
+    {
+        std::ostringstream msg;
+        msg << "cell character " << describeChar(key) << " is already defined on line "
+            << earlier->second;
+        error = makeError(line.number, static_cast<int>(keyAt) + 1, msg.str());
+        return false;
+    }
+
+    LevelCell result = cell(NO_TILE, NO_TILE, NO_TILE, 0);
+    for (std::size_t i = 1; i < words.size(); i += 2)
+    {
+        const Word& field = words[i];
+        if (field.text != "bg" && field.text != "solid" && field.text != "fg" && field.text != "flag")
+        {
+            error = makeError(line.number, field.col,
+                              "unknown field '" + field.text + "' (expected bg, solid, fg or flag)");
+            return false;
+        }
+        if (i + 1 >= words.size())
+        {
+            error = makeError(line.number, static_cast<int>(text.size()) + 1,
+                              "field '" + field.text + "' has no value");
+            return false;
+        }
+        const Word& value = words[i + 1];
+        int number = parseNumber(value.text);
+        if (field.text == "flag")
+        {
+            for (const FlagName& f : FLAG_NAMES)
+                if (value.text == f.name)
+                    number = f.value;
+            if (!knownFlag(number))
+            {
+                error = makeError(line.number, value.col,
+                                  "unknown map flag '" + value.text +
+                                      "' (expected 0, 1, 2, 3, 4, 5, 10 or none, spawn, exit, "
+                                      "teleport-a, teleport-b, teleport-c, deadly)");
+                return false;
+            }
+            result.flag = static_cast<unsigned char>(number);
+            continue;
+        }
+        if (number < 0 || number > 255)
+        {
+            error = makeError(line.number, value.col,
+                              "tile number '" + value.text + "' is not a whole number from 0 to 255");
+            return false;
+        }
+        unsigned char tile = static_cast<unsigned char>(number);
+        if (field.text == "bg")
+            result.bg = tile;
+        else if (field.text == "solid")
+            result.solid = tile;
+        else
+            result.fg = tile;
+    }
+    legend[key] = result;
+    definedAt[key] = line.number;
+    return true;
+}
+
+// A cell carrying a map flag, with the place of its character in the source.
+struct FlaggedCell
+{
+    int col;
+    int row;
+    int line;
+    int textCol;
+};
+
+bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gridLine,
+                LevelError& error)
+{
+    std::vector<FlaggedCell> spawns, exits, pads;
+    for (int row = 0; row < grid.rows; ++row)
+    {
+        for (int col = 0; col < grid.cols; ++col)
+        {
+            unsigned char flag = grid.at(MAP_FLAG_PLANE, col, row);
+            FlaggedCell here{col, row, rowLines[row], col + 1};
+            if (flag == MAPFLAG_SPAWN)
+            {
+                if (!spawns.empty())
+                {
+                    std::ostringstream msg;
+                    msg << "a second spawn cell; the first is at " << spawns[0].line << ":"
+                        << spawns[0].textCol;
+                    error = makeError(here.line, here.textCol, msg.str());
+                    return false;
+                }
+                spawns.push_back(here);
+            }
+            else if (flag == MAPFLAG_EXIT)
+                exits.push_back(here);
+            else if (isTeleporter(flag))
+                pads.push_back(here);
+        }
+    }
+    if (spawns.empty())
+    {
+        error = makeError(gridLine, 1, "the level has no spawn cell (flag spawn)");
+        return false;
+    }
+    if (exits.empty())
+    {
+        error = makeError(gridLine, 1, "the level has no exit cell (flag exit)");
+        return false;
+    }
+
+    // The cat must be able to stand in every cell that acts when its centre is there.
+    std::vector<FlaggedCell> standing = spawns;
+    standing.insert(standing.end(), exits.begin(), exits.end());
+    standing.insert(standing.end(), pads.begin(), pads.end());
+    for (const FlaggedCell& c : standing)
+    {
+        unsigned char solid = grid.at(LAYER_SOLID, c.col, c.row);
+        if (solid != NO_TILE)
+        {
+            std::ostringstream msg;
+            msg << "the cell with flag " << static_cast<int>(grid.at(MAP_FLAG_PLANE, c.col, c.row))
+                << " holds solid tile " << static_cast<int>(solid)
+                << ", so the cat can never reach it";
+            error = makeError(c.line, c.textCol, msg.str());
+            return false;
+        }
+    }
+
+    // A pad sends the cat to the first other pad of its kind in column-major
+    // order, one cell to the right of it; so every pad needs a partner, and
+    // that landing cell must be inside the map and free.
+    for (const FlaggedCell& pad : pads)
+    {
+        unsigned char flag = grid.at(MAP_FLAG_PLANE, pad.col, pad.row);
+        const FlaggedCell* partner = nullptr;
+        for (int col = 0; col < grid.cols && !partner; ++col)
+            for (int row = 0; row < grid.rows && !partner; ++row)
+                if (grid.at(MAP_FLAG_PLANE, col, row) == flag && !(col == pad.col && row == pad.row))
+                    for (const FlaggedCell& other : pads)
+                        if (other.col == col && other.row == row)
+                            partner = &other;
+        std::ostringstream msg;
+        msg << "teleporter " << teleporterLetter(flag) << " (flag " << static_cast<int>(flag) << ")";
+        if (!partner)
+        {
+            error = makeError(pad.line, pad.textCol, msg.str() + " has no partner cell");
+            return false;
+        }
+        int landCol = partner->col + 1;
+        if (landCol >= grid.cols)
+        {
+            error = makeError(partner->line, partner->textCol,
+                              msg.str() + " lands right of this cell, outside the map");
+            return false;
+        }
+        unsigned char landing = grid.at(LAYER_SOLID, landCol, partner->row);
+        if (landing != NO_TILE)
+        {
+            std::ostringstream why;
+            why << " lands right of this cell, in solid tile " << static_cast<int>(landing);
+            error = makeError(partner->line, partner->textCol, msg.str() + why.str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+unsigned char LevelGrid::at(int plane, int col, int row) const
+{
+    return planes[static_cast<std::size_t>(plane) * cols * rows + static_cast<std::size_t>(row) * cols + col];
+}
+
+const std::map<char, LevelCell>& builtinLegend()
+{
+    static const std::map<char, LevelCell> legend = {
+        // empty air
+        {'.', cell(NO_TILE, NO_TILE, NO_TILE, 0)},
+        // ground the cat stands on
+        {'G', cell(NO_TILE, 1, NO_TILE, 0)},
+        {'D', cell(NO_TILE, 2, NO_TILE, 0)},
+        {'S', cell(NO_TILE, 3, NO_TILE, 0)},
+        {'B', cell(NO_TILE, 4, NO_TILE, 0)},
+        {'C', cell(NO_TILE, 5, NO_TILE, 0)},
+        {'%', cell(NO_TILE, 6, NO_TILE, 0)},
+        {'X', cell(NO_TILE, 7, NO_TILE, 0)},
+        {'[', cell(NO_TILE, 8, NO_TILE, 0)},
+        {']', cell(NO_TILE, 9, NO_TILE, 0)},
+        {'T', cell(NO_TILE, 10, NO_TILE, 0)},
+        // things in front of the cat
+        {'o', cell(NO_TILE, NO_TILE, 16, 0)},
+        {'"', cell(NO_TILE, NO_TILE, 17, 0)},
+        {'*', cell(NO_TILE, NO_TILE, 18, 0)},
+        {'|', cell(NO_TILE, NO_TILE, 19, 0)},
+        {'+', cell(NO_TILE, NO_TILE, 20, 0)},
+        // deadly cells: never solid, so the cat's centre can enter them
+        {'^', cell(NO_TILE, NO_TILE, 24, MAPFLAG_DEADLY)},
+        {'L', cell(NO_TILE, NO_TILE, 25, MAPFLAG_DEADLY)},
+        {'~', cell(NO_TILE, NO_TILE, 26, MAPFLAG_DEADLY)},
+        {'l', cell(NO_TILE, NO_TILE, 27, MAPFLAG_DEADLY)},
+        {'w', cell(NO_TILE, NO_TILE, 28, MAPFLAG_DEADLY)},
+        // the special cells
+        {'@', cell(NO_TILE, NO_TILE, NO_TILE, MAPFLAG_SPAWN)},
+        {'E', cell(NO_TILE, NO_TILE, 32, MAPFLAG_EXIT)},
+        {'a', cell(NO_TILE, NO_TILE, 33, MAPFLAG_TELEPORT_A)},
+        {'b', cell(NO_TILE, NO_TILE, 34, MAPFLAG_TELEPORT_B)},
+        {'c', cell(NO_TILE, NO_TILE, 35, MAPFLAG_TELEPORT_C)},
+        // scenery behind everything
+        {'(', cell(48, NO_TILE, NO_TILE, 0)},
+        {')', cell(49, NO_TILE, NO_TILE, 0)},
+        {'n', cell(50, NO_TILE, NO_TILE, 0)},
+        {'h', cell(51, NO_TILE, NO_TILE, 0)},
+        {'t', cell(52, NO_TILE, NO_TILE, 0)},
+        {'Y', cell(53, NO_TILE, NO_TILE, 0)},
+        {'k', cell(54, NO_TILE, NO_TILE, 0)},
+        {'K', cell(55, NO_TILE, NO_TILE, 0)},
+        {'m', cell(56, NO_TILE, NO_TILE, 0)},
+        {'-', cell(57, NO_TILE, NO_TILE, 0)},
+    };
+    return legend;
+}
+
+bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& error)
+{
+    std::vector<SourceLine> lines = splitLines(text);
+    std::map<char, LevelCell> legend = builtinLegend();
+    std::map<char, int> definedAt;
+
+    std::size_t i = 0;
+    int gridLine = 0;
+    for (; i < lines.size(); ++i)
+    {
+        const std::string& line = lines[i].text;
+        std::size_t first = 0;
+        while (first < line.size() && isBlank(line[first]))
+            ++first;
+        if (first == line.size() || line[first] == '#')
+            continue;
+        std::vector<Word> words = splitWords(line, 0);
+        if (words.size() == 1 && words[0].text == "grid")
+        {
+            gridLine = lines[i].number;
+            ++i;
+            break;
+        }
+        if (!parseDefinition(lines[i], first, legend, definedAt, error))
+            return false;
+    }
+    if (gridLine == 0)
+    {
+        int last = lines.empty() ? 1 : lines.back().number;
+        error = makeError(last, 1, "no \"grid\" line: the level has no cells");
+        return false;
+    }
+
+    // Blank lines at the very end are the editor's, not rows of the level.
+    std::size_t end = lines.size();
+    while (end > i && lines[end - 1].text.empty())
+        --end;
+    if (end == i)
+    {
+        error = makeError(gridLine, 1, "the grid has no rows");
+        return false;
+    }
+
+    const SourceLine& firstRow = lines[i];
+    int cols = static_cast<int>(firstRow.text.size());
+    if (cols < 1)
+    {
+        error = makeError(firstRow.number, 1, "the first grid row is empty; a map has 1 to 255 columns");
+        return false;
+    }
+    if (cols > MAP_MAX_SIDE)
+    {
+        std::ostringstream msg;
+        msg << "the grid is " << cols << " columns wide; a map has at most " << MAP_MAX_SIDE << " columns";
+        error = makeError(firstRow.number, MAP_MAX_SIDE + 1, msg.str());
+        return false;
+    }
+    int rows = static_cast<int>(end - i);
+    if (rows > MAP_MAX_SIDE)
+    {
+        std::ostringstream msg;
+        msg << "the grid is " << rows << " rows high; a map has at most " << MAP_MAX_SIDE << " rows";
+        error = makeError(lines[i + MAP_MAX_SIDE].number, 1, msg.str());
+        return false;
+    }
+
+    LevelGrid result;
+    result.cols = cols;
+    result.rows = rows;
+    result.planes.assign(static_cast<std::size_t>(MAP_PLANES) * cols * rows, 0);
+    std::vector<int> rowLines;
+    for (int row = 0; row < rows; ++row)
+    {
+        const SourceLine& line = lines[i + row];
+        int width = static_cast<int>(line.text.size());
+        if (width != cols)
+        {
+            std::ostringstream msg;
+            msg << "row " << row + 1 << " has " << width << " cells, the first row has " << cols;
+            error = makeError(line.number, (width < cols ? width : cols) + 1, msg.str());
+            return false;
+        }
+        for (int col = 0; col < cols; ++col)
+        {
+            char c = line.text[col];
+            auto found = legend.find(c);
+            if (found == legend.end())
+            {
+                error = makeError(line.number, col + 1, "unknown tile character " + describeChar(c));
+                return false;
+            }
+            const LevelCell& value = found->second;
+            std::size_t index = static_cast<std::size_t>(row) * cols + col;
+            std::size_t plane = static_cast<std::size_t>(cols) * rows;
+            result.planes[LAYER_BACKGROUND * plane + index] = value.bg;
+            result.planes[LAYER_SOLID * plane + index] = value.solid;
+            result.planes[LAYER_FOREGROUND * plane + index] = value.fg;
+            result.planes[MAP_FLAG_PLANE * plane + index] = value.flag;
+        }
+        rowLines.push_back(line.number);
+    }
+
+    if (!checkFlags(result, rowLines, gridLine, error))
+        return false;
+    grid = result;
+    return true;
+}
+
+std::vector<unsigned char> encodeMap(const LevelGrid& grid)
+{
+    std::vector<unsigned char> bytes;
+    bytes.reserve(MAP_HEADER_BYTES + grid.planes.size());
+    bytes.push_back(static_cast<unsigned char>(grid.cols));
+    bytes.push_back(static_cast<unsigned char>(grid.rows));
+    bytes.insert(bytes.end(), grid.planes.begin(), grid.planes.end());
+    return bytes;
+}
+
+std::string formatLevelError(const std::string& path, const LevelError& error)
+{
+    std::ostringstream out;
+    out << path << ":" << error.line << ":" << error.col << ": " << error.message;
+    return out.str();
+}

@@ -1,0 +1,67 @@
+// The readable level source and its translation into the four planes of a map
+// file. Works on text held in memory only, so that tests and fuzzers can drive
+// it without files; levelc's main does the reading and writing.
+//
+// A source is a legend, then the line "grid", then one text line per map row:
+//
+//   # comment lines and blank lines are allowed in the legend
+//   k = bg 54              a cell character and what its cell holds
+//   A = bg 54 fg 33 flag teleport-a
+//   grid
+//   SSSSSSSS
+//   S@..a.ES
+//   SSSSSSSS
+//
+// A definition names any of bg, solid, fg (tile numbers 0..255) and flag
+// (a number or a name: none, spawn, exit, teleport-a, teleport-b, teleport-c,
+// deadly); what it leaves out is an empty cell, tile 255 and flag 0. The
+// built-in legend (builtinLegend) already covers the common cells; a file may
+// redefine any character once. Every grid row must have the same length.
+#ifndef POUNCE_LEVEL_SOURCE_H
+#define POUNCE_LEVEL_SOURCE_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct LevelCell
+{
+    unsigned char bg;
+    unsigned char solid;
+    unsigned char fg;
+    unsigned char flag;
+};
+
+// The compiled level: cols × rows cells, planes stored one after the other in
+// the map file's order (background, solid, foreground, flags), each row-major.
+struct LevelGrid
+{
+    int cols = 0;
+    int rows = 0;
+    std::vector<unsigned char> planes;
+
+    unsigned char at(int plane, int col, int row) const;
+};
+
+// Where and why a source was refused; line and column count from 1.
+struct LevelError
+{
+    int line = 0;
+    int col = 0;
+    std::string message;
+};
+
+// The characters every level may use without defining them.
+const std::map<char, LevelCell>& builtinLegend();
+
+// Parses and checks a whole source. On success fills grid and returns true;
+// otherwise fills error with the first problem found and returns false.
+bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& error);
+
+// The map file bytes of a compiled level: the two size bytes, then the planes.
+std::vector<unsigned char> encodeMap(const LevelGrid& grid);
+
+// "path:line:col: message", the way compilers report, so editors can jump to it.
+std::string formatLevelError(const std::string& path, const LevelError& error);
+
+#endif
