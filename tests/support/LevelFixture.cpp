@@ -142,19 +142,19 @@ LevelWorld::Folder::~Folder()
 
 LevelWorld::LevelWorld(const std::vector<std::string>& rows)
     : folder(rows), cwd(folder.path), imgLib(new ImgLib()), fxLib(new FXLib()),
-      display(create_bitmap(480, 320)), gameWorld(nullptr)
+      target(create_bitmap(480, 320)), gameWorld(nullptr)
 {
     try {
-        if (!display)
+        if (!target)
             throw std::runtime_error("cannot make the 480 x 320 target");
-        gameWorld = new World(imgLib, fxLib, display);
+        gameWorld = new World(imgLib, fxLib, target);
         gameWorld->switchToLevel(LEVEL_1);
         if (!gameWorld->getLevel())
             throw std::runtime_error("LEVEL_1 was not built from the picture");
     } catch (...) {
         delete gameWorld;
-        if (display)
-            destroy_bitmap(display);
+        if (target)
+            destroy_bitmap(target);
         delete fxLib;
         delete imgLib;
         throw;
@@ -164,7 +164,7 @@ LevelWorld::LevelWorld(const std::vector<std::string>& rows)
 LevelWorld::~LevelWorld()
 {
     delete gameWorld;
-    destroy_bitmap(display);
+    destroy_bitmap(target);
     delete fxLib;
     delete imgLib;
 }
@@ -195,6 +195,11 @@ FXLib& LevelWorld::fx()
 ImgLib& LevelWorld::images()
 {
     return *imgLib;
+}
+
+BITMAP* LevelWorld::display()
+{
+    return target;
 }
 
 const std::string& LevelWorld::dir() const

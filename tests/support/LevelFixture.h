@@ -65,6 +65,7 @@ public:
     Map& map();   // of the current level; throws when there is none
     FXLib& fx();
     ImgLib& images();
+    BITMAP* display();   // the 480 x 320 back buffer the World draws into
     const std::string& dir() const;
 
 private:
@@ -79,7 +80,7 @@ private:
     ScopedCwd cwd;
     ImgLib* imgLib;
     FXLib* fxLib;
-    BITMAP* display;
+    BITMAP* target;
     World* gameWorld;
 };
 
