@@ -221,7 +221,7 @@ protected:
 TEST_F(MapDrawingTest, DrawsABlockOfCellsAtItsCorner)
 {
     std::unique_ptr<Map> map = drawingMap();
-    BitmapPtr target(makeTarget(200, 150));
+    BitmapPtr target(makeTileTarget(200, 150));
     map->render_layer(LAYER_BACKGROUND, 1, 1, 2, 2, target.get(), 20, 10);
 
     for (int i = 0; i < 2; i++)
@@ -242,7 +242,7 @@ TEST_F(MapDrawingTest, DrawsABlockOfCellsAtItsCorner)
 TEST_F(MapDrawingTest, DrawsTheUpperLayersMaskedAndSkipsEmptyCells)
 {
     std::unique_ptr<Map> map = drawingMap();
-    BitmapPtr target(makeTarget(200, 150));
+    BitmapPtr target(makeTileTarget(200, 150));
     map->render_layer(LAYER_SOLID, 0, 0, 3, 2, target.get(), 0, 0);
 
     EXPECT_EQ((TileOrigin{50, 0, 0}), originOf(target.get(), 0, 0));
@@ -275,7 +275,7 @@ TEST_F(MapDrawingTest, CutsTheBlockAtTheMapsEdges)
     std::unique_ptr<Map> map = drawingMap();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BitmapPtr target(makeTarget(600, 400));
+        BitmapPtr target(makeTileTarget(600, 400));
         map->render_layer(LAYER_BACKGROUND, c.firstCol, c.firstRow, c.cols, c.rows, target.get(), 0, 0);
         int drawnCells = 0;
         for (int i = 0; i * 32 < 400; i++)

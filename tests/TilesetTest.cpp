@@ -100,7 +100,7 @@ TEST_F(TilesetTest, DrawsEachTileFromItsOwnRectangle)
         for (bool masked : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.sheetW << "x" << c.sheetH << " / " << c.tileW << "x" << c.tileH
                                             << " tile " << c.tile << (masked ? " masked" : " opaque"));
-            BitmapPtr target(makeTarget(80, 60));
+            BitmapPtr target(makeTileTarget(80, 60));
             const int x = 5, y = 7;
             tileset.render_tile(c.tile, target.get(), x, y, masked);
 
@@ -122,11 +122,11 @@ TEST_F(TilesetTest, MaskedDrawingLeavesTheMaskColourOut)
     BitmapPtr sheet(makeTileSheet(64, 32, 32, 16, true));
     Tileset tileset(sheet.get(), 32, 16);
 
-    BitmapPtr opaque(makeTarget(40, 20));
+    BitmapPtr opaque(makeTileTarget(40, 20));
     tileset.render_tile(3, opaque.get(), 2, 2, false);
     EXPECT_EQ(MASK_COLOR_32, getpixel(opaque.get(), 3, 2));
 
-    BitmapPtr masked(makeTarget(40, 20));
+    BitmapPtr masked(makeTileTarget(40, 20));
     tileset.render_tile(3, masked.get(), 2, 2, true);
     EXPECT_EQ(backgroundPixel(), getpixel(masked.get(), 3, 2));
     EXPECT_EQ((TileOrigin{3, 2, 0}), originOf(masked.get(), 4, 2));
@@ -152,7 +152,7 @@ TEST_F(TilesetTest, DrawsNothingForNumbersItDoesNotHoldOrTheEmptyTile)
         for (bool masked : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.sheetW << "x" << c.sheetH << " tile " << c.tile
                                             << (masked ? " masked" : " opaque"));
-            BitmapPtr target(makeTarget(40, 40));
+            BitmapPtr target(makeTileTarget(40, 40));
             tileset.render_tile(c.tile, target.get(), 0, 0, masked);
             EXPECT_TRUE(isBlank(target.get()));
         }

@@ -212,7 +212,7 @@ TEST_F(ViewportTest, DrawsTheLayerFromTheCellUnderTheViewsCorner)
     std::unique_ptr<Map> map = loadMap(100, 20);
     Viewport view(map.get());
     view.setView(45, 70, 100, 60);
-    BitmapPtr target(makeTarget(200, 120));
+    BitmapPtr target(makeTileTarget(200, 120));
     view.render_view_layer(LAYER_BACKGROUND, target.get(), 10, 5);
 
     EXPECT_EQ((TileOrigin{cellTile(1, 2), 13, 6}), originOf(target.get(), 10, 5));
@@ -241,7 +241,7 @@ TEST_F(ViewportTest, DrawsExactlyTheMapUnderTheViewAndNothingOutsideIt)
         SCOPED_TRACE(c.name);
         Viewport view(map.get());
         view.setView(c.x, c.y, c.w, c.h);
-        BitmapPtr target(makeTarget(520, 360));
+        BitmapPtr target(makeTileTarget(520, 360));
         view.render_view_layer(LAYER_BACKGROUND, target.get(), c.destX, c.destY);
         expectViewDrawnAt(target.get(), view, c.destX, c.destY);
     }
@@ -252,7 +252,7 @@ TEST_F(ViewportTest, DrawsAMapSmallerThanTheScreen)
     std::unique_ptr<Map> map = loadMap(10, 5);
     Viewport view(map.get());
     view.setView(0, 0, 480, 320);
-    BitmapPtr target(makeTarget(480, 320));
+    BitmapPtr target(makeTileTarget(480, 320));
     view.render_view_layer(LAYER_BACKGROUND, target.get(), 0, 0);
     expectViewDrawnAt(target.get(), view, 0, 0);
 }
@@ -264,7 +264,7 @@ TEST_F(ViewportTest, DrawsTheNewPositionAfterEveryMove)
     std::unique_ptr<Map> map = loadMap(100, 20);
     Viewport view(map.get());
     view.setView(45, 70, 100, 60);
-    BitmapPtr first(makeTarget(100, 60));
+    BitmapPtr first(makeTileTarget(100, 60));
     view.render_view_layer(LAYER_BACKGROUND, first.get(), 0, 0);
     expectViewDrawnAt(first.get(), view, 0, 0);
 
@@ -285,7 +285,7 @@ TEST_F(ViewportTest, DrawsTheNewPositionAfterEveryMove)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.move(view);
-        BitmapPtr target(makeTarget(220, 140));
+        BitmapPtr target(makeTileTarget(220, 140));
         view.render_view_layer(LAYER_BACKGROUND, target.get(), 0, 0);
         expectViewDrawnAt(target.get(), view, 0, 0);
     }
@@ -296,7 +296,7 @@ TEST_F(ViewportTest, RestoresTheTargetsClipRectangle)
     std::unique_ptr<Map> map = loadMap(100, 20);
     Viewport view(map.get());
     view.setView(45, 70, 100, 60);
-    BitmapPtr target(makeTarget(200, 120));
+    BitmapPtr target(makeTileTarget(200, 120));
     set_clip_rect(target.get(), 3, 4, 150, 90);
     view.render_view_layer(LAYER_SOLID, target.get(), 10, 5);
     view.render_view_layer(LAYER_BACKGROUND, target.get(), 10, 5);

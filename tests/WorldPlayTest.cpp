@@ -292,7 +292,8 @@ TEST(PlayTick, TheCameraCoversAQuarterOfTheExcessBeyondTheCentralHalf)
         {0, 200, 160, 0, 0},      // inside the free zone
         {200, 80, 160, -10, 0},   // 40 left of the zone's left edge at 120
         {200, 200, 300, 0, 15},   // 60 below the zone's bottom at 240
-        {200, 200, 0, 0, -64},    // up at most to the map's top
+        {200, 200, 0, 0, -20},    // 80 above the zone's top at 80
+        {200, 200, -200, 0, -64}, // up at most to the map's top
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.targetViewX);
@@ -408,6 +409,8 @@ TEST(PlayTick, AHookEndsOnTheFirstSolidCellWithoutCatching)
     Play play(rows, ITEM_HOOK);
     play.input({KEY_C});
     play.ticks(10);
+    ASSERT_NE(nullptr, play.cat().getProjectile());
+    play.ticks(1);   // x = 128 + 12 * 11 = 260 is in the wall's column
     EXPECT_EQ(nullptr, play.cat().getProjectile());
     EXPECT_EQ(ACTION_IDLE, play.cat().getAction());
     EXPECT_EQ(0, play.fx().getPlayCount(FX_CLICK));

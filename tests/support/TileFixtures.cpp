@@ -53,7 +53,7 @@ TileOrigin originOf(BITMAP* bitmap, int x, int y)
     return TileOrigin{getr32(pixel), green / 8, blue / 8};
 }
 
-BITMAP* makeTarget(int w, int h)
+BITMAP* makeTileTarget(int w, int h)
 {
     BITMAP* target = create_bitmap_ex(32, w, h);
     clear_to_color(target, backgroundPixel());

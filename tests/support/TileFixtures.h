@@ -44,7 +44,7 @@ struct TileOrigin
 TileOrigin originOf(BITMAP* bitmap, int x, int y);
 
 // A target filled with one colour that no tile uses.
-BITMAP* makeTarget(int w, int h);
+BITMAP* makeTileTarget(int w, int h);
 int backgroundPixel();
 // True when no pixel of the target differs from the background colour.
 bool isBlank(BITMAP* target);
