@@ -3,8 +3,8 @@
 # Every process started here is remembered by PID and only those are ended.
 set -euo pipefail
 
-POUNCE_BIN=${1:?usage: test.sh <pounce binary> <build dir>}
-BUILD_DIR=${2:?usage: test.sh <pounce binary> <build dir>}
+POUNCE_BIN=$(realpath "${1:?usage: test.sh <pounce binary> <build dir>}")
+BUILD_DIR=$(realpath "${2:?usage: test.sh <pounce binary> <build dir>}")
 CONVERT=/usr/bin/convert   # /usr/local/bin may hold a stand-in
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pounce-e2e.XXXXXX")
@@ -49,18 +49,20 @@ start_game() {
   GAME_PID=$!
 }
 
-# Waits up to $1 seconds for the game to end; echoes its status, or "timeout".
+# Waits up to $1 seconds for the game to end and sets GAME_STATUS to its
+# exit status, or to "timeout". (Not for $(...): only this shell can wait.)
+GAME_STATUS=""
 wait_game() {
-  local limit=$1 status
+  local limit=$1
+  GAME_STATUS=timeout
   for _ in $(seq $((limit * 20))); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      set +e; wait "$GAME_PID"; status=$?; set -e
+      set +e; wait "$GAME_PID"; GAME_STATUS=$?; set -e
       GAME_PID=""
-      echo "$status"; return
+      return
     fi
     sleep 0.05
   done
-  echo timeout
 }
 
 # The game's window (the first 480x320 window of our display); waits for it.
@@ -112,7 +114,10 @@ message_text() {
   for _ in $(seq $((limit * 20))); do
     for child in $(pgrep -P "$GAME_PID" 2>/dev/null || true); do
       if [ "$(cat /proc/"$child"/comm 2>/dev/null)" = xmessage ]; then
-        tr '\0' '\n' </proc/"$child"/cmdline | tail -n1
+        local args text
+        mapfile -d '' -t args </proc/"$child"/cmdline
+        text=${args[-1]}
+        echo "${text%"${text##*[![:space:]]}"}"   # without the trailing newline
         return
       fi
     done

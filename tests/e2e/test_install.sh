@@ -31,7 +31,7 @@ shot "$win" "$E2E_TMP/title.png"
 [ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "installed game does not show its title"
 pass "installed launcher shows the title from an unrelated folder"
 xdotool keydown Escape
-status=$(wait_game 5)
+wait_game 5; status=$GAME_STATUS
 xdotool keyup Escape
 [ "$status" = 0 ] || fail "status $status after Esc"
 pass "Esc quits with status 0"

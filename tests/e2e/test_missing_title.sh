@@ -22,6 +22,6 @@ pass "black title with a blinking prompt"
 
 press space
 xdotool keydown Escape
-status=$(wait_game 5)
+wait_game 5; status=$GAME_STATUS
 [ "$status" = 0 ] || fail "status $status after Esc"
 pass "plays on and quits with status 0"

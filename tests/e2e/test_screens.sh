@@ -42,7 +42,7 @@ shot "$win" "$E2E_TMP/play.png"
 pass "Space again starts play"
 
 xdotool keydown Escape
-status=$(wait_game 5)
+wait_game 5; status=$GAME_STATUS
 xdotool keyup Escape
 [ "$status" = 0 ] || fail "Esc ended the game with status $status"
 pass "Esc quits with status 0"

@@ -10,6 +10,6 @@ text=$(message_text 10)
 [ "$text" = "Bitmap can't be NULL" ] || fail "message was '$text'"
 pass "message box says: $text"
 close_message
-status=$(wait_game 10)
+wait_game 10; status=$GAME_STATUS
 [ "$status" = 255 ] || fail "status $status, expected 255"
 pass "status 255 after the message"
