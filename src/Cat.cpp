@@ -429,35 +429,41 @@ bool Cat::isTouchingGround()
     return isSolid(map, leftCol, row) || isSolid(map, rightCol, row);
 }
 
-// The answer may point against dx: a box that already reaches into a solid
-// cell is pushed back out of it.
+namespace {
+
+// The step the box may take along one axis. near is the box's first pixel on
+// that axis and size its extent; crossBlocked(line) tells whether cell line
+// `line` of that axis holds a solid cell at one of the two probes across it.
+// Only the line the leading edge reaches is tested. The answer may point
+// against d: a box that already reaches into a solid line is pushed back out.
+template <typename Blocked>
+int allowedStep(int near, int size, int d, int cell, Blocked crossBlocked)
+{
+    if (d > 0) {
+        const int front = near + size - 1;
+        const int line = (front + d) / cell;
+        return crossBlocked(line) ? line * cell - front - 1 : d;
+    }
+    // The left and top edges are no cells: the cat simply stops at 0.
+    const int target = near + d;
+    if (target < 0)
+        return -near;
+    const int line = target / cell;
+    return crossBlocked(line) ? (line + 1) * cell - near : d;
+}
+
+}
+
 int Cat::max_dx(int dx)
 {
     Map* map = currentMap();
     if (map == nullptr)
         return 0;
-    int tileW = map->getTileset()->getTileW();
-    int tileH = map->getTileset()->getTileH();
-    int topRow = y / tileH;
-    int bottomRow = (y + getH() - 1) / tileH;
-
-    if (dx > 0)
-    {
-        int front = x + getW() - 1;
-        int col = (front + dx) / tileW;
-        if (isSolid(map, col, topRow) || isSolid(map, col, bottomRow))
-            return col * tileW - front - 1;
-        return dx;
-    }
-
-    // The left edge is no cell: the cat simply stops at x = 0.
-    int target = x + dx;
-    if (target < 0)
-        return -x;
-    int col = target / tileW;
-    if (isSolid(map, col, topRow) || isSolid(map, col, bottomRow))
-        return (col + 1) * tileW - x;
-    return dx;
+    const int topRow = y / map->getTileset()->getTileH();
+    const int bottomRow = (y + getH() - 1) / map->getTileset()->getTileH();
+    return allowedStep(x, getW(), dx, map->getTileset()->getTileW(), [&](int col) {
+        return isSolid(map, col, topRow) || isSolid(map, col, bottomRow);
+    });
 }
 
 int Cat::max_dy(int dy)
@@ -467,28 +473,11 @@ int Cat::max_dy(int dy)
     Map* map = currentMap();
     if (map == nullptr)
         return 0;
-    int tileW = map->getTileset()->getTileW();
-    int tileH = map->getTileset()->getTileH();
-    int leftCol = (x + FOOT_INSET) / tileW;
-    int rightCol = (x + getW() - FOOT_INSET) / tileW;
-
-    if (dy > 0)
-    {
-        int foot = y + getH() - 1;
-        int row = (foot + dy) / tileH;
-        if (isSolid(map, leftCol, row) || isSolid(map, rightCol, row))
-            return row * tileH - foot - 1;
-        return dy;
-    }
-
-    // The top edge is no cell: the cat simply stops at y = 0.
-    int target = y + dy;
-    if (target < 0)
-        return -y;
-    int row = target / tileH;
-    if (isSolid(map, leftCol, row) || isSolid(map, rightCol, row))
-        return (row + 1) * tileH - y;
-    return dy;
+    const int leftCol = (x + FOOT_INSET) / map->getTileset()->getTileW();
+    const int rightCol = (x + getW() - FOOT_INSET) / map->getTileset()->getTileW();
+    return allowedStep(y, getH(), dy, map->getTileset()->getTileH(), [&](int row) {
+        return isSolid(map, leftCol, row) || isSolid(map, rightCol, row);
+    });
 }
 
 bool Cat::move(int dx, int dy)
