@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps x11-utils imagemagick
-  valgrind desktop-file-utils
+  valgrind desktop-file-utils groff-base procps
 )
 
 missing=()

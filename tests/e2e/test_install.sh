@@ -16,7 +16,7 @@ pass "files installed and listed in the manifest"
 desktop-file-validate "$prefix/share/applications/pounce.desktop" || fail "desktop entry does not validate"
 pass "desktop entry validates"
 "$CONVERT" "$prefix/share/icons/hicolor/128x128/apps/pounce.png" -format '%w %h' info: | grep -qx '128 128' || fail "icon is not a 128x128 picture"
-man -l "$prefix/share/man/man6/pounce.6" >/dev/null 2>&1 || MANWIDTH=80 groff -man -Tutf8 "$prefix/share/man/man6/pounce.6" >/dev/null || fail "manual page does not format"
+groff -man -Tutf8 -ww -z "$prefix/share/man/man6/pounce.6" 2>"$E2E_TMP/groff.err" && [ ! -s "$E2E_TMP/groff.err" ] || fail "manual page does not format cleanly: $(cat "$E2E_TMP/groff.err")"
 pass "icon and manual page"
 
 start_xvfb
