@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,11 @@ struct ReplayCase
     LEVEL_ENUM level;
     PLAYER_ITEM item;
 };
+
+void PrintTo(const ReplayCase& c, std::ostream* out)
+{
+    *out << "level " << c.level + 1 << " with the " << itemName(c.item);
+}
 
 class LevelReplayTest : public testing::TestWithParam<ReplayCase>
 {
