@@ -24,21 +24,29 @@ double msSince(Clock::time_point start)
 }
 
 // A window shows a picture once any pixel is other than black; a freshly
-// mapped window of the library is black until its first copy arrives.
+// mapped window of the library is black until its first copy arrives. A few
+// rows spread over the window are read, so that each look costs the X server
+// little and the looks can come often.
+const int SAMPLED_ROWS = 8;
+
 bool showsPicture(Display* display, Window window)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image)
-        return false;
-    bool picture = false;
-    for (int y = 0; y < image->height && !picture; y++)
-        for (int x = 0; x < image->width && !picture; x++)
-            picture = (XGetPixel(image, x, y) & 0xffffff) != 0;
-    XDestroyImage(image);
-    return picture;
+    for (int r = 0; r < SAMPLED_ROWS; r++) {
+        const int y = attributes.height * r / SAMPLED_ROWS + attributes.height / (2 * SAMPLED_ROWS);
+        XImage* row = XGetImage(display, window, 0, y, attributes.width, 1, AllPlanes, ZPixmap);
+        if (!row)
+            return false;
+        bool picture = false;
+        for (int x = 0; x < row->width && !picture; x++)
+            picture = (XGetPixel(row, x, 0) & 0xffffff) != 0;
+        XDestroyImage(row);
+        if (picture)
+            return true;
+    }
+    return false;
 }
 
 int ignoreXErrors(Display*, XErrorEvent*)
@@ -96,7 +104,7 @@ int main(int argc, char** argv)
             picture = msSince(start);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
 
     std::printf("pid %d mapped_ms %.1f picture_ms %.1f\n", static_cast<int>(pid), mapped, picture);
