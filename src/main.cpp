@@ -42,6 +42,18 @@ void releaseShellResources()
     BUFFER = nullptr;
 }
 
+// An unchanged picture is neither drawn nor copied again: the window keeps
+// showing it. On the title screen that leaves a new picture only when the
+// prompt blinks, in play one per tick and per key that changes the play view,
+// instead of one per display refresh.
+void showNewPicture()
+{
+    if (!WORLD->hasNewPicture())
+        return;
+    WORLD->render();
+    blit(BUFFER, screen, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+}
+
 }
 
 // The timer callback.
@@ -76,10 +88,6 @@ void init()
         std::exit(-1);
     }
 
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
-    install_timer();
-    install_keyboard();
-
     try {
         WORLD = new World(&IMG_LIBRARY, &FX_LIB, BUFFER);
     } catch (const Exception& failure) {
@@ -87,6 +95,19 @@ void init()
         allegro_message("%s", failure.getDesc());
         std::exit(-1);
     }
+
+    // The title goes on screen before sound, timer and keyboard are
+    // installed, which under X take longer than everything before together:
+    // the player sees the game that much sooner. Nothing the World does
+    // before the loop plays a sound or reads a key, so it does not matter
+    // that they come later. Without the timer, vsync only makes sure the
+    // picture has reached the display; the loop does not draw it again.
+    showNewPicture();
+    vsync();
+
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    install_timer();
+    install_keyboard();
 
     // Only now: no tick can reach a half-built World.
     LOCK_FUNCTION(animate);
@@ -117,8 +138,7 @@ int main()
     while (WORLD->getGameState() != WS_QUIT) {
         runPendingTicks();
         WORLD->userInput();
-        WORLD->render();
-        blit(BUFFER, screen, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+        showNewPicture();
         vsync();
     }
     deinit();

@@ -1,7 +1,10 @@
 // Every frame of recorded playthroughs, drawn by the real game through the
 // play harness and hashed, against the hashes recorded when the drawing code
 // was still written the plain way: any change to how frames are drawn must
-// leave every pixel of every frame as it was.
+// leave every pixel of every frame as it was. And the same playthroughs at
+// the pace of the main loop, several frames to a tick: whenever the World
+// says its picture is unchanged (so the loop neither draws nor copies it),
+// drawing it anyway gives exactly the picture already shown.
 //
 // The playthroughs are tests/frames/<name>.txt; their hashes are
 // tests/frames/<name>.hashes, one line per run of equal frames:
@@ -106,6 +109,68 @@ std::vector<std::string> readRuns(const std::string& path)
     while (in >> hash >> count)
         hashes.insert(hashes.end(), count, hash);
     return hashes;
+}
+
+// The main loop runs at the display's 70 Hz, the ticks at 20 Hz.
+const int FRAMES_PER_TICK = 3;
+
+TEST(FrameHashes, APictureSaidUnchangedIsTheOneShown)
+{
+    for (const Playthrough& playthrough : PLAYTHROUGHS) {
+        SCOPED_TRACE(playthrough.name);
+        PlayHarness game(gameDir());
+        if (!playthrough.fromTitle)
+            game.startLevel(LEVEL_1, playthrough.item);
+        World& world = game.world();
+        const InputScript script = InputScript::load(framesDir() + playthrough.name + ".txt");
+
+        // Keys change a frame after a tick, so that their own effect on the
+        // picture is not hidden behind the tick's.
+        std::string shown;
+        std::string keys;
+        int frames = 0;
+        int newPictures = 0;
+        for (const auto& run : script.runs)
+            for (int tick = 0; tick < run.first; tick++)
+                for (int f = 0; f < FRAMES_PER_TICK; f++) {
+                    if (f == 0)
+                        world.animate();
+                    else
+                        keys = run.second;
+                    game.frame(keys);
+                    const bool fresh = world.hasNewPicture();
+                    world.render();
+                    const std::string picture = hashOf(game.screen());
+                    if (!fresh) {
+                        ASSERT_EQ(shown, picture) << "frame " << frames << ", " << game.catState();
+                    }
+                    newPictures += fresh;
+                    shown = picture;
+                    frames++;
+                }
+        // Most frames need no new picture: the saving is real.
+        EXPECT_LT(newPictures, frames / 2);
+    }
+}
+
+// On the title screen only the prompt's blink makes a new picture: after the
+// first drawing, one at tick 6 (it goes) and one at tick 12 (it comes back).
+TEST(FrameHashes, TheTitleHasANewPictureOnlyWhenThePromptBlinks)
+{
+    PlayHarness game(gameDir());
+    World& world = game.world();
+    EXPECT_TRUE(world.hasNewPicture());
+    world.render();
+    std::vector<int> newAt;
+    for (int tick = 1; tick <= 24; tick++) {
+        world.animate();
+        game.frame("");
+        if (world.hasNewPicture()) {
+            newAt.push_back(tick);
+            world.render();
+        }
+    }
+    EXPECT_EQ((std::vector<int>{6, 12, 18, 24}), newAt);
 }
 
 TEST(FrameHashes, EveryFrameOfThePlaythroughsIsAsRecorded)
