@@ -11,6 +11,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 World* WORLD = nullptr;
 BITMAP* BUFFER = nullptr;
@@ -23,6 +26,9 @@ const int WINDOW_W = 480;
 const int WINDOW_H = 320;
 const int FALLBACK_COLOUR_DEPTH = 32;
 const int TICK_MS = 50;
+
+// The C library's own default for blocks it maps straight from the system.
+const int LARGE_BLOCK_BYTES = 128 * 1024;
 
 // After a stall (a message box, a busy machine) at most this many ticks are
 // run in a row; the rest are dropped, so the game never fast-forwards.
@@ -54,6 +60,18 @@ void showNewPicture()
     blit(BUFFER, screen, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
 }
 
+// Every picture is loaded through a temporary copy in its file's depth. When
+// the first such copy is freed, the C library would raise its threshold for
+// mapping large blocks past its size and keep every later one in its heap,
+// which never shrinks: 0.7 MB more held for nothing. Fixing the threshold
+// gives every picture-sized block back to the system when it is freed.
+void keepLargeBlocksApart()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+#endif
+}
+
 }
 
 // The timer callback.
@@ -65,6 +83,7 @@ END_OF_FUNCTION(animate)
 
 void init()
 {
+    keepLargeBlocksApart();
     if (allegro_init() != 0) {
         // Without a system driver every later call of the library would crash.
         std::fprintf(stderr, "pounce: the game library could not start: %s\n",
