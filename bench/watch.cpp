@@ -23,30 +23,24 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A window shows a picture once any pixel is other than black; a freshly
-// mapped window of the library is black until its first copy arrives. A few
-// rows spread over the window are read, so that each look costs the X server
-// little and the looks can come often.
-const int SAMPLED_ROWS = 8;
+// A window shows a picture once its middle rows hold a pixel other than
+// black; a freshly mapped window of the library is black until its first
+// copy arrives. Only a thin band is read, one request per look, so that the
+// looks can come every millisecond without keeping the X server from the
+// program being timed.
+const int BAND_ROWS = 4;
 
-bool showsPicture(Display* display, Window window)
+bool showsPicture(Display* display, Window window, int width, int height)
 {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+    XImage* band = XGetImage(display, window, 0, height / 2 - BAND_ROWS / 2, width, BAND_ROWS, AllPlanes, ZPixmap);
+    if (!band)
         return false;
-    for (int r = 0; r < SAMPLED_ROWS; r++) {
-        const int y = attributes.height * r / SAMPLED_ROWS + attributes.height / (2 * SAMPLED_ROWS);
-        XImage* row = XGetImage(display, window, 0, y, attributes.width, 1, AllPlanes, ZPixmap);
-        if (!row)
-            return false;
-        bool picture = false;
-        for (int x = 0; x < row->width && !picture; x++)
-            picture = (XGetPixel(row, x, 0) & 0xffffff) != 0;
-        XDestroyImage(row);
-        if (picture)
-            return true;
-    }
-    return false;
+    bool picture = false;
+    for (int y = 0; y < band->height && !picture; y++)
+        for (int x = 0; x < band->width && !picture; x++)
+            picture = (XGetPixel(band, x, y) & 0xffffff) != 0;
+    XDestroyImage(band);
+    return picture;
 }
 
 int ignoreXErrors(Display*, XErrorEvent*)
@@ -99,12 +93,15 @@ int main(int argc, char** argv)
     }
 
     double picture = -1;
-    while (window && msSince(start) < limit) {
-        if (showsPicture(display, window)) {
-            picture = msSince(start);
-            break;
+    XWindowAttributes attributes;
+    if (window && XGetWindowAttributes(display, window, &attributes)) {
+        while (msSince(start) < limit) {
+            if (showsPicture(display, window, attributes.width, attributes.height)) {
+                picture = msSince(start);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
 
     std::printf("pid %d mapped_ms %.1f picture_ms %.1f\n", static_cast<int>(pid), mapped, picture);

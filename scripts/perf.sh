@@ -189,3 +189,9 @@ printf '%-28s %9s %9s %9s\n' "CPU, title screen (%)" "$(m game_title)" "$floor_c
 printf '%-28s %9s %9s %9s\n' "CPU, scripted play (%)" "$(m game_play)" "$floor_cpu" "$cpu_limit"
 printf '%-28s %9s %9s %9s\n' "peak RSS (MB)" "$(m game_rss)" "$floor_rss" "$rss_limit"
 echo "(RSS limit: floor + 2 MB + $pictures MB of decoded pictures)"
+if [ "$runs" -gt 1 ]; then
+  echo "every run:"
+  for name in game_mapped game_picture game_title game_play game_rss floor_mapped floor_cpu floor_rss; do
+    printf '  %-14s%s\n' "$name" "${fig[$name]}"
+  done
+fi
