@@ -8,7 +8,7 @@
 #include <cstdio>
 
 Tileset::Tileset(BITMAP* sheet, int tileW, int tileH)
-    : sheet(nullptr), flags(nullptr), tileW(0), tileH(0), tilesPerRow(0), tilesPerCol(0), totalTiles(0)
+    : sheet(nullptr), flags(nullptr), covers(nullptr), tileW(0), tileH(0), tilesPerRow(0), tilesPerCol(0), totalTiles(0)
 {
     // The size is tested first, so a null sheet with a bad size reports the size.
     if (tileW <= 0 || tileH <= 0)
@@ -28,10 +28,14 @@ Tileset::Tileset(BITMAP* sheet, int tileW, int tileH)
     flags = new unsigned char[totalTiles];
     for (int i = 0; i < totalTiles; i++)
         flags[i] = 0;
+    covers = new unsigned char[totalTiles];
+    for (int i = 0; i < totalTiles; i++)
+        covers[i] = COVER_UNKNOWN;
 }
 
 Tileset::~Tileset()
 {
+    delete[] covers;
     delete[] flags;
 }
 
@@ -72,10 +76,41 @@ void Tileset::render_tile(int tile, BITMAP* target, int x, int y, bool masked) c
     int sourceX = column * tileW;
     int sourceY = row * tileH;
 
-    if (masked)
-        masked_blit(sheet, target, sourceX, sourceY, x, y, tileW, tileH);
-    else
+    if (!masked) {
         blit(sheet, target, sourceX, sourceY, x, y, tileW, tileH);
+        return;
+    }
+    // A masked copy of a tile without mask-coloured pixels is a plain copy,
+    // and one of a tile made only of them draws nothing; the plain copy moves
+    // whole rows where the masked one tests every pixel.
+    switch (coverOf(tile, sourceX, sourceY)) {
+    case COVER_NONE:
+        break;
+    case COVER_FULL:
+        blit(sheet, target, sourceX, sourceY, x, y, tileW, tileH);
+        break;
+    default:
+        masked_blit(sheet, target, sourceX, sourceY, x, y, tileW, tileH);
+        break;
+    }
+}
+
+Tileset::TileCover Tileset::coverOf(int tile, int sourceX, int sourceY) const
+{
+    if (covers[tile] != COVER_UNKNOWN)
+        return static_cast<TileCover>(covers[tile]);
+    const int mask = bitmap_mask_color(sheet);
+    int maskPixels = 0;
+    for (int y = sourceY; y < sourceY + tileH; y++)
+        for (int x = sourceX; x < sourceX + tileW; x++)
+            maskPixels += getpixel(sheet, x, y) == mask;
+    TileCover cover = COVER_PARTIAL;
+    if (maskPixels == 0)
+        cover = COVER_FULL;
+    else if (maskPixels == tileW * tileH)
+        cover = COVER_NONE;
+    covers[tile] = cover;
+    return cover;
 }
 
 // The tile-flag file "res\tileflag.tsf", one file for every level:

@@ -1,5 +1,6 @@
 // A tile sheet cut into a grid of equal, numbered tiles, with one flag byte per
-// tile. Owns its flag bytes; borrows the sheet from the image table.
+// tile. Owns its flag bytes and what it has learnt of each tile's mask pixels;
+// borrows the sheet from the image table.
 #ifndef POUNCE_TILESET_H
 #define POUNCE_TILESET_H
 
@@ -30,8 +31,23 @@ public:
     bool load_flags_file(const char* path);
 
 private:
+    // What a masked drawing of a tile amounts to, worked out from its pixels
+    // the first time it is drawn masked: nothing at all, a plain copy, or the
+    // pixel-by-pixel masked copy.
+    enum TileCover : unsigned char
+    {
+        COVER_UNKNOWN = 0,
+        COVER_NONE,
+        COVER_FULL,
+        COVER_PARTIAL
+    };
+    TileCover coverOf(int tile, int sourceX, int sourceY) const;
+
     BITMAP* sheet;
     unsigned char* flags;
+    // One TileCover per tile; the sheet's pixels never change, so a tile's
+    // cover, once known, stays true.
+    mutable unsigned char* covers;
     int tileW;
     int tileH;
     int tilesPerRow;

@@ -63,8 +63,55 @@ const ScreenLook* screenOf(WORLD_STATE state)
     }
 }
 
+bool promptShownAt(int tickCounter)
+{
+    return tickCounter % BLINK_PERIOD < BLINK_VISIBLE_TICKS;
+}
+
 int skyColour() { return makecol(86, 198, 226); }
 int ropeColour() { return makecol(140, 106, 3); }
+
+// What the play keys can change of the play view. Every drawn effect of a key
+// goes through the cat's action machine (a walk, a jump, an item use with its
+// dig or its shot), so comparing this before and after the keys tells whether
+// they changed the picture.
+struct CatLook
+{
+    CAT_ACTION action;
+    const SequencedSprite* sequence;
+    int step;
+    int frame;
+    int x;
+    int y;
+    const Projectile* projectile;
+    int lives;
+    int trackingMode;
+    int ropeOffset;
+    int ropeTarget;
+
+    bool operator==(const CatLook& o) const
+    {
+        return action == o.action && sequence == o.sequence && step == o.step && frame == o.frame &&
+               x == o.x && y == o.y && projectile == o.projectile && lives == o.lives &&
+               trackingMode == o.trackingMode && ropeOffset == o.ropeOffset && ropeTarget == o.ropeTarget;
+    }
+};
+
+CatLook lookOf(const Cat& cat)
+{
+    const SequencedSprite* sequence = cat.getCurrentSequence();
+    return {cat.getAction(),
+            sequence,
+            sequence ? sequence->getCurStep() : 0,
+            sequence ? sequence->getSprite()->getCurFrame() : 0,
+            cat.getX(),
+            cat.getY(),
+            cat.getProjectile(),
+            cat.getLives(),
+            cat.getTrackingMode(),
+            cat.getRopeOffset(),
+            cat.getRopeTarget()};
+}
 
 }
 
@@ -72,7 +119,7 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
     : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay),
       levelFactory(nullptr), curLevel(nullptr), gameState(WS_SWITCHING), cat(nullptr),
       tickCounter(0), textFont(nullptr), spaceReleased(true), useKeyReleased(true),
-      levelIndex(-1), itemTileset(nullptr)
+      levelIndex(-1), itemTileset(nullptr), playChanges(0), drawnOnce(false), drawnKey()
 {
     if (!imageLibrary)
         throw Exception("World", "No image library = No World. Period.");
@@ -124,6 +171,7 @@ int World::getTickCounter() const { return tickCounter; }
 
 void World::setGameState(WORLD_STATE state)
 {
+    playChanges++;
     gameState = WS_SWITCHING;
     destroyCurLevel();
 
@@ -179,8 +227,10 @@ void World::switchToLevel(LEVEL_ENUM level)
 void World::animate()
 {
     tickCounter = (tickCounter + 1) % TICK_COUNTER_WRAP;
-    if (gameState == WS_PLAYING)
+    if (gameState == WS_PLAYING) {
         playTick();
+        playChanges++;
+    }
 }
 
 void World::playTick()
@@ -310,6 +360,7 @@ void World::userInput()
 
 void World::playInput()
 {
+    const CatLook before = lookOf(*cat);
     cat->setUPPressed(key[KEY_UP] != 0);
 
     const CAT_ACTION action = cat->getAction();
@@ -331,10 +382,41 @@ void World::playInput()
         useKeyReleased = false;
         cat->setAction(ACTION_USE_ITEM);
     }
+
+    if (!(lookOf(*cat) == before))
+        playChanges++;
+}
+
+bool World::PictureKey::operator==(const PictureKey& other) const
+{
+    return state == other.state && promptShown == other.promptShown && item == other.item &&
+           screenPicture == other.screenPicture && playChanges == other.playChanges;
+}
+
+// A screen's picture is its image, the prompt when it shows and, before a
+// level, the item's icon; the play view counts its changes instead.
+World::PictureKey World::pictureKey()
+{
+    PictureKey key = {gameState, false, 0, nullptr, 0};
+    if (gameState == WS_PLAYING) {
+        key.playChanges = playChanges;
+    } else if (const ScreenLook* look = screenOf(gameState)) {
+        key.promptShown = promptShownAt(tickCounter);
+        key.item = gameState == WS_PRELEVEL ? cat->getCurItem() : 0;
+        key.screenPicture = imageLibrary->getImg(look->picture);
+    }
+    return key;
+}
+
+bool World::hasNewPicture()
+{
+    return !drawnOnce || !(pictureKey() == drawnKey);
 }
 
 void World::render()
 {
+    drawnKey = pictureKey();
+    drawnOnce = true;
     if (gameState == WS_PLAYING)
         renderPlayView();
     else if (screenOf(gameState))
@@ -350,7 +432,7 @@ void World::renderScreen()
     else
         clear_to_color(targetDisplay, makecol(0, 0, 0));
 
-    if (tickCounter % BLINK_PERIOD < BLINK_VISIBLE_TICKS)
+    if (promptShownAt(tickCounter))
         textprintf_ex(targetDisplay, textFont, look->x, look->y,
                       makecol(look->grey, look->grey, look->grey), -1, "%s", look->prompt);
 

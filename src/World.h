@@ -38,6 +38,9 @@ public:
     void animate();
     void userInput();
     void render();
+    // Whether render() would now draw a picture other than the one it drew
+    // last; true before the first drawing.
+    bool hasNewPicture();
 
     void setGameState(WORLD_STATE state);
     WORLD_STATE getGameState() const;
@@ -53,6 +56,20 @@ public:
     void camFollows(int x, int y);
 
 private:
+    // Everything the picture of the moment depends on. In play that is far
+    // too much to compare, so a count of the changes that can alter the play
+    // view stands for it.
+    struct PictureKey
+    {
+        WORLD_STATE state;
+        bool promptShown;
+        int item;
+        BITMAP* screenPicture;
+        unsigned playChanges;
+        bool operator==(const PictureKey& other) const;
+    };
+    PictureKey pictureKey();
+
     void renderScreen();
     void renderPlayView();
     void playInput();
@@ -71,6 +88,9 @@ private:
     bool useKeyReleased;
     int levelIndex;
     Tileset* itemTileset;
+    unsigned playChanges;
+    bool drawnOnce;
+    PictureKey drawnKey;
 };
 
 #endif

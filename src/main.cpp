@@ -11,6 +11,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 World* WORLD = nullptr;
 BITMAP* BUFFER = nullptr;
@@ -23,6 +26,9 @@ const int WINDOW_W = 480;
 const int WINDOW_H = 320;
 const int FALLBACK_COLOUR_DEPTH = 32;
 const int TICK_MS = 50;
+
+// The C library's own default for blocks it maps straight from the system.
+const int LARGE_BLOCK_BYTES = 128 * 1024;
 
 // After a stall (a message box, a busy machine) at most this many ticks are
 // run in a row; the rest are dropped, so the game never fast-forwards.
@@ -42,6 +48,30 @@ void releaseShellResources()
     BUFFER = nullptr;
 }
 
+// An unchanged picture is neither drawn nor copied again: the window keeps
+// showing it. On the title screen that leaves a new picture only when the
+// prompt blinks, in play one per tick and per key that changes the play view,
+// instead of one per display refresh.
+void showNewPicture()
+{
+    if (!WORLD->hasNewPicture())
+        return;
+    WORLD->render();
+    blit(BUFFER, screen, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+}
+
+// Every picture is loaded through a temporary copy in its file's depth. When
+// the first such copy is freed, the C library would raise its threshold for
+// mapping large blocks past its size and keep every later one in its heap,
+// which never shrinks: 0.7 MB more held for nothing. Fixing the threshold
+// gives every picture-sized block back to the system when it is freed.
+void keepLargeBlocksApart()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+#endif
+}
+
 }
 
 // The timer callback.
@@ -53,6 +83,7 @@ END_OF_FUNCTION(animate)
 
 void init()
 {
+    keepLargeBlocksApart();
     if (allegro_init() != 0) {
         // Without a system driver every later call of the library would crash.
         std::fprintf(stderr, "pounce: the game library could not start: %s\n",
@@ -76,10 +107,6 @@ void init()
         std::exit(-1);
     }
 
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
-    install_timer();
-    install_keyboard();
-
     try {
         WORLD = new World(&IMG_LIBRARY, &FX_LIB, BUFFER);
     } catch (const Exception& failure) {
@@ -87,6 +114,19 @@ void init()
         allegro_message("%s", failure.getDesc());
         std::exit(-1);
     }
+
+    // The title goes on screen before sound, timer and keyboard are
+    // installed, which under X take longer than everything before together:
+    // the player sees the game that much sooner. Nothing the World does
+    // before the loop plays a sound or reads a key, so it does not matter
+    // that they come later. Without the timer, vsync only makes sure the
+    // picture has reached the display; the loop does not draw it again.
+    showNewPicture();
+    vsync();
+
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    install_timer();
+    install_keyboard();
 
     // Only now: no tick can reach a half-built World.
     LOCK_FUNCTION(animate);
@@ -117,8 +157,7 @@ int main()
     while (WORLD->getGameState() != WS_QUIT) {
         runPendingTicks();
         WORLD->userInput();
-        WORLD->render();
-        blit(BUFFER, screen, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+        showNewPicture();
         vsync();
     }
     deinit();

@@ -132,6 +132,41 @@ TEST_F(TilesetTest, MaskedDrawingLeavesTheMaskColourOut)
     EXPECT_EQ((TileOrigin{3, 2, 0}), originOf(masked.get(), 4, 2));
 }
 
+// Whatever a tile holds (only the mask colour, no mask colour at all, or
+// some), its masked drawing is exactly the library's masked_blit of it, the
+// first time and every time after, whole or cut by the clip rectangle.
+TEST_F(TilesetTest, MaskedDrawingIsTheMaskedBlitForEveryKindOfTile)
+{
+    const int size = 8;
+    BitmapPtr sheet(create_bitmap(3 * size, size));
+    clear_to_color(sheet.get(), MASK_COLOR_32);                            // tile 0: all mask
+    rectfill(sheet.get(), size, 0, 2 * size - 1, size - 1, makecol(200, 10, 10));      // tile 1: none
+    rectfill(sheet.get(), 2 * size, 0, 3 * size - 1, size - 1, makecol(10, 200, 10)); // tile 2: some
+    putpixel(sheet.get(), size + 2, 3, makecol(10, 10, 200));
+    putpixel(sheet.get(), 2 * size + 5, 6, MASK_COLOR_32);
+    Tileset tileset(sheet.get(), size, size);
+
+    struct Case
+    {
+        int tile, x, y;
+    };
+    const std::vector<Case> cases = {
+        {0, 4, 4}, {1, 4, 4}, {2, 4, 4},
+        {1, -3, 10}, {2, 10, -5}, {2, 13, 13},   // cut by the target's edges
+    };
+    for (int round = 0; round < 2; round++)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " tile " << c.tile << " at " << c.x << "," << c.y);
+            BitmapPtr drawn(makeTileTarget(16, 16));
+            BitmapPtr expected(makeTileTarget(16, 16));
+            tileset.render_tile(c.tile, drawn.get(), c.x, c.y, true);
+            masked_blit(sheet.get(), expected.get(), c.tile * size, 0, c.x, c.y, size, size);
+            for (int y = 0; y < 16; y++)
+                for (int x = 0; x < 16; x++)
+                    ASSERT_EQ(getpixel(expected.get(), x, y), getpixel(drawn.get(), x, y)) << x << "," << y;
+        }
+}
+
 TEST_F(TilesetTest, DrawsNothingForNumbersItDoesNotHoldOrTheEmptyTile)
 {
     struct Case

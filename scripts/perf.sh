@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# What a player's machine feels of Pounce, measured on the real game under a
+# private Xvfb beside the library's floor program (bench/floor.cpp: the same
+# window, timer and keyboard, a loop that only waits for the retrace):
+#   - time from launch to the first mapped window and to the first picture
+#     that is not plain black,
+#   - CPU use as % of one core over a window of seconds, on the title screen
+#     and in scripted play (xdotool),
+#   - peak resident memory (VmHWM).
+# Every figure is the median of the runs.
+#
+# usage: scripts/perf.sh [--quick] [build dir]
+#   --quick   one run with 2 s windows, to prove the measurement works
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=3
+window=10
+if [ "${1:-}" = --quick ]; then
+  runs=1
+  window=2
+  shift
+fi
+build=$(realpath "${1:-$root/build}")
+game=$build/pounce
+floor=$build/bench/pounce_floor
+watch=$build/bench/pounce_watch
+for program in "$game" "$floor" "$watch"; do
+  [ -x "$program" ] || { echo "perf.sh: $program is missing; build with -DPOUNCE_BENCH=ON" >&2; exit 1; }
+done
+
+START_LIMIT_MS=5000
+SETTLE=1            # seconds after the first picture before a window starts
+CLK_TCK=$(getconf CLK_TCK)
+SKY="86,198,226"    # the play view's sky colour
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/pounce-perf.XXXXXX")
+XVFB_PID=""
+PROG_PID=""
+PLAYER_PID=""
+
+# Only the processes started here are ended, each by its own id.
+cleanup() {
+  [ -n "$PLAYER_PID" ] && kill "$PLAYER_PID" 2>/dev/null || true
+  [ -n "$PROG_PID" ] && kill "$PROG_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() { echo "perf.sh: $*" >&2; exit 1; }
+
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$tmp/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$tmp/display")"
+}
+
+# launch <program>: starts it from the game folder through the watcher, which
+# reports its pid and start-up times; sets PROG_PID, MAPPED_MS, PICTURE_MS.
+launch() {
+  (cd "$tmp/game" && exec "$watch" "$START_LIMIT_MS" "$1") >"$tmp/watch.out" 2>"$tmp/program.err"
+  read -r _ PROG_PID _ MAPPED_MS _ PICTURE_MS <"$tmp/watch.out"
+  kill -0 "$PROG_PID" 2>/dev/null || fail "$1 did not keep running"
+}
+
+stop_program() {
+  kill "$PROG_PID" 2>/dev/null || true
+  while kill -0 "$PROG_PID" 2>/dev/null; do sleep 0.05; done
+  PROG_PID=""
+}
+
+# cpu_percent <seconds>: the program's user and system time over that many
+# seconds, as % of one core.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$PROG_PID/stat"; }
+cpu_percent() {
+  local before after
+  before=$(cpu_ticks)
+  sleep "$1"
+  after=$(cpu_ticks)
+  awk -v d=$((after - before)) -v hz="$CLK_TCK" -v s="$1" 'BEGIN { printf "%.1f", 100 * d / hz / s }'
+}
+
+peak_rss_mb() {
+  awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$PROG_PID/status"
+}
+
+window_id() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 480'; then
+      echo "$id"; return
+    fi
+  done
+  fail "no 480x320 window"
+}
+
+# pixel <window> <x> <y>: "r,g,b" of one pixel of the window.
+pixel() {
+  xwd -silent -id "$1" >"$tmp/shot.xwd"
+  /usr/bin/convert "xwd:$tmp/shot.xwd" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.15; }
+
+# Walks the cat back and forth around its spawn with jumps and the item, for
+# as long as it is left running.
+play_script() {
+  while true; do
+    for dir in Right Left; do
+      xdotool keydown "$dir"; sleep 0.5
+      xdotool key space; sleep 0.3
+      xdotool keyup "$dir"; sleep 0.1
+      xdotool key c; sleep 0.3
+    done
+  done
+}
+
+# The decoded size of the pictures the game holds once all are loaded: its
+# nine images and the back buffer, 4 bytes a pixel.
+pictures_mb() {
+  local total=$((480 * 320 * 4)) bmp w h
+  for bmp in tileset itemset cat hook bullet start prelevel gameover youwin; do
+    w=$(od -An -t d4 -j 18 -N 4 "$build/res/$bmp.bmp" | tr -d ' ')
+    h=$(od -An -t d4 -j 22 -N 4 "$build/res/$bmp.bmp" | tr -d ' ')
+    total=$((total + w * ${h#-} * 4))
+  done
+  awk -v b=$total 'BEGIN { printf "%.1f", b / 1048576 }'
+}
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+start_xvfb
+mkdir -p "$tmp/game"
+cp -r "$build/res" "$tmp/game/res"
+
+declare -A fig
+for run in $(seq "$runs"); do
+  # The floor: started, left alone for the window, ended.
+  launch "$floor"
+  fig[floor_mapped]+=" $MAPPED_MS"
+  sleep "$SETTLE"
+  fig[floor_cpu]+=" $(cpu_percent "$window")"
+  fig[floor_rss]+=" $(peak_rss_mb)"
+  stop_program
+
+  # The game: the title screen, then Space twice into play and the scripted
+  # keys, then its peak memory.
+  launch "$game"
+  [ "$PICTURE_MS" != -1.0 ] || fail "the game showed no picture within $START_LIMIT_MS ms"
+  fig[game_mapped]+=" $MAPPED_MS"
+  fig[game_picture]+=" $PICTURE_MS"
+  sleep "$SETTLE"
+  fig[game_title]+=" $(cpu_percent "$window")"
+
+  win=$(window_id)
+  xdotool mousemove --window "$win" 240 160
+  press space
+  press space
+  sleep 0.3
+  [ "$(pixel "$win" 200 60)" = "$SKY" ] || fail "Space did not lead into play (run $run)"
+  play_script &
+  PLAYER_PID=$!
+  fig[game_play]+=" $(cpu_percent "$window")"
+  kill "$PLAYER_PID"; wait "$PLAYER_PID" 2>/dev/null || true; PLAYER_PID=""
+  for key in Right Left; do xdotool keyup "$key"; done
+  fig[game_rss]+=" $(peak_rss_mb)"
+  stop_program
+done
+
+m() { echo "${fig[$1]}" | median; }
+floor_cpu=$(m floor_cpu)
+floor_rss=$(m floor_rss)
+pictures=$(pictures_mb)
+cpu_limit=$(awk -v f="$floor_cpu" 'BEGIN { l = f + 2; if (l > 11) l = 11; printf "%.1f", l }')
+rss_limit=$(awk -v f="$floor_rss" -v p="$pictures" 'BEGIN { printf "%.1f", f + 2 + p }')
+
+echo "Pounce under Xvfb: median of $runs run(s), CPU over ${window} s windows"
+printf '%-28s %9s %9s %9s\n' "" pounce floor limit
+printf '%-28s %9s %9s %9s\n' "window mapped (ms)" "$(m game_mapped)" "$(m floor_mapped)" "-"
+printf '%-28s %9s %9s %9s\n' "first picture (ms)" "$(m game_picture)" "-" 50
+printf '%-28s %9s %9s %9s\n' "CPU, title screen (%)" "$(m game_title)" "$floor_cpu" "$cpu_limit"
+printf '%-28s %9s %9s %9s\n' "CPU, scripted play (%)" "$(m game_play)" "$floor_cpu" "$cpu_limit"
+printf '%-28s %9s %9s %9s\n' "peak RSS (MB)" "$(m game_rss)" "$floor_rss" "$rss_limit"
+echo "(RSS limit: floor + 2 MB + $pictures MB of decoded pictures)"
+if [ "$runs" -gt 1 ]; then
+  echo "every run:"
+  for name in game_mapped game_picture game_title game_play game_rss floor_mapped floor_cpu floor_rss; do
+    printf '  %-14s%s\n' "$name" "${fig[$name]}"
+  done
+fi

@@ -1,0 +1,194 @@
+// Every frame of recorded playthroughs, drawn by the real game through the
+// play harness and hashed, against the hashes recorded when the drawing code
+// was still written the plain way: any change to how frames are drawn must
+// leave every pixel of every frame as it was. And the same playthroughs at
+// the pace of the main loop, several frames to a tick: whenever the World
+// says its picture is unchanged (so the loop neither draws nor copies it),
+// drawing it anyway gives exactly the picture already shown.
+//
+// The playthroughs are tests/frames/<name>.txt; their hashes are
+// tests/frames/<name>.hashes, one line per run of equal frames:
+// "<hash> <frames>". To record them anew, run this suite with
+// POUNCE_RECORD_FRAMES set to the folder to write the .hashes files into.
+#include "PlayHarness.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Playthrough
+{
+    const char* name;
+    bool fromTitle;       // else straight into level 1 with the item
+    PLAYER_ITEM item;
+};
+
+const Playthrough PLAYTHROUGHS[] = {
+    {"title", true, ITEM_SHOVEL},
+    {"l1-hook", false, ITEM_HOOK},
+    {"l1-rocket", false, ITEM_ROCKETLAUNCHER},
+    {"l1-shovel", false, ITEM_SHOVEL},
+};
+
+std::string framesDir()
+{
+    return std::string(POUNCE_SOURCE_DIR) + "/tests/frames/";
+}
+
+// The folder that holds the generated res/.
+std::string gameDir()
+{
+    std::string res = POUNCE_RES_DIR;
+    return res.substr(0, res.rfind('/'));
+}
+
+// FNV-1a over the pixels row by row; the padding a bitmap may have past its
+// width is not part of the picture.
+std::string hashOf(BITMAP* picture)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const int rowBytes = picture->w * ((bitmap_color_depth(picture) + 7) / 8);
+    for (int y = 0; y < picture->h; y++) {
+        const unsigned char* row = picture->line[y];
+        for (int i = 0; i < rowBytes; i++) {
+            hash ^= row[i];
+            hash *= 1099511628211ull;
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// One hash per frame: the first frame before any input, then one per tick.
+std::vector<std::string> playAndHash(const Playthrough& playthrough)
+{
+    PlayHarness game(gameDir());
+    if (!playthrough.fromTitle)
+        game.startLevel(LEVEL_1, playthrough.item);
+    game.setDrawing(true);
+    std::vector<std::string> hashes;
+    game.world().render();
+    hashes.push_back(hashOf(game.screen()));
+    const InputScript script = InputScript::load(framesDir() + playthrough.name + ".txt");
+    game.play(script, [&hashes](PlayHarness& g) {
+        hashes.push_back(hashOf(g.screen()));
+        return false;
+    });
+    return hashes;
+}
+
+std::string runsOf(const std::vector<std::string>& hashes)
+{
+    std::ostringstream text;
+    for (size_t i = 0; i < hashes.size();) {
+        size_t j = i;
+        while (j < hashes.size() && hashes[j] == hashes[i])
+            j++;
+        text << hashes[i] << ' ' << (j - i) << '\n';
+        i = j;
+    }
+    return text.str();
+}
+
+std::vector<std::string> readRuns(const std::string& path)
+{
+    std::vector<std::string> hashes;
+    std::ifstream in(path);
+    std::string hash;
+    size_t count;
+    while (in >> hash >> count)
+        hashes.insert(hashes.end(), count, hash);
+    return hashes;
+}
+
+// The main loop runs at the display's 70 Hz, the ticks at 20 Hz.
+const int FRAMES_PER_TICK = 3;
+
+TEST(FrameHashes, APictureSaidUnchangedIsTheOneShown)
+{
+    for (const Playthrough& playthrough : PLAYTHROUGHS) {
+        SCOPED_TRACE(playthrough.name);
+        PlayHarness game(gameDir());
+        if (!playthrough.fromTitle)
+            game.startLevel(LEVEL_1, playthrough.item);
+        World& world = game.world();
+        const InputScript script = InputScript::load(framesDir() + playthrough.name + ".txt");
+
+        // Keys change a frame after a tick, so that their own effect on the
+        // picture is not hidden behind the tick's.
+        std::string shown;
+        std::string keys;
+        int frames = 0;
+        int newPictures = 0;
+        for (const auto& run : script.runs)
+            for (int tick = 0; tick < run.first; tick++)
+                for (int f = 0; f < FRAMES_PER_TICK; f++) {
+                    if (f == 0)
+                        world.animate();
+                    else
+                        keys = run.second;
+                    game.frame(keys);
+                    const bool fresh = world.hasNewPicture();
+                    world.render();
+                    const std::string picture = hashOf(game.screen());
+                    if (!fresh) {
+                        ASSERT_EQ(shown, picture) << "frame " << frames << ", " << game.catState();
+                    }
+                    newPictures += fresh;
+                    shown = picture;
+                    frames++;
+                }
+        // Most frames need no new picture: the saving is real.
+        EXPECT_LT(newPictures, frames / 2);
+    }
+}
+
+// On the title screen only the prompt's blink makes a new picture: after the
+// first drawing, one at tick 6 (it goes) and one at tick 12 (it comes back).
+TEST(FrameHashes, TheTitleHasANewPictureOnlyWhenThePromptBlinks)
+{
+    PlayHarness game(gameDir());
+    World& world = game.world();
+    EXPECT_TRUE(world.hasNewPicture());
+    world.render();
+    std::vector<int> newAt;
+    for (int tick = 1; tick <= 24; tick++) {
+        world.animate();
+        game.frame("");
+        if (world.hasNewPicture()) {
+            newAt.push_back(tick);
+            world.render();
+        }
+    }
+    EXPECT_EQ((std::vector<int>{6, 12, 18, 24}), newAt);
+}
+
+TEST(FrameHashes, EveryFrameOfThePlaythroughsIsAsRecorded)
+{
+    const char* recordDir = std::getenv("POUNCE_RECORD_FRAMES");
+    for (const Playthrough& playthrough : PLAYTHROUGHS) {
+        SCOPED_TRACE(playthrough.name);
+        const std::vector<std::string> hashes = playAndHash(playthrough);
+
+        if (recordDir) {
+            std::ofstream(std::string(recordDir) + "/" + playthrough.name + ".hashes") << runsOf(hashes);
+            continue;
+        }
+        const std::vector<std::string> expected = readRuns(framesDir() + playthrough.name + ".hashes");
+        ASSERT_EQ(expected.size(), hashes.size()) << "frames played";
+        for (size_t frame = 0; frame < hashes.size(); frame++)
+            ASSERT_EQ(expected[frame], hashes[frame]) << "first different frame: " << frame;
+    }
+}
+
+}
