@@ -100,6 +100,11 @@ std::string describe(const MonkeyRun& run)
     return "Level" + std::to_string(run.level + 1) + ITEMS[run.item];
 }
 
+void PrintTo(const MonkeyRun& run, std::ostream* out)
+{
+    *out << describe(run);
+}
+
 class MonkeyTest : public ::testing::TestWithParam<MonkeyRun>
 {
 };

@@ -47,10 +47,12 @@ trap e2e_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-# Starts a private X server on a display number it picks itself.
+# Starts a private X server on a display number it picks itself, with a
+# screen of the given size and depth (800x600x24 unless told).
 start_xvfb() {
-  local fdfile="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
+  local fdfile="$E2E_TMP/display" screen=${1:-800x600x24}
+  rm -f "$fdfile"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
