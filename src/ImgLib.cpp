@@ -41,7 +41,7 @@ void ImgLib::unloadAll()
 BITMAP* ImgLib::getImg(IMG_ID id)
 {
     if (!images[id])
-        images[id] = load_bmp(localPath(filename_table(id)).c_str(), nullptr);
+        images[id] = loadPicture(filename_table(id));
     return images[id];
 }
 
@@ -56,6 +56,16 @@ void ImgLib::unloadImg(IMG_ID id)
 const char* ImgLib::filename_table(IMG_ID id) const
 {
     return IMAGE_FILES[id];
+}
+
+BITMAP* ImgLib::loadPicture(const char* path)
+{
+    BITMAP* picture = load_bmp(localPath(path).c_str(), nullptr);
+    if (picture && (picture->w <= 0 || picture->h <= 0)) {
+        destroy_bitmap(picture);
+        picture = nullptr;
+    }
+    return picture;
 }
 
 std::string ImgLib::localPath(const char* path)

@@ -45,6 +45,11 @@ public:
     // its file through it.
     static std::string localPath(const char* path);
 
+    // The library's BMP loader on a "res\name" path, refusing what it hands
+    // back without a positive size: a header with a negative width and height
+    // loads as such a bitmap, and nothing can be cut or drawn from it.
+    static BITMAP* loadPicture(const char* path);
+
 private:
     BITMAP* images[IMG_TOTAL];
 };

@@ -1,0 +1,115 @@
+// Pictures in res that the library's loaders take in but the game cannot use:
+// they must end in the game's usual refusals (a missing picture, the built-in
+// font), never in a crash.
+#include "Cat.h"
+#include "Exception.h"
+#include "FXLib.h"
+#include "ImgLib.h"
+#include "LevelFixture.h"
+#include "TestAllegro.h"
+#include "World.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A Windows BMP header of a 24-bit picture of w x h pixels, without the
+// pixels. The library's loader takes a negative width and height together
+// and hands back a bitmap of that "size".
+std::vector<unsigned char> bmpHeader(int32_t w, int32_t h)
+{
+    std::vector<unsigned char> bytes = {'B', 'M'};
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    put32(54); put16(0); put16(0); put32(54);
+    put32(40); put32(static_cast<uint32_t>(w)); put32(static_cast<uint32_t>(h)); put16(1); put16(24);
+    put32(0); put32(0); put32(2834); put32(2834); put32(0); put32(0);
+    return bytes;
+}
+
+class DataFaultTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        startAllegro();
+        dir = makeTempDir();
+        writeLevelRes(dir, {"S.E", "###"});
+    }
+    void TearDown() override { removeTree(dir); }
+
+    std::string dir;
+};
+
+TEST_F(DataFaultTest, APictureWithoutAPositiveSizeIsNoPicture)
+{
+    ScopedCwd cwd(dir);
+    struct Case {
+        int32_t w, h;
+    };
+    for (const Case& c : std::vector<Case>{{-64, -64}, {-100, -70}, {-1, -1}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        writeFile(dir + "/res/hook.bmp", bmpHeader(c.w, c.h));
+        ImgLib images;
+        EXPECT_EQ(nullptr, images.getImg(IMG_HOOK));
+    }
+}
+
+TEST_F(DataFaultTest, SheetsWithoutAPositiveSizeEndInTheUsualRefusals)
+{
+    ScopedCwd cwd(dir);
+    struct Case {
+        const char* file;
+        const char* desc;
+    };
+    const std::vector<Case> cases = {
+        {"res/cat.bmp", "Bitmap can't be NULL"},
+        {"res/itemset.bmp", "NULL BITMAP!!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeLevelRes(dir, {"S.E", "###"});
+        writeFile(dir + "/" + c.file, bmpHeader(-96, -64));
+        ImgLib images;
+        FXLib sounds;
+        BITMAP* buffer = create_bitmap(480, 320);
+        try {
+            World world(&images, &sounds, buffer);
+            ADD_FAILURE() << "the World was built";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(c.desc, e.getDesc());
+        }
+        images.unloadAll();
+        destroy_bitmap(buffer);
+    }
+}
+
+// The library's font loader would cut glyphs from a bitmap of negative size
+// and crash; the game keeps the built-in font and draws its screens with it.
+TEST_F(DataFaultTest, AFontPictureWithoutAPositiveSizeLeavesTheBuiltInFont)
+{
+    ScopedCwd cwd(dir);
+    writeFile(dir + "/res/font.bmp", bmpHeader(-128, -67));
+    ImgLib images;
+    FXLib sounds;
+    BITMAP* buffer = create_bitmap(480, 320);
+    {
+        World world(&images, &sounds, buffer);
+        clear_to_color(buffer, makecol(0, 0, 0));
+        world.render();
+        int lit = 0;
+        for (int y = 290; y < 310; y++)
+            for (int x = 270; x < 480; x++)
+                lit += getpixel(buffer, x, y) != makecol(0, 0, 0);
+        EXPECT_GT(lit, 0) << "the title prompt is drawn";
+    }
+    images.unloadAll();
+    destroy_bitmap(buffer);
+}
+
+}
