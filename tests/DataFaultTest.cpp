@@ -32,6 +32,17 @@ std::vector<unsigned char> bmpHeader(int32_t w, int32_t h)
     return bytes;
 }
 
+// The same for an OS/2 header, which holds the size in 16 bits.
+std::vector<unsigned char> os2BmpHeader(uint16_t w, uint16_t h)
+{
+    std::vector<unsigned char> bytes = {'B', 'M'};
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    put32(26); put16(0); put16(0); put32(26);
+    put32(12); put16(w); put16(h); put16(1); put16(24);
+    return bytes;
+}
+
 class DataFaultTest : public ::testing::Test
 {
 protected:
@@ -57,6 +68,25 @@ TEST_F(DataFaultTest, APictureWithoutAPositiveSizeIsNoPicture)
         writeFile(dir + "/res/hook.bmp", bmpHeader(c.w, c.h));
         ImgLib images;
         EXPECT_EQ(nullptr, images.getImg(IMG_HOOK));
+    }
+}
+
+// A size whose byte count overflows the library's arithmetic made its loader
+// write far past the bitmap it had allocated (a crash at start-up).
+TEST_F(DataFaultTest, APictureTooLargeForTheLoadersArithmeticIsNoPicture)
+{
+    ScopedCwd cwd(dir);
+    const std::vector<std::vector<unsigned char>> headers = {
+        bmpHeader(0x71000010, 2048),
+        bmpHeader(65536, 65536),
+        bmpHeader(-65536, -65536),
+        os2BmpHeader(65535, 65535),
+    };
+    for (size_t i = 0; i < headers.size(); i++) {
+        SCOPED_TRACE("header " + std::to_string(i));
+        writeFile(dir + "/res/bullet.bmp", headers[i]);
+        ImgLib images;
+        EXPECT_EQ(nullptr, images.getImg(IMG_BULLET));
     }
 }
 
