@@ -45,9 +45,10 @@ public:
     // its file through it.
     static std::string localPath(const char* path);
 
-    // The library's BMP loader on a "res\name" path, refusing what it hands
-    // back without a positive size: a header with a negative width and height
-    // loads as such a bitmap, and nothing can be cut or drawn from it.
+    // The library's BMP loader on a "res\\name" path, for pictures it can
+    // read safely: null, as for a missing file, when the headers do not hold
+    // a positive width and height, hold more pixels than the loader can count,
+    // or announce run-length encoded pixels.
     static BITMAP* loadPicture(const char* path);
 
 private:
