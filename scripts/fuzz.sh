@@ -5,8 +5,8 @@
 #   scripts/fuzz.sh [SECONDS] [BUILD_DIR] [TARGET...]
 #
 # SECONDS per target (default 600), BUILD_DIR the clang build (default
-# build-san, the one scripts/test.sh makes), TARGETs among map, tileflags and
-# levelsource (default all). The corpus of each target grows in
+# build-san, the one scripts/test.sh makes), TARGETs among map, tileflags,
+# levelsource and picture (default all). The corpus of each target grows in
 # BUILD_DIR/fuzz/corpus/TARGET across runs; crashing inputs land in
 # BUILD_DIR/fuzz/crashes/TARGET and the log in BUILD_DIR/fuzz/TARGET.log.
 set -euo pipefail
@@ -15,7 +15,7 @@ seconds=${1:-600}
 build=$(realpath "${2:-$root/build-san}")
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(map tileflags levelsource)
+[ ${#targets[@]} -gt 0 ] || targets=(map tileflags levelsource picture)
 
 failed=0
 for target in "${targets[@]}"; do
@@ -31,6 +31,8 @@ for target in "${targets[@]}"; do
     tileflags)   cp "$build/res/tileflag.tsf" "$corpus/" ;;
     # Room for grids well past the real levels' size.
     levelsource) cp "$root"/assets/levels/*.txt "$corpus/"; extra=(-max_len=16384) ;;
+    # The small pictures: the loader's paths are the same for every size.
+    picture)     cp "$build"/res/{hook,bullet,font,itemset}.bmp "$corpus/"; extra=(-max_len=16384) ;;
     *) echo "fuzz: unknown target $target" >&2; exit 2 ;;
   esac
 

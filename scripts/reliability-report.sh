@@ -79,7 +79,7 @@ row "monkey soak: live heap before -> after" "$(field "$plain_soak" 2)" "$(field
 row "monkey soak: RSS before -> after" "$(field "$plain_soak" 3)" "$(field "$san_soak" 3)"
 row "key storm (real game)" "$(field "$plain_storm" 1)" "$(field "$san_storm" 1)"
 row "key storm: game RSS before -> after" "$(field "$plain_storm" 2)" "$(field "$san_storm" 2)"
-for target in map tileflags levelsource; do
+for target in map tileflags levelsource picture; do
   log="$san/fuzz/$target.log"
   if [ -f "$log" ]; then
     runs=$(first_match "$log" 's/^stat::number_of_executed_units: *//p')
