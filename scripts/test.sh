@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Builds Pounce with its tests (installing what is missing) and runs every
-# test, unit and end-to-end, through CTest.
+# test, unit and end-to-end, through CTest; then builds it again with clang,
+# AddressSanitizer, UndefinedBehaviorSanitizer and the libFuzzer targets in
+# build-san/ and runs the same tests there with each fuzz target for 30 s.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"$(nproc)"
-cd "$root/build"
+(cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPOUNCE_SANITIZE=ON -DPOUNCE_FUZZ=ON -DPOUNCE_BENCH=OFF
+cmake --build "$root/build-san" -j"$(nproc)"
+cd "$root/build-san"
 ctest --output-on-failure -j"$(nproc)"

@@ -2,6 +2,9 @@
 
 #include <allegro.h>
 
+#include <climits>
+#include <cstdint>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -17,6 +20,65 @@ const char* const IMAGE_FILES[IMG_TOTAL] = {
     "res\\gameover.bmp",
     "res\\youwin.bmp",
 };
+
+// The library's loader counts a picture's bytes in an int: past this many
+// pixels of up to 4 bytes the count overflows, the bitmap it allocates is too
+// small and the loader writes beyond it. It reads no picture stored from the
+// top (a negative height) either, but first asks for memory by the negative
+// row count, and with both sizes negative it hands back a bitmap of negative
+// size; so only positive sizes are given to it.
+const long long MAX_PICTURE_PIXELS = INT_MAX / 4;
+
+// Run-length encoded pictures (8 and 4 bits a pixel): the library's decoder
+// follows the runs and position jumps wherever the data sends them, beyond
+// the bitmap too, and a file cut short sends them there. The game's pictures
+// are stored plain.
+const uint32_t BI_RLE8 = 1;
+const uint32_t BI_RLE4 = 2;
+
+// What the library's loader reads first of a BMP file:
+//
+//   offset   size   field
+//   0        2      "BM"
+//   14       4      info header size: 12 for an OS/2 header, 40 or more for Windows
+//   18       4      Windows: width           OS/2: 2 bytes of width
+//   22       4      Windows: height          OS/2 (at 20): 2 bytes of height
+//   30       4      Windows: compression     OS/2: none, the pixels are plain
+//
+// All little-endian; a negative height stores the rows from the top.
+struct PictureHeader
+{
+    long long w;
+    long long h;
+    uint32_t compression;
+};
+
+// False when the file is missing, no BMP, or too short to hold these fields:
+// the loader would read the missing bytes as end-of-file values and take them
+// for a size.
+bool readPictureHeader(const std::string& path, PictureHeader& header)
+{
+    unsigned char bytes[34] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    const std::streamsize got = in.gcount();
+    if (got < 26 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    auto u16 = [&](int at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
+    auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+    if (u32(14) == 12) {
+        header.w = u16(18);
+        header.h = u16(20);
+        header.compression = 0;
+        return true;
+    }
+    if (got < 34)
+        return false;
+    header.w = static_cast<int32_t>(u32(18));
+    header.h = static_cast<int32_t>(u32(22));
+    header.compression = u32(30);
+    return true;
+}
 
 }
 
@@ -41,7 +103,7 @@ void ImgLib::unloadAll()
 BITMAP* ImgLib::getImg(IMG_ID id)
 {
     if (!images[id])
-        images[id] = load_bmp(localPath(filename_table(id)).c_str(), nullptr);
+        images[id] = loadPicture(filename_table(id));
     return images[id];
 }
 
@@ -56,6 +118,22 @@ void ImgLib::unloadImg(IMG_ID id)
 const char* ImgLib::filename_table(IMG_ID id) const
 {
     return IMAGE_FILES[id];
+}
+
+BITMAP* ImgLib::loadPicture(const char* path)
+{
+    const std::string file = localPath(path);
+    PictureHeader header;
+    if (!readPictureHeader(file, header) || header.w <= 0 || header.h <= 0 ||
+        header.w * header.h > MAX_PICTURE_PIXELS || header.compression == BI_RLE8 ||
+        header.compression == BI_RLE4)
+        return nullptr;
+    BITMAP* picture = load_bmp(file.c_str(), nullptr);
+    if (picture && (picture->w <= 0 || picture->h <= 0)) {
+        destroy_bitmap(picture);
+        picture = nullptr;
+    }
+    return picture;
 }
 
 std::string ImgLib::localPath(const char* path)

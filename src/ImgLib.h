@@ -45,6 +45,12 @@ public:
     // its file through it.
     static std::string localPath(const char* path);
 
+    // The library's BMP loader on a "res\\name" path, for pictures it can
+    // read safely: null, as for a missing file, when the headers do not hold
+    // a positive width and height, hold more pixels than the loader can count,
+    // or announce run-length encoded pixels.
+    static BITMAP* loadPicture(const char* path);
+
 private:
     BITMAP* images[IMG_TOTAL];
 };

@@ -8,7 +8,9 @@ class Tileset;
 class Map;
 class Viewport;
 
-enum LEVEL_ENUM
+// Backed by int so that any number may be asked for: one that names no level
+// is a defined value that the factory refuses, not undefined behaviour.
+enum LEVEL_ENUM : int
 {
     LEVEL_1 = 0,
     LEVEL_2 = 1,

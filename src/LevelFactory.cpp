@@ -42,8 +42,7 @@ LevelFactory::~LevelFactory()
 
 Level* LevelFactory::createLevel(LEVEL_ENUM level)
 {
-    // A number that names no level builds nothing and says nothing. It is
-    // compared as an int, since the enumeration itself may be unsigned.
+    // A number that names no level builds nothing and says nothing.
     int number = static_cast<int>(level);
     if (number < LEVEL_1 || number > LEVEL_3)
         return nullptr;

@@ -8,6 +8,8 @@ namespace {
 
 // A mirror left-right is drawn as a mirror top-bottom turned by half a turn.
 const fixed HALF_TURN = itofix(128);
+// 1.0 in the library's 16.16 fixed point.
+const fixed FIXED_ONE = 0x10000;
 
 }
 
@@ -84,16 +86,29 @@ void Sprite::draw(BITMAP* target, int x, int y)
     draw_sprite(target, frameBuffer, x, y);
 }
 
+// What the library's rotate_sprite and rotate_sprite_v_flip do: the picture
+// with its top-left corner at (x, y), turned about its centre. Their inline
+// versions form the 16.16 position by shifting the int left, which is
+// undefined for a negative position, and a cat partly left of or above the
+// view has one; here the same values are formed by multiplication.
+static void rotateFrame(BITMAP* target, BITMAP* frame, int x, int y, fixed angle, bool vFlip)
+{
+    const fixed halfW = frame->w * (FIXED_ONE / 2);
+    const fixed halfH = frame->h * (FIXED_ONE / 2);
+    target->vtable->pivot_scaled_sprite_flip(target, frame, x * FIXED_ONE + halfW, y * FIXED_ONE + halfH,
+                                             halfW, halfH, angle, FIXED_ONE, vFlip ? TRUE : FALSE);
+}
+
 void Sprite::draw(BITMAP* target, int x, int y, bool hFlip, bool vFlip, int angle)
 {
     // fixadd saturates instead of wrapping round on an extreme angle.
     fixed halfTurned = fixadd(angle, HALF_TURN);
     if (!hFlip && !vFlip)
-        rotate_sprite(target, frameBuffer, x, y, angle);
+        rotateFrame(target, frameBuffer, x, y, angle, false);
     else if (!hFlip && vFlip)
-        rotate_sprite_v_flip(target, frameBuffer, x, y, angle);
+        rotateFrame(target, frameBuffer, x, y, angle, true);
     else if (hFlip && !vFlip)
-        rotate_sprite_v_flip(target, frameBuffer, x, y, halfTurned);
+        rotateFrame(target, frameBuffer, x, y, halfTurned, true);
     else
-        rotate_sprite(target, frameBuffer, x, y, halfTurned); // both mirrors together are a half turn
+        rotateFrame(target, frameBuffer, x, y, halfTurned, false); // both mirrors together are a half turn
 }

@@ -35,6 +35,8 @@ const int LIFE_ICON_TILE = 3;
 const int LIFE_ICONS_X = 10;
 const int LIFE_ICONS_Y = 10;
 
+const char* const FONT_FILE = "res\\font.bmp";
+
 const int PLAYER_ITEM_COUNT = 3;
 const int LAST_LEVEL = LEVEL_3;
 
@@ -130,7 +132,13 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
 
     srand(static_cast<unsigned>(time(nullptr)));
 
-    textFont = load_bitmap_font(ImgLib::localPath("res\\font.bmp").c_str(), nullptr, nullptr);
+    // The library's font loader cuts the glyphs from the picture without
+    // looking at its size, and one of negative size crashes it; such a
+    // picture is no font, like a missing one.
+    if (BITMAP* glyphs = ImgLib::loadPicture(FONT_FILE)) {
+        destroy_bitmap(glyphs);
+        textFont = load_bitmap_font(ImgLib::localPath(FONT_FILE).c_str(), nullptr, nullptr);
+    }
     if (!textFont)
         textFont = font;
 

@@ -232,6 +232,33 @@ TEST_F(SpriteTest, FlipAndAngleDrawMirrorsAndTurnsInPlace)
     }
 }
 
+// A cat partly left of or above the view is drawn at a negative position: the
+// part inside the target shows, mirrored as asked, and nothing else changes.
+TEST_F(SpriteTest, FlipDrawPartlyOffTheTargetShowsTheVisiblePart)
+{
+    struct Case {
+        int x, y;
+        bool hFlip, vFlip;
+    };
+    const std::vector<Case> cases = {
+        {-3, 7, false, false},
+        {-3, 7, true, false},
+        {5, -4, false, true},
+        {-FW + 1, -FH + 1, true, true},
+        {-200, -100, true, false},   // wholly outside: nothing drawn
+    };
+    Sprite sprite(sheet, FW, FH);
+    sprite.goToFrame(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.x) + "," + std::to_string(c.y) + " hFlip " +
+                     std::to_string(c.hFlip) + " vFlip " + std::to_string(c.vFlip));
+        clear_to_color(target, backgroundColour());
+        sprite.draw(target, c.x, c.y, c.hFlip, c.vFlip, 0);
+        EXPECT_TRUE(showsPicture(target, sheet, FW, FH, FW, FH, c.x, c.y,
+                                 {c.hFlip, c.vFlip, 0}));
+    }
+}
+
 TEST_F(SpriteTest, MaskColourIsNeverDrawn)
 {
     Sprite sprite(sheet, FW, FH);

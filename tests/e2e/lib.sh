@@ -11,21 +11,48 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pounce-e2e.XXXXXX")
 XVFB_PID=""
 GAME_PID=""
 
+# Everything the games of this script wrote on stderr, for the sanitizer check.
+keep_game_stderr() {
+  [ -f "$E2E_TMP/game.err" ] && cat "$E2E_TMP/game.err" >>"$E2E_TMP/all-games.err"
+  rm -f "$E2E_TMP/game.err"
+}
+
+# A game built with the sanitizers reports on stderr; any report fails the
+# script, whatever its checks said.
+sanitizer_check() {
+  keep_game_stderr
+  local reports='ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: [A-Za-z]*Sanitizer'
+  if [ -f "$E2E_TMP/all-games.err" ] && grep -Eq "$reports" "$E2E_TMP/all-games.err"; then
+    echo "FAIL: the game reported to its sanitizers:" >&2
+    grep -E -A25 "$reports" "$E2E_TMP/all-games.err" | head -80 >&2
+    return 1
+  fi
+  return 0
+}
+
 e2e_cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  local status=$?
+  if [ -n "$GAME_PID" ]; then
+    close_message
+    kill "$GAME_PID" 2>/dev/null || true
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
+  sanitizer_check || status=1
   rm -rf "$E2E_TMP"
+  exit "$status"
 }
 trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-# Starts a private X server on a display number it picks itself.
+# Starts a private X server on a display number it picks itself, with a
+# screen of the given size and depth (800x600x24 unless told).
 start_xvfb() {
-  local fdfile="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
+  local fdfile="$E2E_TMP/display" screen=${1:-800x600x24}
+  rm -f "$fdfile"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
@@ -45,8 +72,14 @@ make_game_dir() {
 
 # start_game <dir>: runs the game there in the background.
 start_game() {
+  keep_game_stderr
   (cd "$1" && exec "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
   GAME_PID=$!
+}
+
+# Resident memory of the running game in KiB.
+game_rss_kb() {
+  awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status"
 }
 
 # Waits up to $1 seconds for the game to end and sets GAME_STATUS to its
@@ -110,18 +143,24 @@ differ() {
 # The text of a message box the game opened (allegro_message runs xmessage
 # as its child): waits up to $1 seconds; empty when none appeared.
 message_text() {
-  local limit=$1 child
+  local limit=$1 text
   for _ in $(seq $((limit * 20))); do
-    for child in $(pgrep -P "$GAME_PID" 2>/dev/null || true); do
-      if [ "$(cat /proc/"$child"/comm 2>/dev/null)" = xmessage ]; then
-        local args text
-        mapfile -d '' -t args </proc/"$child"/cmdline
-        text=${args[-1]}
-        echo "${text%"${text##*[![:space:]]}"}"   # without the trailing newline
-        return
-      fi
-    done
+    text=$(open_message_text)
+    [ -n "$text" ] && { echo "$text"; return; }
     sleep 0.05
+  done
+}
+
+# The text of the game's message box if one is open right now, else nothing.
+open_message_text() {
+  local child args text
+  for child in $(pgrep -P "$GAME_PID" 2>/dev/null || true); do
+    if [ "$(cat /proc/"$child"/comm 2>/dev/null)" = xmessage ]; then
+      mapfile -d '' -t args </proc/"$child"/cmdline
+      text=${args[-1]}
+      echo "${text%"${text##*[![:space:]]}"}"   # without the trailing newline
+      return
+    fi
   done
 }
 

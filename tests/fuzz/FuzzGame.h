@@ -1,0 +1,27 @@
+// Common ground of the fuzz targets: the headless library, a scratch game
+// folder holding a copy of the build's res files, and a short play of the
+// real World on whatever the fuzzed file made of the level, with the play
+// rules checked after every tick.
+#ifndef POUNCE_FUZZ_GAME_H
+#define POUNCE_FUZZ_GAME_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Once per process, from LLVMFuzzerInitialize.
+void fuzzStart();
+
+// Writes the bytes to a file of the scratch game folder ("res/l1.map") and
+// returns its full path.
+std::string fuzzWrite(const char* relativePath, const uint8_t* data, size_t size);
+
+// Plays level 1 of the scratch folder with each item under fixed
+// pseudo-random keys. A broken rule is reported on stderr and aborts, which
+// the fuzzer records as a crash with the input that caused it.
+void fuzzPlay(bool boxInsideMap);
+
+// Aborts with the message when the condition is false.
+void fuzzCheck(bool condition, const char* message);
+
+#endif
