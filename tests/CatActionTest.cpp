@@ -26,6 +26,17 @@
 
 namespace {
 
+// The concrete class of the sequence the cat shows now.
+const std::type_info& sequenceKind(const Cat& cat)
+{
+    const SequencedSprite* shown = cat.getCurrentSequence();
+    return typeid(*shown);
+}
+
+}
+
+namespace {
+
 // Flat ground, the spawn in the middle, open sky and room on both sides.
 const std::vector<std::string> FLAT = {
     "................",
@@ -307,7 +318,7 @@ TEST(CatAction, AllEightSequencesShareOneFacing)
         SCOPED_TRACE(what);
         ASSERT_NE(nullptr, cat.getCurrentSequence());
         EXPECT_EQ(DIR_LEFT, facingOf(cat.getCurrentSequence()));
-        seen.push_back(typeid(*cat.getCurrentSequence()).name());
+        seen.push_back(sequenceKind(cat).name());
     };
     check("idle");
     cat.goRight();
@@ -345,7 +356,7 @@ TEST(CatAction, CurrentSequenceFollowsActionItemAndThrow)
     LevelWorld level(FLAT);
     Cat& cat = level.cat();
     cat.setAction(ACTION_EXIT);
-    EXPECT_EQ(typeid(IDLESequence), typeid(*cat.getCurrentSequence()));
+    EXPECT_EQ(typeid(IDLESequence), sequenceKind(cat));
     cat.setAction(ACTION_RESET);
 
     struct Use { PLAYER_ITEM item; bool up; const std::type_info& during; const std::type_info& onRope; };
@@ -361,11 +372,11 @@ TEST(CatAction, CurrentSequenceFollowsActionItemAndThrow)
         cat.setUPPressed(u.up);
         cat.setAction(ACTION_USE_ITEM);
         ASSERT_EQ(ACTION_USE_ITEM, cat.getAction());
-        EXPECT_EQ(u.during, typeid(*cat.getCurrentSequence()));
+        EXPECT_EQ(u.during, sequenceKind(cat));
         if (u.item == ITEM_HOOK) {
             cat.stopHook(true);
             ASSERT_EQ(ACTION_ROPE, cat.getAction());
-            EXPECT_EQ(u.onRope, typeid(*cat.getCurrentSequence()));
+            EXPECT_EQ(u.onRope, sequenceKind(cat));
             cat.setAction(ACTION_ROPE_END);
         } else {
             cat.destroyProjectile();
