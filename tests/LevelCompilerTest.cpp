@@ -298,7 +298,7 @@ TEST_P(RealLevelTest, ProgramsCompileAndInspectIt)
     ASSERT_EQ(0, std::system(compile.c_str()));
     EXPECT_EQ(readBytes(builtMap()), readBytes(map));
 
-    std::string inspect = std::string(POUNCE_MAPINSPECT_EXE) + " " + map + " > " + out;
+    std::string inspect = std::string(POUNCE_MAPREPORT_EXE) + " " + map + " > " + out;
     ASSERT_EQ(0, std::system(inspect.c_str()));
     std::string text = readText(out);
     EXPECT_EQ(inspectMap(map, readBytes(map)).text, text);
@@ -323,11 +323,11 @@ TEST(LevelToolsTest, ProgramsRefuseWithMessageAndStatus)
     // A refused source leaves no stale map behind for the game to load.
     EXPECT_FALSE(std::ifstream(dir + "/old.map").good());
 
-    std::string inspect = std::string(POUNCE_MAPINSPECT_EXE) + " " + dir + "/bad.map 2> " + dir + "/err.txt";
+    std::string inspect = std::string(POUNCE_MAPREPORT_EXE) + " " + dir + "/bad.map 2> " + dir + "/err.txt";
     EXPECT_NE(0, std::system(inspect.c_str()));
     EXPECT_NE(std::string::npos, readText(dir + "/err.txt").find("the game cannot load this map"));
 
-    std::string missing = std::string(POUNCE_MAPINSPECT_EXE) + " " + dir + "/none.map 2> /dev/null";
+    std::string missing = std::string(POUNCE_MAPREPORT_EXE) + " " + dir + "/none.map 2> /dev/null";
     EXPECT_NE(0, std::system(missing.c_str()));
     removeTree(dir);
 }

@@ -1,19 +1,19 @@
 # Levels: the readable sources in assets/levels/ are compiled into the game's
-# map files in res/ by levelc; mapinspect prints any map file back as text.
+# map files in res/ by levelc; mapreport prints any map file back as text.
 
 add_library(pounce_levelc STATIC
   ${CMAKE_SOURCE_DIR}/tools/levelc/LevelSource.cpp
-  ${CMAKE_SOURCE_DIR}/tools/mapinspect/MapReport.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/mapreport/MapReport.cpp)
 target_include_directories(pounce_levelc PUBLIC
   ${CMAKE_SOURCE_DIR}/tools/levelc
-  ${CMAKE_SOURCE_DIR}/tools/mapinspect)
+  ${CMAKE_SOURCE_DIR}/tools/mapreport)
 # The map layout constants live in the game's Map.h.
 target_link_libraries(pounce_levelc PUBLIC pounce_core)
 
 add_executable(levelc ${CMAKE_SOURCE_DIR}/tools/levelc/main.cpp)
 target_link_libraries(levelc PRIVATE pounce_levelc)
-add_executable(mapinspect ${CMAKE_SOURCE_DIR}/tools/mapinspect/main.cpp)
-target_link_libraries(mapinspect PRIVATE pounce_levelc)
+add_executable(mapreport ${CMAKE_SOURCE_DIR}/tools/mapreport/main.cpp)
+target_link_libraries(mapreport PRIVATE pounce_levelc)
 
 set(POUNCE_LEVEL_MAPS)
 foreach(n 1 2 3)
@@ -40,8 +40,8 @@ function(pounce_levels_join_tests)
     target_link_libraries(pounce_tests PRIVATE pounce_levelc)
     target_compile_definitions(pounce_tests PRIVATE
       POUNCE_LEVELC_EXE="$<TARGET_FILE:levelc>"
-      POUNCE_MAPINSPECT_EXE="$<TARGET_FILE:mapinspect>")
-    add_dependencies(pounce_tests levelc mapinspect)
+      POUNCE_MAPREPORT_EXE="$<TARGET_FILE:mapreport>")
+    add_dependencies(pounce_tests levelc mapreport)
   endif()
 endfunction()
 cmake_language(DEFER CALL pounce_levels_join_tests)

@@ -146,8 +146,8 @@ Pixmap readXpm(const std::string& path)
             throw SourceError(path, entry.line, "colour entry too short");
         std::string key = entry.text.substr(0, charsPerPixel);
         std::vector<std::string> words;
-        std::istringstream spec(entry.text.substr(charsPerPixel));
-        for (std::string word; spec >> word;)
+        std::istringstream colourWords(entry.text.substr(charsPerPixel));
+        for (std::string word; colourWords >> word;)
             words.push_back(word);
         uint32_t rgb = 0;
         bool found = false;

@@ -1,6 +1,6 @@
 // Reads any bytes the way the game's map loader does and describes them as
 // text: size, spawn, exits, teleporters, deadly cells and a picture of the
-// solid layer. Works on bytes held in memory; mapinspect's main reads the file.
+// solid layer. Works on bytes held in memory; mapreport's main reads the file.
 #ifndef POUNCE_MAP_REPORT_H
 #define POUNCE_MAP_REPORT_H
 

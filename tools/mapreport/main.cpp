@@ -1,4 +1,4 @@
-// mapinspect: prints a map file as text. Usage: mapinspect FILE.map.
+// mapreport: prints a map file as text. Usage: mapreport FILE.map.
 // Exits with 1 when the file is missing or the game would refuse it.
 #include "MapReport.h"
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::cerr << "usage: mapinspect FILE.map\n";
+        std::cerr << "usage: mapreport FILE.map\n";
         return 2;
     }
     const std::string path = argv[1];
