@@ -1,0 +1,210 @@
+// The settings file: its place under the XDG folders, values read through the
+// library's configuration routines, and a save that is whole or nothing.
+#include "Settings.h"
+#include "TestAllegro.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// Puts the process's variables back as they were after each test.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        hadOld = old != nullptr;
+        if (old)
+            oldValue = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (hadOld)
+            setenv(name, oldValue.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    bool hadOld = false;
+    std::string oldValue;
+};
+
+// Runs f with stderr sent to a file and answers what it printed.
+template <typename F>
+std::string stderrOf(F f)
+{
+    std::fflush(stderr);
+    testing::internal::CaptureStderr();
+    f();
+    return testing::internal::GetCapturedStderr();
+}
+
+class SettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        startAllegro();
+        dir = makeTempDir();
+    }
+    void TearDown() override { removeTree(dir); }
+
+    std::string dir;
+};
+
+}
+
+TEST(SettingsPath, FollowsTheXdgFoldersThenHome)
+{
+    struct Case
+    {
+        const char* xdgConfig;
+        const char* xdgData;
+        const char* home;
+        const char* settings;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"/x/conf", "/x/data", "/home/p", "/x/conf/pounce/pounce.cfg", "/x/data/pounce"},
+        {nullptr, nullptr, "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce"},
+        // A relative XDG folder is not one: the home folder's default serves.
+        {"conf", "data", "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce"},
+        {"", "", "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce"},
+        {nullptr, nullptr, nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv config("XDG_CONFIG_HOME", c.xdgConfig);
+        ScopedEnv data("XDG_DATA_HOME", c.xdgData);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(c.settings, Settings::defaultPath()) << (c.xdgConfig ? c.xdgConfig : "(unset)");
+        EXPECT_EQ(c.data, Settings::dataFolder()) << (c.xdgData ? c.xdgData : "(unset)");
+    }
+}
+
+TEST_F(SettingsTest, SavedValuesComeBackInAFreshObject)
+{
+    const std::string path = dir + "/deep/er/pounce.cfg";
+    Settings written(path);
+    written.setInt("display", "scale", 3);
+    written.setBool("display", "fullscreen", true);
+    written.setString("keys", "jump", "SPACE");
+    ASSERT_TRUE(written.save());
+
+    Settings read(path);
+    ASSERT_TRUE(read.load());
+    EXPECT_EQ(3, read.getInt("display", "scale", 1, 1, 8));
+    EXPECT_TRUE(read.getBool("display", "fullscreen", false));
+    EXPECT_EQ("SPACE", read.getString("keys", "jump", "x"));
+    EXPECT_FALSE(read.has("keys", "left"));
+    EXPECT_EQ("LEFT", read.getString("keys", "left", "LEFT"));
+
+    // No temporary file is left behind.
+    struct stat info;
+    EXPECT_NE(0, stat((path + ".new").c_str(), &info));
+}
+
+TEST_F(SettingsTest, AHandWrittenFileIsReadByTheLibrarysRules)
+{
+    const std::string path = dir + "/pounce.cfg";
+    writeText(path, "# my settings\n[display]\nscale = 2\n\n[sound]\nmusic_volume=128\n");
+    Settings settings(path);
+    ASSERT_TRUE(settings.load());
+    EXPECT_EQ(2, settings.getInt("display", "scale", 1, 1, 8));
+    EXPECT_EQ(128, settings.getInt("sound", "music_volume", 255, 0, 255));
+}
+
+TEST_F(SettingsTest, AMissingFileIsQuietAndLeavesTheDefaults)
+{
+    Settings settings(dir + "/none/pounce.cfg");
+    const std::string said = stderrOf([&] { EXPECT_FALSE(settings.load()); });
+    EXPECT_EQ("", said);
+    EXPECT_EQ(1, settings.getInt("display", "scale", 1, 1, 8));
+}
+
+TEST_F(SettingsTest, FaultyFilesLeaveTheDefaultsWithOneLine)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(const std::string&)> make;   // answers the path to load
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& d) { std::string p = d + "/folder.cfg"; mkdir(p.c_str(), 0755); return p; }},
+        {"too large", [](const std::string& d) { std::string p = d + "/large.cfg"; writeText(p, std::string(100000, 'x')); return p; }},
+    };
+    for (const Case& c : cases) {
+        Settings settings(c.make(dir));
+        const std::string said = stderrOf([&] { EXPECT_FALSE(settings.load()) << c.name; });
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << c.name << ": " << said;
+        EXPECT_EQ(2, settings.getInt("display", "scale", 2, 1, 8)) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, GarbledValuesAreIgnoredOneLineEach)
+{
+    const std::string path = dir + "/pounce.cfg";
+    writeText(path, std::string("[display]\nscale = huge\nfullscreen = maybe\n[sound]\nfx_volume = 999\n"
+                                "music_volume = 12abc\n") + std::string("\x01\xff\x00garbage", 10) + "\n");
+    Settings settings(path);
+    settings.load();
+    const std::string said = stderrOf([&] {
+        EXPECT_EQ(1, settings.getInt("display", "scale", 1, 1, 8));
+        EXPECT_FALSE(settings.getBool("display", "fullscreen", false));
+        EXPECT_EQ(255, settings.getInt("sound", "fx_volume", 255, 0, 255));
+        EXPECT_EQ(255, settings.getInt("sound", "music_volume", 255, 0, 255));
+    });
+    EXPECT_EQ(4, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_NE(std::string::npos, said.find("display/scale")) << said;
+    EXPECT_NE(std::string::npos, said.find("sound/fx_volume")) << said;
+}
+
+TEST_F(SettingsTest, AFailedSaveKeepsTheOldFile)
+{
+    const std::string path = dir + "/pounce.cfg";
+    Settings old(path);
+    old.setInt("display", "scale", 2);
+    ASSERT_TRUE(old.save());
+
+    // A folder in the temporary file's place makes the write fail, even for root.
+    mkdir((path + ".new").c_str(), 0755);
+    writeText(path + ".new/x", "x");
+    Settings changed(path);
+    changed.setInt("display", "scale", 4);
+    const std::string said = stderrOf([&] { EXPECT_FALSE(changed.save()); });
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    Settings reread(path);
+    reread.load();
+    EXPECT_EQ(2, reread.getInt("display", "scale", 1, 1, 8));
+}
+
+TEST_F(SettingsTest, ASaveWhereNoFolderCanBeMadeSaysSoAndFails)
+{
+    // A plain file stands where the folder should be.
+    writeText(dir + "/blocker", "x");
+    Settings settings(dir + "/blocker/pounce/pounce.cfg");
+    settings.setInt("display", "scale", 2);
+    const std::string said = stderrOf([&] { EXPECT_FALSE(settings.save()); });
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+}
+
+TEST_F(SettingsTest, NoPathMeansNoFile)
+{
+    Settings settings("");
+    settings.setInt("display", "scale", 2);
+    EXPECT_FALSE(settings.load());
+    EXPECT_FALSE(settings.save());
+}
