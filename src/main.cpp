@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "FXLib.h"
 #include "ImgLib.h"
+#include "Settings.h"
 #include "World.h"
 
 #include <allegro.h>
@@ -72,6 +73,15 @@ void keepLargeBlocksApart()
 #endif
 }
 
+// The player's keys from the settings file; the title tells where the help is.
+void applyPlayerSettings()
+{
+    Settings settings(Settings::defaultPath());
+    settings.load();
+    WORLD->getControls().loadBindings(settings);
+    WORLD->setHelpHint(true);
+}
+
 }
 
 // The timer callback.
@@ -114,6 +124,7 @@ void init()
         allegro_message("%s", failure.getDesc());
         std::exit(-1);
     }
+    applyPlayerSettings();
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -127,6 +138,8 @@ void init()
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     install_timer();
     install_keyboard();
+    // No gamepad is the usual case, not a fault: the keyboard is enough.
+    install_joystick(JOY_TYPE_AUTODETECT);
 
     // Only now: no tick can reach a half-built World.
     LOCK_FUNCTION(animate);
