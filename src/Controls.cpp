@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -118,10 +119,29 @@ int padButton(const Settings& settings, const char* name, int fallback)
     return settings.getInt(KEYS_SECTION, name, fallback, 0, MAX_JOYSTICK_BUTTONS - 1);
 }
 
-// The library's poll answers -1 without a joystick driver.
+#ifdef __linux__
+// The device the library's Linux driver reads pad n from.
+bool padDeviceThere(int n)
+{
+    const std::string number = std::to_string(n);
+    return access(("/dev/input/js" + number).c_str(), F_OK) == 0 ||
+           access(("/dev/js" + number).c_str(), F_OK) == 0;
+}
+#endif
+
+// The library's poll answers -1 without a joystick driver. Its Linux driver
+// does not notice a pad being unplugged: the poll still answers 0 and joy[]
+// keeps the last state, so a stick pushed at that moment would walk the cat
+// on for ever. A pad whose device has gone is taken as gone for the rest of
+// the run (plugged in again, it is a device the library never opened).
 int libraryPoll()
 {
-    return poll_joystick();
+    static bool padLost = false;
+#ifdef __linux__
+    for (int n = 0; n < num_joysticks && !padLost; n++)
+        padLost = !padDeviceThere(n);
+#endif
+    return padLost ? -1 : poll_joystick();
 }
 
 }
