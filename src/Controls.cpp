@@ -318,7 +318,7 @@ std::string Controls::keysInForceText() const
     std::string text;
     for (const auto& line : keysInForce()) {
         std::string keys = line.first;
-        keys.resize(keys.size() < 18 ? 18 : keys.size() + 1, ' ');
+        keys.resize(keys.size() < 20 ? 20 : keys.size() + 1, ' ');
         text += "  " + keys + line.second + "\n";
     }
     return text;

@@ -49,6 +49,12 @@ const int HELP_MARGIN = 10;
 const int HELP_LINE_GAP = 3;
 const int HELP_KEY_COLUMN_W = 150;
 
+// The pause overlay: a dark band across the middle of the play view.
+const int PAUSE_BAND_Y = 120;
+const int PAUSE_BAND_H = 80;
+const char* const PAUSE_TITLE = "PAUSED";
+const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's name
+
 const int PLAYER_ITEM_COUNT = 3;
 const int LAST_LEVEL = LEVEL_3;
 
@@ -133,6 +139,7 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
     : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay),
       levelFactory(nullptr), curLevel(nullptr), gameState(WS_SWITCHING), cat(nullptr),
       tickCounter(0), textFont(nullptr), spaceReleased(true), useKeyReleased(true),
+      pauseKeyReleased(true), paused(false),
       levelIndex(-1), itemTileset(nullptr), playChanges(0), drawnOnce(false), drawnKey(),
       controls(), restartReleased(true), restartAsked(false), helpReleased(true),
       helpShown(false), helpHint(false)
@@ -190,10 +197,20 @@ Level* World::getLevel() const { return curLevel; }
 Cat* World::getCat() const { return cat; }
 int World::getLevelIndex() const { return levelIndex; }
 int World::getTickCounter() const { return tickCounter; }
+bool World::isPaused() const { return paused; }
+
+void World::setPaused(bool on)
+{
+    const bool next = on && gameState == WS_PLAYING;
+    if (next != paused)
+        playChanges++;
+    paused = next;
+}
 
 void World::setGameState(WORLD_STATE state)
 {
     playChanges++;
+    paused = false;
     gameState = WS_SWITCHING;
     destroyCurLevel();
     restartAsked = false;
@@ -249,6 +266,10 @@ void World::switchToLevel(LEVEL_ENUM level)
 
 void World::animate()
 {
+    // Paused, not even the counter moves: play goes on from the very tick
+    // it stopped at.
+    if (paused)
+        return;
     tickCounter = (tickCounter + 1) % TICK_COUNTER_WRAP;
     // Play holds while the player reads the help.
     if (gameState == WS_PLAYING && !helpShown) {
@@ -357,6 +378,8 @@ void World::userInput()
         restartReleased = true;
     if (!controls.isDown(BUTTON_HELP))
         helpReleased = true;
+    if (!pauseKeyDown())
+        pauseKeyReleased = true;
 
     // A held jump button acts once: it must be seen up before it acts again.
     const bool spacePress = controls.isDown(BUTTON_JUMP) && spaceReleased;
@@ -396,7 +419,13 @@ void World::userInput()
         }
         break;
     case WS_PLAYING:
-        playInput(restartPress);
+        if (pauseKeyDown() && pauseKeyReleased) {
+            pauseKeyReleased = false;
+            setPaused(!paused);
+        }
+        // Paused, the play keys wait: a restart pressed now is spent.
+        if (!paused)
+            playInput(restartPress);
         break;
     case WS_GAME_OVER:
     case WS_YOU_WIN:
@@ -457,6 +486,13 @@ void World::askRestart()
     const CAT_ACTION action = cat->getAction();
     if (action == ACTION_DYING || action == ACTION_DEAD || action == ACTION_EXIT)
         restartAsked = false;
+}
+
+// The one place the pause keys are read: the player's pause key, the Pause
+// key and the pad's Start.
+bool World::pauseKeyDown() const
+{
+    return controls.isDown(BUTTON_PAUSE);
 }
 
 bool World::PictureKey::operator==(const PictureKey& other) const
@@ -592,4 +628,20 @@ void World::renderPlayView()
     for (int i = 0; i < cat->getLives(); i++)
         itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay,
                                  LIFE_ICONS_X + i * itemTileset->getTileW(), LIFE_ICONS_Y, true);
+
+    if (paused)
+        renderPauseOverlay();
+}
+
+void World::renderPauseOverlay()
+{
+    const int w = targetDisplay->w;
+    const int centre = w / 2;
+    const int white = makecol(255, 255, 255);
+    rectfill(targetDisplay, 0, PAUSE_BAND_Y, w - 1, PAUSE_BAND_Y + PAUSE_BAND_H - 1, makecol(0, 0, 0));
+    const int lineH = text_height(textFont);
+    const int top = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
+    textprintf_centre_ex(targetDisplay, textFont, centre, top, white, -1, "%s", PAUSE_TITLE);
+    textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, PAUSE_HINT,
+                         Controls::nameOfKey(controls.getBinding(BUTTON_PAUSE)).c_str());
 }

@@ -59,6 +59,12 @@ public:
     // The title's hint that F1 shows the help; the shell turns it on.
     void setHelpHint(bool on) { helpHint = on; }
 
+    // Play stands still while paused: no tick moves it and the play keys
+    // wait; the play view says how to go on. Only play pauses; every change
+    // of state ends a pause.
+    void setPaused(bool paused);
+    bool isPaused() const;
+
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
     void camFollows(int x, int y);
@@ -84,6 +90,8 @@ private:
     void playInput(bool restartPress);
     void askRestart();
     void renderHelp();
+    bool pauseKeyDown() const;
+    void renderPauseOverlay();
     void playTick();
 
     ImgLib* imageLibrary;
@@ -97,6 +105,8 @@ private:
     FONT* textFont;
     bool spaceReleased;
     bool useKeyReleased;
+    bool pauseKeyReleased;
+    bool paused;
     int levelIndex;
     Tileset* itemTileset;
     unsigned playChanges;

@@ -1,6 +1,9 @@
 // The program shell: brings up the library, the window and the back buffer,
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
+#include "CommandLine.h"
+#include "Controls.h"
+#include "DesktopEvents.h"
 #include "Exception.h"
 #include "FXLib.h"
 #include "ImgLib.h"
@@ -10,6 +13,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #ifdef __GLIBC__
@@ -27,6 +31,10 @@ const int WINDOW_W = 480;
 const int WINDOW_H = 320;
 const int FALLBACK_COLOUR_DEPTH = 32;
 const int TICK_MS = 50;
+const char* const WINDOW_TITLE = "Pounce";
+// The window's class, so that a task bar matches it to the menu entry.
+const char* const WINDOW_CLASS_NAME = "pounce";
+const char* const WINDOW_CLASS = "Pounce";
 
 // The C library's own default for blocks it maps straight from the system.
 const int LARGE_BLOCK_BYTES = 128 * 1024;
@@ -82,6 +90,20 @@ void applyPlayerSettings()
     WORLD->setHelpHint(true);
 }
 
+// --help lists the keys in force, the player's own from the settings file
+// among them; the library's configuration routines need it started, but
+// without a display.
+std::string helpWithKeysInForce()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return CommandLine::helpText();
+    Settings settings(Settings::defaultPath());
+    settings.load();
+    Controls controls;
+    controls.loadBindings(settings);
+    return CommandLine::helpText(controls.keysInForceText());
+}
+
 }
 
 // The timer callback.
@@ -101,6 +123,8 @@ void init()
         std::exit(-1);
     }
 
+    DesktopEvents::installQuitHandlers();
+
     int depth = desktop_color_depth();
     if (depth == 0)
         depth = FALLBACK_COLOUR_DEPTH;
@@ -110,6 +134,8 @@ void init()
         allegro_message("%s", allegro_error);
         std::exit(-1);
     }
+    DesktopEvents::installWindowHandlers();
+    DesktopEvents::nameWindow(WINDOW_TITLE, WINDOW_CLASS_NAME, WINDOW_CLASS);
 
     BUFFER = create_bitmap(WINDOW_W, WINDOW_H);
     if (!BUFFER) {
@@ -164,16 +190,45 @@ void deinit()
     releaseShellResources();
 }
 
-int main()
+// The close button quits as Esc does; an ending signal too, and the status
+// then tells which signal it was. A window in the background pauses play,
+// which waits for the player to come back.
+void takeDesktopEvents()
 {
+    if (DesktopEvents::takeFocusLoss())
+        WORLD->setPaused(true);
+    if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal())
+        WORLD->setGameState(WS_QUIT);
+}
+
+int main(int argc, char** argv)
+{
+    const CommandLine line = CommandLine::parse(argc, argv);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "pounce: %s\n", line.error.c_str());
+        return EXIT_USAGE;
+    }
+    if (line.showHelp || line.showVersion) {
+        std::fputs(line.showHelp ? helpWithKeysInForce().c_str() : CommandLine::versionText().c_str(), stdout);
+        return EXIT_QUIT;
+    }
+
     init();
     while (WORLD->getGameState() != WS_QUIT) {
+        takeDesktopEvents();
+        if (WORLD->getGameState() == WS_QUIT)
+            break;
         runPendingTicks();
         WORLD->userInput();
         showNewPicture();
         vsync();
     }
     deinit();
-    return 0;
+
+    if (const int number = DesktopEvents::endingSignal()) {
+        std::fprintf(stderr, "pounce: ended by %s\n", DesktopEvents::signalName(number));
+        return EXIT_SIGNAL_BASE + number;
+    }
+    return EXIT_QUIT;
 }
 END_OF_MAIN()

@@ -8,7 +8,7 @@
 //     1 RS        Right and Space for one tick
 //     5 -         no key for 5 ticks
 //
-// Keys: L Left, R Right, U Up, S Space, C the item key, E Esc.
+// Keys: L Left, R Right, U Up, S Space, C the item key, E Esc, P pause.
 //
 // Gamepads are written the same way: plugPad() makes the library's joy[] and
 // num_joysticks show a pad (its poll answering as pollAnswer says), and
