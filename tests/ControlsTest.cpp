@@ -555,3 +555,74 @@ TEST_F(Restart, TheHelpHoldsPlayAndTheRestartKey)
     EXPECT_EQ(0, game.sounds().getPlayCount(FX_JUMP));
     EXPECT_EQ(3, game.cat().getLives());
 }
+
+TEST_F(Restart, PausedTheRestartKeyIsSpentNotKept)
+{
+    World& world = game.world();
+    game.step("P");
+    ASSERT_TRUE(world.isPaused());
+    pressR();
+    game.step("");
+    game.step("P");
+    ASSERT_FALSE(world.isPaused());
+    for (int i = 0; i < 40; i++)
+        game.step("");
+    EXPECT_EQ(3, game.cat().getLives());
+    EXPECT_EQ(0, game.sounds().getPlayCount(FX_DEATH));
+
+    pressR();
+    untilDeathHandled();
+    EXPECT_EQ(2, game.cat().getLives());
+}
+
+// Pause comes from the player's pause key, the Pause key or the pad's Start,
+// each press once.
+TEST_F(Gamepad, PauseFromThePlayersKeyThePauseKeyAndStart)
+{
+    const std::string dir = makeTempDir();
+    writeText(dir + "/pounce.cfg", "[keys]\npause = O\n");
+    Settings settings(dir + "/pounce.cfg");
+    settings.load();
+    game.world().getControls().loadBindings(settings);
+    removeTree(dir);
+    JOYSTICK_INFO& pad = game.plugPad();
+    game.startLevel(LEVEL_1, ITEM_SHOVEL);
+    World& world = game.world();
+
+    struct Case
+    {
+        const char* what;
+        int key;      // 0: none
+        int button;   // -1: none
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"the player's key", KEY_O, -1, true},
+        {"the Pause key", KEY_PAUSE, -1, true},
+        {"Start", 0, 7, true},
+        {"P, moved away", KEY_P, -1, false},
+        {"another button", 0, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(world.isPaused());
+        for (int held = 0; held < 10; held++) {
+            PlayHarness::releaseAllKeys();
+            if (c.key)
+                key[c.key] = 1;
+            if (c.button >= 0)
+                pad.button[c.button].b = 1;
+            world.userInput();
+        }
+        EXPECT_EQ(c.pauses, world.isPaused());
+        PlayHarness::releaseAllKeys();
+        pad.button[c.button >= 0 ? c.button : 0].b = 0;
+        world.userInput();
+        if (c.pauses) {
+            key[KEY_O] = 1;
+            world.userInput();
+            key[KEY_O] = 0;
+            world.userInput();
+        }
+    }
+}
