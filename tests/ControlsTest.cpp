@@ -626,3 +626,45 @@ TEST_F(Gamepad, PauseFromThePlayersKeyThePauseKeyAndStart)
         }
     }
 }
+
+// F1 opens the board over any screen and a new picture with it; the title's
+// hint, when the shell asks for it, stays below the title's picture.
+TEST(HelpBoard, F1ShowsTheBoardOverTheTitleAndTheHintStaysBelowThePicture)
+{
+    PlayHarness game(gameDir());
+    World& world = game.world();
+    BITMAP* title = game.images().getImg(IMG_START);
+    ASSERT_NE(nullptr, title);
+    const auto differsFromTitle = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                if (getpixel(game.screen(), x, y) != getpixel(title, x, y))
+                    return true;
+        return false;
+    };
+
+    world.render();
+    EXPECT_FALSE(differsFromTitle(0, 0, 270, 320)) << "no hint unless the shell asks";
+    world.setHelpHint(true);
+    world.render();
+    EXPECT_FALSE(differsFromTitle(0, 0, 480, 290));
+    EXPECT_TRUE(differsFromTitle(0, 290, 270, 320)) << "the hint";
+
+    game.frame("");
+    EXPECT_FALSE(world.hasNewPicture());
+    key[KEY_F1] = 1;
+    world.userInput();
+    EXPECT_TRUE(world.isHelpShown());
+    EXPECT_TRUE(world.hasNewPicture());
+    world.render();
+    EXPECT_EQ(makecol(40, 30, 34), getpixel(game.screen(), 12, 160));
+
+    world.userInput();   // still held: no second toggle
+    EXPECT_TRUE(world.isHelpShown());
+    key[KEY_F1] = 0;
+    game.frame("S");     // the jump key closes it and does not go on
+    EXPECT_FALSE(world.isHelpShown());
+    EXPECT_EQ(WS_START, world.getGameState());
+    world.render();
+    EXPECT_FALSE(differsFromTitle(0, 0, 480, 290));
+}
