@@ -57,6 +57,8 @@ const char* const KEYS_HELP =
     "  Space               jump; on a screen, go on\n"
     "  C                   use the item (with Up: the hook straight up)\n"
     "  P, Pause            pause and go on\n"
+    "  R                   restart the level (costs a life)\n"
+    "  F1                  help: every key in force\n"
     "  = or keypad +       larger window\n"
     "  - or keypad -       smaller window\n"
     "  F11, Alt+Enter      fullscreen on and off\n"
@@ -66,7 +68,8 @@ const char* const FILES_HELP =
     "Files:\n"
     "  res/                the game's pictures, sounds and levels, under the current folder\n"
     "  $XDG_CONFIG_HOME/pounce/pounce.cfg (else ~/.config/pounce/pounce.cfg)\n"
-    "                      settings: window scale and fullscreen, kept when changed in the game\n";
+    "                      settings: window scale and fullscreen, kept when changed in the game;\n"
+    "                      [keys] left, right, up, jump, item, pause, restart = a key name\n";
 
 const char* const STATUS_HELP =
     "Exit status:\n"
@@ -118,7 +121,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
     return line;
 }
 
-std::string CommandLine::helpText()
+std::string CommandLine::helpText(const std::string& keysInForce)
 {
     std::string text =
         "Usage: pounce [OPTION]...\n"
@@ -131,7 +134,8 @@ std::string CommandLine::helpText()
         left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
         text += left + option.help + "\n";
     }
-    return text + "\n" + KEYS_HELP + "\n" + FILES_HELP + "\n" + STATUS_HELP;
+    const std::string keys = keysInForce.empty() ? KEYS_HELP : "Keys:\n" + keysInForce;
+    return text + "\n" + keys + "\n" + FILES_HELP + "\n" + STATUS_HELP;
 }
 
 std::string CommandLine::versionText()

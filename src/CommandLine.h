@@ -25,7 +25,9 @@ struct CommandLine
     static CommandLine parse(int argc, const char* const* argv);
 
     // The whole --help text: usage, options, keys, files, exit statuses.
-    static std::string helpText();
+    // keysInForce, when given, lists the keys (one "  KEY  what" line each)
+    // in place of the game's own.
+    static std::string helpText(const std::string& keysInForce = std::string());
     static std::string versionText();
 };
 

@@ -15,6 +15,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,11 +40,20 @@ const int LIFE_ICONS_Y = 10;
 
 const char* const FONT_FILE = "res\\font.bmp";
 
+// The title's hint and the help board over any screen.
+const char* const HELP_HINT = "F1: How to play";
+const int HELP_HINT_X = 8;
+const int HELP_HINT_Y = 302;
+const char* const HELP_TITLE = "How to play (F1 or jump to close)";
+const int HELP_MARGIN = 10;
+const int HELP_LINE_GAP = 3;
+const int HELP_KEY_COLUMN_W = 150;
+
 // The pause overlay: a dark band across the middle of the play view.
 const int PAUSE_BAND_Y = 120;
 const int PAUSE_BAND_H = 80;
 const char* const PAUSE_TITLE = "PAUSED";
-const char* const PAUSE_HINT = "P to go on - Esc to quit";
+const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's name
 
 const int PLAYER_ITEM_COUNT = 3;
 const int LAST_LEVEL = LEVEL_3;
@@ -128,7 +140,9 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
       levelFactory(nullptr), curLevel(nullptr), gameState(WS_SWITCHING), cat(nullptr),
       tickCounter(0), textFont(nullptr), spaceReleased(true), useKeyReleased(true),
       pauseKeyReleased(true), paused(false),
-      levelIndex(-1), itemTileset(nullptr), playChanges(0), drawnOnce(false), drawnKey()
+      levelIndex(-1), itemTileset(nullptr), playChanges(0), drawnOnce(false), drawnKey(),
+      controls(), restartReleased(true), restartAsked(false), helpReleased(true),
+      helpShown(false), helpHint(false)
 {
     if (!imageLibrary)
         throw Exception("World", "No image library = No World. Period.");
@@ -199,6 +213,7 @@ void World::setGameState(WORLD_STATE state)
     paused = false;
     gameState = WS_SWITCHING;
     destroyCurLevel();
+    restartAsked = false;
 
     WORLD_STATE result = state;
     switch (state) {
@@ -256,7 +271,8 @@ void World::animate()
     if (paused)
         return;
     tickCounter = (tickCounter + 1) % TICK_COUNTER_WRAP;
-    if (gameState == WS_PLAYING) {
+    // Play holds while the player reads the help.
+    if (gameState == WS_PLAYING && !helpShown) {
         playTick();
         playChanges++;
     }
@@ -264,6 +280,8 @@ void World::animate()
 
 void World::playTick()
 {
+    if (restartAsked)
+        askRestart();
     cat->animate();
     if (Projectile* flying = cat->getProjectile())
         flying->animate();
@@ -347,19 +365,45 @@ void World::camFollows(int x, int y)
 
 void World::userInput()
 {
-    if (key[KEY_ESC]) {
+    controls.read();
+    if (controls.isDown(BUTTON_QUIT)) {
         setGameState(WS_QUIT);
         return;
     }
-    if (!key[KEY_SPACE])
+    if (!controls.isDown(BUTTON_JUMP))
         spaceReleased = true;
-    if (!key[KEY_C])
+    if (!controls.isDown(BUTTON_ITEM))
         useKeyReleased = true;
+    if (!controls.isDown(BUTTON_RESTART))
+        restartReleased = true;
+    if (!controls.isDown(BUTTON_HELP))
+        helpReleased = true;
     if (!pauseKeyDown())
         pauseKeyReleased = true;
 
-    // A held Space acts once: it must be seen up before it acts again.
-    const bool spacePress = key[KEY_SPACE] && spaceReleased;
+    // A held jump button acts once: it must be seen up before it acts again.
+    const bool spacePress = controls.isDown(BUTTON_JUMP) && spaceReleased;
+    // Restart and help act in the frame they go down, whatever the screen:
+    // a restart key held from the pre-level screen into play does nothing.
+    const bool restartPress = controls.isDown(BUTTON_RESTART) && restartReleased;
+    if (controls.isDown(BUTTON_RESTART))
+        restartReleased = false;
+    const bool helpPress = controls.isDown(BUTTON_HELP) && helpReleased;
+    if (controls.isDown(BUTTON_HELP))
+        helpReleased = false;
+
+    if (helpPress) {
+        helpShown = !helpShown;
+        return;
+    }
+    if (helpShown) {
+        // The jump button also closes the help, so that it is never a trap.
+        if (spacePress) {
+            spaceReleased = false;
+            helpShown = false;
+        }
+        return;
+    }
 
     switch (gameState) {
     case WS_START:
@@ -379,8 +423,9 @@ void World::userInput()
             pauseKeyReleased = false;
             setPaused(!paused);
         }
+        // Paused, the play keys wait: a restart pressed now is spent.
         if (!paused)
-            playInput();
+            playInput(restartPress);
         break;
     case WS_GAME_OVER:
     case WS_YOU_WIN:
@@ -394,27 +439,35 @@ void World::userInput()
     }
 }
 
-void World::playInput()
+void World::playInput(bool restartPress)
 {
     const CatLook before = lookOf(*cat);
-    cat->setUPPressed(key[KEY_UP] != 0);
+
+    // Asked first, so that a jump in the same frame does not put it off.
+    // Without a level there is nothing to play again.
+    if (restartPress && curLevel)
+        restartAsked = true;
+    if (restartAsked)
+        askRestart();
+
+    cat->setUPPressed(controls.isDown(BUTTON_UP));
 
     const CAT_ACTION action = cat->getAction();
     if (action == ACTION_JUMP || action == ACTION_WALK || action == ACTION_IDLE) {
-        if (key[KEY_RIGHT])
+        if (controls.isDown(BUTTON_RIGHT))
             cat->goRight();
-        else if (key[KEY_LEFT])
+        else if (controls.isDown(BUTTON_LEFT))
             cat->goLeft();
         else
             cat->setAction(ACTION_IDLE);
     }
 
     // The latches are spent whether or not the cat takes the request.
-    if (key[KEY_SPACE] && spaceReleased) {
+    if (controls.isDown(BUTTON_JUMP) && spaceReleased) {
         spaceReleased = false;
         cat->setAction(ACTION_JUMP);
     }
-    if (key[KEY_C] && useKeyReleased) {
+    if (controls.isDown(BUTTON_ITEM) && useKeyReleased) {
         useKeyReleased = false;
         cat->setAction(ACTION_USE_ITEM);
     }
@@ -423,23 +476,37 @@ void World::playInput()
         playChanges++;
 }
 
-// The one place the pause keys are read.
+// A restart is a death: the cat dies through its own action machine, with
+// its sound and its animation, and the play tick takes the life and builds
+// the level again, or ends the game, as after any death. A cat already dying
+// dies once.
+void World::askRestart()
+{
+    cat->setAction(ACTION_DYING);
+    const CAT_ACTION action = cat->getAction();
+    if (action == ACTION_DYING || action == ACTION_DEAD || action == ACTION_EXIT)
+        restartAsked = false;
+}
+
+// The one place the pause keys are read: the player's pause key, the Pause
+// key and the pad's Start.
 bool World::pauseKeyDown() const
 {
-    return key[KEY_P] || key[KEY_PAUSE];
+    return controls.isDown(BUTTON_PAUSE);
 }
 
 bool World::PictureKey::operator==(const PictureKey& other) const
 {
     return state == other.state && promptShown == other.promptShown && item == other.item &&
-           screenPicture == other.screenPicture && playChanges == other.playChanges;
+           screenPicture == other.screenPicture && playChanges == other.playChanges &&
+           help == other.help;
 }
 
 // A screen's picture is its image, the prompt when it shows and, before a
 // level, the item's icon; the play view counts its changes instead.
 World::PictureKey World::pictureKey()
 {
-    PictureKey key = {gameState, false, 0, nullptr, 0};
+    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown};
     if (gameState == WS_PLAYING) {
         key.playChanges = playChanges;
     } else if (const ScreenLook* look = screenOf(gameState)) {
@@ -463,6 +530,8 @@ void World::render()
         renderPlayView();
     else if (screenOf(gameState))
         renderScreen();
+    if (helpShown)
+        renderHelp();
 }
 
 void World::renderScreen()
@@ -480,6 +549,37 @@ void World::renderScreen()
 
     if (gameState == WS_PRELEVEL)
         itemTileset->render_tile(cat->getCurItem(), targetDisplay, ITEM_ICON_X, ITEM_ICON_Y, true);
+
+    // Beside the title's prompt, clear of the picture above it.
+    if (gameState == WS_START && helpHint)
+        textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1,
+                      "%s", HELP_HINT);
+}
+
+// A board over whatever the screen shows, listing every key in force.
+void World::renderHelp()
+{
+    const std::vector<std::pair<std::string, std::string>> lines = controls.keysInForce();
+    const int lineH = text_height(textFont) + HELP_LINE_GAP;
+    const int boardH = (static_cast<int>(lines.size()) + 2) * lineH + 2 * HELP_MARGIN;
+    const int top = (targetDisplay->h - boardH) / 2;
+    const int left = HELP_MARGIN;
+    const int right = targetDisplay->w - HELP_MARGIN - 1;
+
+    rectfill(targetDisplay, left, top, right, top + boardH - 1, makecol(40, 30, 34));
+    rect(targetDisplay, left, top, right, top + boardH - 1, makecol(140, 106, 3));
+
+    int y = top + HELP_MARGIN;
+    textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 214, 64), -1,
+                  "%s", HELP_TITLE);
+    y += 2 * lineH;
+    for (const auto& line : lines) {
+        textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 255, 255), -1,
+                      "%s", line.first.c_str());
+        textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN + HELP_KEY_COLUMN_W, y,
+                      makecol(192, 192, 192), -1, "%s", line.second.c_str());
+        y += lineH;
+    }
 }
 
 void World::renderPlayView()
@@ -542,5 +642,6 @@ void World::renderPauseOverlay()
     const int lineH = text_height(textFont);
     const int top = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
     textprintf_centre_ex(targetDisplay, textFont, centre, top, white, -1, "%s", PAUSE_TITLE);
-    textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, "%s", PAUSE_HINT);
+    textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, PAUSE_HINT,
+                         Controls::nameOfKey(controls.getBinding(BUTTON_PAUSE)).c_str());
 }

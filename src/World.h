@@ -5,6 +5,7 @@
 #ifndef POUNCE_WORLD_H
 #define POUNCE_WORLD_H
 
+#include "Controls.h"
 #include "Level.h"
 
 struct BITMAP;
@@ -51,6 +52,13 @@ public:
     int getLevelIndex() const;
     int getTickCounter() const;
 
+    // The player's controls, for the shell to give the key bindings to.
+    Controls& getControls() { return controls; }
+    // Whether the help screen is up; F1 opens and closes it.
+    bool isHelpShown() const { return helpShown; }
+    // The title's hint that F1 shows the help; the shell turns it on.
+    void setHelpHint(bool on) { helpHint = on; }
+
     // Play stands still while paused: no tick moves it and the play keys
     // wait; the play view says how to go on. Only play pauses; every change
     // of state ends a pause.
@@ -72,13 +80,16 @@ private:
         int item;
         BITMAP* screenPicture;
         unsigned playChanges;
+        bool help;
         bool operator==(const PictureKey& other) const;
     };
     PictureKey pictureKey();
 
     void renderScreen();
     void renderPlayView();
-    void playInput();
+    void playInput(bool restartPress);
+    void askRestart();
+    void renderHelp();
     bool pauseKeyDown() const;
     void renderPauseOverlay();
     void playTick();
@@ -101,6 +112,15 @@ private:
     unsigned playChanges;
     bool drawnOnce;
     PictureKey drawnKey;
+    Controls controls;
+    bool restartReleased;
+    // A restart waits for the cat to be able to die (it cannot in the air,
+    // on the rope or in the middle of an item use) and is asked every frame
+    // and tick until it does, the way a deadly cell is.
+    bool restartAsked;
+    bool helpReleased;
+    bool helpShown;
+    bool helpHint;
 };
 
 #endif

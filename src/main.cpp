@@ -2,6 +2,7 @@
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
 #include "CommandLine.h"
+#include "Controls.h"
 #include "DesktopEvents.h"
 #include "Display.h"
 #include "Exception.h"
@@ -13,6 +14,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #ifdef __GLIBC__
@@ -97,6 +99,29 @@ void keepLargeBlocksApart()
 #endif
 }
 
+// The player's keys from the settings file; the title tells where the help is.
+void applyPlayerSettings()
+{
+    Settings settings(Settings::defaultPath());
+    settings.load();
+    WORLD->getControls().loadBindings(settings);
+    WORLD->setHelpHint(true);
+}
+
+// --help lists the keys in force, the player's own from the settings file
+// among them; the library's configuration routines need it started, but
+// without a display.
+std::string helpWithKeysInForce()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return CommandLine::helpText();
+    Settings settings(Settings::defaultPath());
+    settings.load();
+    Controls controls;
+    controls.loadBindings(settings);
+    return CommandLine::helpText(controls.keysInForceText());
+}
+
 }
 
 // The timer callback.
@@ -153,6 +178,7 @@ void init(const CommandLine& line)
         allegro_message("%s", failure.getDesc());
         std::exit(-1);
     }
+    applyPlayerSettings();
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -166,6 +192,8 @@ void init(const CommandLine& line)
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     install_timer();
     install_keyboard();
+    // No gamepad is the usual case, not a fault: the keyboard is enough.
+    install_joystick(JOY_TYPE_AUTODETECT);
 
     // Only now: no tick can reach a half-built World.
     LOCK_FUNCTION(animate);
@@ -245,7 +273,7 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     if (line.showHelp || line.showVersion) {
-        std::fputs(line.showHelp ? CommandLine::helpText().c_str() : CommandLine::versionText().c_str(), stdout);
+        std::fputs(line.showHelp ? helpWithKeysInForce().c_str() : CommandLine::versionText().c_str(), stdout);
         return EXIT_QUIT;
     }
 

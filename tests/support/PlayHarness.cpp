@@ -27,6 +27,17 @@ int keyOf(char letter)
 
 }
 
+int PlayHarness::pollAnswer = 0;
+
+namespace {
+
+int harnessPoll()
+{
+    return PlayHarness::pollAnswer;
+}
+
+}
+
 InputScript InputScript::parse(const std::string& text)
 {
     InputScript script;
@@ -80,8 +91,10 @@ PlayHarness::PlayHarness(const std::string& gameDir, unsigned seed)
     startAllegro();
     cwd.reset(new ScopedCwd(gameDir));
     releaseAllKeys();
+    unplugPads();
     buffer = create_bitmap(480, 320);
     game = new World(&img, &fx, buffer);
+    game->getControls().setPadPoll(harnessPoll);
     srand(seed);
 }
 
@@ -92,6 +105,30 @@ PlayHarness::~PlayHarness()
     fx.unloadAll();
     destroy_bitmap(buffer);
     releaseAllKeys();
+    unplugPads();
+}
+
+JOYSTICK_INFO& PlayHarness::plugPad(int sticks, int buttons)
+{
+    JOYSTICK_INFO& added = joy[num_joysticks];
+    added = JOYSTICK_INFO();
+    added.flags = JOYFLAG_ANALOGUE;
+    added.num_sticks = sticks;
+    for (int s = 0; s < sticks; s++) {
+        added.stick[s].flags = JOYFLAG_ANALOGUE | JOYFLAG_SIGNED;
+        added.stick[s].num_axis = 2;
+    }
+    added.num_buttons = buttons;
+    num_joysticks++;
+    return added;
+}
+
+void PlayHarness::unplugPads()
+{
+    for (int n = 0; n < MAX_JOYSTICKS; n++)
+        joy[n] = JOYSTICK_INFO();
+    num_joysticks = 0;
+    pollAnswer = 0;
 }
 
 void PlayHarness::releaseAllKeys()

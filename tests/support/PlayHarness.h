@@ -9,6 +9,11 @@
 //     5 -         no key for 5 ticks
 //
 // Keys: L Left, R Right, U Up, S Space, C the item key, E Esc, P pause.
+//
+// Gamepads are written the same way: plugPad() makes the library's joy[] and
+// num_joysticks show a pad (its poll answering as pollAnswer says), and
+// pad() gives it for the test to push sticks and buttons; they keep their
+// state from frame to frame, like a real pad, until the test changes them.
 #ifndef POUNCE_PLAY_HARNESS_H
 #define POUNCE_PLAY_HARNESS_H
 
@@ -18,13 +23,14 @@
 #include "Level.h"
 #include "World.h"
 
+#include <allegro.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-struct BITMAP;
 class ScopedCwd;
 
 struct InputScript
@@ -73,6 +79,15 @@ public:
     std::string catState();
 
     static void releaseAllKeys();
+
+    // A pad with that many sticks of two axes and buttons, all at rest; a
+    // second call adds a second pad.
+    JOYSTICK_INFO& plugPad(int sticks = 4, int buttons = 11);
+    JOYSTICK_INFO& pad(int n = 0) { return joy[n]; }
+    // Every pad gone: num_joysticks 0, as after the last one is unplugged.
+    static void unplugPads();
+    // What the pads' poll answers (0: fresh state; else a failed poll).
+    static int pollAnswer;
 
 private:
     std::unique_ptr<ScopedCwd> cwd;

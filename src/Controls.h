@@ -1,0 +1,91 @@
+// The player's controls: once per input frame the keyboard, read through the
+// player's key bindings, and any gamepads, read through the library's
+// joystick state, become one set of logical buttons the World acts on. Owns
+// nothing but its bindings; the key and joystick states are the library's.
+#ifndef POUNCE_CONTROLS_H
+#define POUNCE_CONTROLS_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class Settings;
+
+enum BUTTON
+{
+    BUTTON_LEFT = 0,
+    BUTTON_RIGHT,
+    BUTTON_UP,
+    BUTTON_JUMP,      // also moves on from a screen
+    BUTTON_ITEM,
+    BUTTON_PAUSE,
+    BUTTON_RESTART,
+    BUTTON_QUIT,      // Esc, never rebound
+    BUTTON_HELP,      // F1, never rebound
+    BUTTON_COUNT
+};
+
+// The buttons a player may put on keys of their own, in the order of the
+// settings file; BUTTON_QUIT is not among them.
+const int BINDABLE_BUTTONS = BUTTON_QUIT;
+
+class Controls
+{
+public:
+    // The game's own keys (the defaults) and the library's joystick poll.
+    Controls();
+
+    // Takes the [keys] section of the settings. A name that is not a key,
+    // names a key the game keeps for itself (Esc, F1, the window and sound
+    // keys) or a key another action already has leaves that action on its
+    // default, with one line on stderr.
+    void loadBindings(const Settings& settings);
+    int getBinding(BUTTON button) const;
+
+    // The pad buttons that jump, use the item and pause.
+    int getPadJump() const { return padJump; }
+    int getPadItem() const { return padItem; }
+    int getPadPause() const { return padPause; }
+
+    // Reads the keyboard and the pads into the buttons; call once per frame.
+    void read();
+    bool isDown(BUTTON button) const;
+
+    // Whether a pad answered the last read (no pad, or one unplugged, is no
+    // error: the keyboard goes on alone).
+    bool padSeen() const { return padAnswered; }
+
+    // The joystick poll; the library's poll_joystick unless a test puts its
+    // own in. Answers 0 when the pads' state is fresh.
+    typedef int (*PadPoll)();
+    void setPadPoll(PadPoll poll) { pollPads = poll; }
+
+    // The settings name of a button ("left", "jump", ...), "" for quit.
+    static const char* nameOf(BUTTON button);
+    // The scancode of a key name ("LEFT", "space", "F3", "KEY_A"); 0 when the
+    // name is no key.
+    static int keyNamed(const std::string& name);
+    // The readable name of a scancode ("LEFT"); "" for none.
+    static std::string nameOfKey(int scancode);
+    // Why a key cannot carry a play action ("Esc quits"), or nullptr when it
+    // can.
+    static const char* keptFor(int scancode);
+
+    // Every key in force and what it does, one pair per line, for the help
+    // screen and --help.
+    std::vector<std::pair<std::string, std::string>> keysInForce() const;
+    std::string keysInForceText() const;
+
+private:
+    void readPads();
+
+    int bindings[BINDABLE_BUTTONS];
+    int padJump;
+    int padItem;
+    int padPause;
+    bool down[BUTTON_COUNT];
+    bool padAnswered;
+    PadPoll pollPads;
+};
+
+#endif
