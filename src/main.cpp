@@ -102,9 +102,7 @@ void keepLargeBlocksApart()
 // The player's keys from the settings file; the title tells where the help is.
 void applyPlayerSettings()
 {
-    Settings settings(Settings::defaultPath());
-    settings.load();
-    WORLD->getControls().loadBindings(settings);
+    WORLD->getControls().loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
 }
 
