@@ -70,6 +70,9 @@ bool promptShownAt(int tickCounter)
     return tickCounter % BLINK_PERIOD < BLINK_VISIBLE_TICKS;
 }
 
+const MUSIC_ID LEVEL_TUNES[] = {MUSIC_MEADOW, MUSIC_CAVES, MUSIC_DEEP};
+const int LEVEL_TUNE_COUNT = sizeof LEVEL_TUNES / sizeof LEVEL_TUNES[0];
+
 int skyColour() { return makecol(86, 198, 226); }
 int ropeColour() { return makecol(140, 106, 3); }
 
@@ -169,6 +172,19 @@ World::~World()
     delete levelFactory;
 }
 
+MUSIC_ID tuneFor(WORLD_STATE state, int levelIndex)
+{
+    switch (state) {
+    case WS_START: return MUSIC_TITLE;
+    case WS_PRELEVEL:
+    case WS_PLAYING:
+        return levelIndex >= 0 && levelIndex < LEVEL_TUNE_COUNT ? LEVEL_TUNES[levelIndex] : MUSIC_NONE;
+    case WS_GAME_OVER: return MUSIC_GAME_OVER;
+    case WS_YOU_WIN: return MUSIC_VICTORY;
+    default: return MUSIC_NONE;
+    }
+}
+
 WORLD_STATE World::getGameState() const { return gameState; }
 ImgLib* World::getImageLibrary() const { return imageLibrary; }
 FXLib* World::getFXLib() const { return fxLib; }
@@ -208,6 +224,9 @@ void World::setGameState(WORLD_STATE state)
 
     gameState = result;
     tickCounter = 0;
+    // A rebuild of the same level asks for the tune that is already on, which
+    // then plays on where it is.
+    fxLib->playMusic(tuneFor(gameState, levelIndex));
 }
 
 void World::destroyCurLevel()

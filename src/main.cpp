@@ -124,7 +124,8 @@ void init()
     showNewPicture();
     vsync();
 
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    // Quietly, and never fatal: without a sound device the game plays silently.
+    FX_LIB.startSound();
     install_timer();
     install_keyboard();
 
