@@ -1,6 +1,8 @@
 // The program shell: brings up the library, the window and the back buffer,
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
+#include "CommandLine.h"
+#include "DesktopEvents.h"
 #include "Exception.h"
 #include "FXLib.h"
 #include "ImgLib.h"
@@ -26,6 +28,10 @@ const int WINDOW_W = 480;
 const int WINDOW_H = 320;
 const int FALLBACK_COLOUR_DEPTH = 32;
 const int TICK_MS = 50;
+const char* const WINDOW_TITLE = "Pounce";
+// The window's class, so that a task bar matches it to the menu entry.
+const char* const WINDOW_CLASS_NAME = "pounce";
+const char* const WINDOW_CLASS = "Pounce";
 
 // The C library's own default for blocks it maps straight from the system.
 const int LARGE_BLOCK_BYTES = 128 * 1024;
@@ -91,6 +97,8 @@ void init()
         std::exit(-1);
     }
 
+    DesktopEvents::installQuitHandlers();
+
     int depth = desktop_color_depth();
     if (depth == 0)
         depth = FALLBACK_COLOUR_DEPTH;
@@ -100,6 +108,8 @@ void init()
         allegro_message("%s", allegro_error);
         std::exit(-1);
     }
+    DesktopEvents::installWindowHandlers();
+    DesktopEvents::nameWindow(WINDOW_TITLE, WINDOW_CLASS_NAME, WINDOW_CLASS);
 
     BUFFER = create_bitmap(WINDOW_W, WINDOW_H);
     if (!BUFFER) {
@@ -152,16 +162,42 @@ void deinit()
     releaseShellResources();
 }
 
-int main()
+// The close button quits as Esc does; an ending signal too, and the status
+// then tells which signal it was.
+void takeDesktopEvents()
 {
+    if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal())
+        WORLD->setGameState(WS_QUIT);
+}
+
+int main(int argc, char** argv)
+{
+    const CommandLine line = CommandLine::parse(argc, argv);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "pounce: %s\n", line.error.c_str());
+        return EXIT_USAGE;
+    }
+    if (line.showHelp || line.showVersion) {
+        std::fputs(line.showHelp ? CommandLine::helpText().c_str() : CommandLine::versionText().c_str(), stdout);
+        return EXIT_QUIT;
+    }
+
     init();
     while (WORLD->getGameState() != WS_QUIT) {
+        takeDesktopEvents();
+        if (WORLD->getGameState() == WS_QUIT)
+            break;
         runPendingTicks();
         WORLD->userInput();
         showNewPicture();
         vsync();
     }
     deinit();
-    return 0;
+
+    if (const int number = DesktopEvents::endingSignal()) {
+        std::fprintf(stderr, "pounce: ended by %s\n", DesktopEvents::signalName(number));
+        return EXIT_SIGNAL_BASE + number;
+    }
+    return EXIT_QUIT;
 }
 END_OF_MAIN()

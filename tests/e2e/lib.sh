@@ -8,6 +8,8 @@ BUILD_DIR=$(realpath "${2:?usage: test.sh <pounce binary> <build dir>}")
 CONVERT=/usr/bin/convert   # /usr/local/bin may hold a stand-in
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pounce-e2e.XXXXXX")
+# The game's settings and data go to folders of this run, never the real home.
+export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
 XVFB_PID=""
 GAME_PID=""
 

@@ -1,0 +1,140 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#ifndef POUNCE_VERSION
+#define POUNCE_VERSION "unknown"
+#endif
+
+namespace {
+
+// One option: its name, the word standing for its value in the help ("" when
+// it takes none), its help line, and what it does to the parsed line. A value
+// the option cannot take is an error message, else "".
+struct Option
+{
+    const char* name;
+    const char* valueWord;
+    const char* help;
+    std::string (*apply)(CommandLine& line, const char* value);
+};
+
+std::string wholeNumber(const char* value, int min, int max, int& out)
+{
+    char* end = nullptr;
+    const long number = std::strtol(value, &end, 10);
+    if (*value == '\0' || *end != '\0' || number < min || number > max)
+        return "wants a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    out = static_cast<int>(number);
+    return "";
+}
+
+const Option OPTIONS[] = {
+    {"--help", "", "show this help and quit",
+     [](CommandLine& line, const char*) { line.showHelp = true; return std::string(); }},
+    {"--version", "", "show the version and quit",
+     [](CommandLine& line, const char*) { line.showVersion = true; return std::string(); }},
+    {"--scale", "N", "open the window N times the picture's size (1 to 16, as the desktop allows)",
+     [](CommandLine& line, const char* value) {
+         return wholeNumber(value, 1, CommandLine::SCALE_MAX, line.scale);
+     }},
+    {"--fullscreen", "", "start in fullscreen",
+     [](CommandLine& line, const char*) { line.fullscreen = true; return std::string(); }},
+};
+
+const Option* findOption(const std::string& name)
+{
+    for (const Option& option : OPTIONS)
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
+const char* const KEYS_HELP =
+    "Keys:\n"
+    "  Left, Right         walk\n"
+    "  Space               jump; on a screen, go on\n"
+    "  C                   use the item (with Up: the hook straight up)\n"
+    "  P, Pause            pause and go on\n"
+    "  = or keypad +       larger window\n"
+    "  - or keypad -       smaller window\n"
+    "  F11, Alt+Enter      fullscreen on and off\n"
+    "  Esc                 quit, from every screen\n";
+
+const char* const FILES_HELP =
+    "Files:\n"
+    "  res/                the game's pictures, sounds and levels, under the current folder\n"
+    "  $XDG_CONFIG_HOME/pounce/pounce.cfg (else ~/.config/pounce/pounce.cfg)\n"
+    "                      settings: window scale and fullscreen, kept when changed in the game\n";
+
+const char* const STATUS_HELP =
+    "Exit status:\n"
+    "  0    quit with Esc or the window's close button\n"
+    "  1    the display went away\n"
+    "  2    the command line was not understood\n"
+    "  128+N  ended by signal N (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP)\n"
+    "  255  the game could not start\n";
+
+}
+
+CommandLine CommandLine::parse(int argc, const char* const* argv)
+{
+    CommandLine line;
+    for (int i = 1; i < argc; i++) {
+        std::string word = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const std::string::size_type equals = word.find('=');
+        if (word.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            value = word.substr(equals + 1);
+            word = word.substr(0, equals);
+            hasValue = true;
+        }
+
+        const Option* option = findOption(word);
+        if (!option) {
+            line.error = "unknown option '" + std::string(argv[i]) + "' (try pounce --help)";
+            return line;
+        }
+        const bool wantsValue = option->valueWord[0] != '\0';
+        if (wantsValue && !hasValue) {
+            if (i + 1 >= argc) {
+                line.error = std::string("option ") + option->name + " wants a value (try pounce --help)";
+                return line;
+            }
+            value = argv[++i];
+        } else if (!wantsValue && hasValue) {
+            line.error = std::string("option ") + option->name + " takes no value (try pounce --help)";
+            return line;
+        }
+
+        const std::string problem = option->apply(line, value.c_str());
+        if (!problem.empty()) {
+            line.error = std::string("option ") + option->name + " " + problem + ", not '" + value + "'";
+            return line;
+        }
+    }
+    return line;
+}
+
+std::string CommandLine::helpText()
+{
+    std::string text =
+        "Usage: pounce [OPTION]...\n"
+        "A side-scrolling platform game: guide a cat through three levels.\n\n"
+        "Options:\n";
+    for (const Option& option : OPTIONS) {
+        std::string left = std::string("  ") + option.name;
+        if (option.valueWord[0])
+            left += std::string(" ") + option.valueWord;
+        left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
+        text += left + option.help + "\n";
+    }
+    return text + "\n" + KEYS_HELP + "\n" + FILES_HELP + "\n" + STATUS_HELP;
+}
+
+std::string CommandLine::versionText()
+{
+    return std::string("pounce ") + POUNCE_VERSION + "\n";
+}

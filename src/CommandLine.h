@@ -1,0 +1,42 @@
+// The command line: what the player asked for when starting the game, parsed
+// from argv into plain fields before the library starts, so that --help and
+// a mistyped option need no display. Owns nothing but its strings.
+//
+// Adding an option: a field in CommandLine, one row in the table of
+// CommandLine.cpp (name, value word, help line, what it sets), nothing else.
+#ifndef POUNCE_COMMANDLINE_H
+#define POUNCE_COMMANDLINE_H
+
+#include <string>
+
+struct CommandLine
+{
+    static const int SCALE_UNSET = 0;
+    static const int SCALE_MAX = 16;
+
+    bool showHelp = false;
+    bool showVersion = false;
+    int scale = SCALE_UNSET;     // whole factor of the window; unset: the saved one
+    bool fullscreen = false;
+
+    // "" when the line was understood, else the one line to print.
+    std::string error;
+
+    static CommandLine parse(int argc, const char* const* argv);
+
+    // The whole --help text: usage, options, keys, files, exit statuses.
+    static std::string helpText();
+    static std::string versionText();
+};
+
+// Exit statuses of the program, as --help and the manual page list them.
+enum EXIT_STATUS
+{
+    EXIT_QUIT = 0,
+    EXIT_DISPLAY_GONE = 1,
+    EXIT_USAGE = 2,
+    EXIT_START_FAILED = 255,
+    EXIT_SIGNAL_BASE = 128
+};
+
+#endif

@@ -1,0 +1,87 @@
+// The command line: options into fields, every mistake into one line, and a
+// help text that names every option, key group and exit status.
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine parseWords(std::vector<const char*> words)
+{
+    words.insert(words.begin(), "pounce");
+    return CommandLine::parse(static_cast<int>(words.size()), words.data());
+}
+
+struct Understood
+{
+    std::vector<const char*> words;
+    bool help;
+    bool version;
+    int scale;
+    bool fullscreen;
+};
+
+TEST(CommandLineTest, UnderstoodLinesSetTheirFields)
+{
+    const Understood cases[] = {
+        {{}, false, false, CommandLine::SCALE_UNSET, false},
+        {{"--help"}, true, false, CommandLine::SCALE_UNSET, false},
+        {{"--version"}, false, true, CommandLine::SCALE_UNSET, false},
+        {{"--scale", "3"}, false, false, 3, false},
+        {{"--scale=2"}, false, false, 2, false},
+        {{"--scale", "16"}, false, false, 16, false},
+        {{"--fullscreen", "--scale", "1"}, false, false, 1, true},
+        {{"--scale", "2", "--scale", "4"}, false, false, 4, false},
+    };
+    for (const Understood& c : cases) {
+        const CommandLine line = parseWords(c.words);
+        SCOPED_TRACE(c.words.empty() ? "(nothing)" : c.words[0]);
+        EXPECT_EQ("", line.error);
+        EXPECT_EQ(c.help, line.showHelp);
+        EXPECT_EQ(c.version, line.showVersion);
+        EXPECT_EQ(c.scale, line.scale);
+        EXPECT_EQ(c.fullscreen, line.fullscreen);
+    }
+}
+
+struct Refused
+{
+    std::vector<const char*> words;
+    const char* errorPart;
+};
+
+TEST(CommandLineTest, MistakesGiveOneLineNamingTheWord)
+{
+    const Refused cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"level1"}, "unknown option 'level1'"},
+        {{"--scale"}, "--scale wants a value"},
+        {{"--scale", "0"}, "not '0'"},
+        {{"--scale", "17"}, "not '17'"},
+        {{"--scale", "2x"}, "not '2x'"},
+        {{"--scale="}, "not ''"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--scale", "2", "--what"}, "unknown option '--what'"},
+    };
+    for (const Refused& c : cases) {
+        const CommandLine line = parseWords(c.words);
+        SCOPED_TRACE(c.words[0]);
+        EXPECT_NE(std::string::npos, line.error.find(c.errorPart)) << line.error;
+        EXPECT_EQ(std::string::npos, line.error.find('\n'));
+    }
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionKeyAndStatus)
+{
+    const std::string help = CommandLine::helpText();
+    for (const char* part : {"Usage: pounce", "--help", "--version", "--scale N", "--fullscreen", "Esc",
+                             "P, Pause", "F11", "pounce.cfg", "Exit status", "128+N", "255"})
+        EXPECT_NE(std::string::npos, help.find(part)) << part;
+    EXPECT_EQ(0u, CommandLine::versionText().find("pounce "));
+}
+
+}

@@ -1,0 +1,70 @@
+# Every way a desktop ends a program ends the game cleanly, on the title
+# screen and in play, ten times each so that an occasional failure shows:
+# the window's close button (a real WM_DELETE_WINDOW message) quits as Esc
+# does with status 0; SIGINT, SIGTERM and SIGHUP go through the ordinary
+# shutdown with status 128 + the signal and one line on stderr; a display
+# connection that breaks (the window's client killed, the X server killed)
+# ends the game within seconds with status 1 and one line, never a hang or
+# a crash.
+source "$(dirname "$0")/lib.sh"
+
+WMCLOSE="$BUILD_DIR/tests/pounce_wmclose"
+[ -x "$WMCLOSE" ] || fail "$WMCLOSE is missing (build the pounce_wmclose target)"
+ROUNDS=10
+
+# The game's own lines on stderr (the sound library may add its own).
+own_lines() { grep '^pounce' "$E2E_TMP/game.err" || true; }
+
+# Starts the game and, on odd rounds, goes into play first.
+start_round() {
+  local round=$1
+  start_game "$dir"
+  win=$(game_window)
+  xdotool mousemove --window "$win" 240 160
+  if [ $((round % 2)) = 1 ]; then
+    press space; press space
+  fi
+}
+
+# expect <what> <status> <stderr line or "">
+expect() {
+  local what=$1 status=$2 line=$3
+  wait_game 10
+  [ "$GAME_STATUS" = "$status" ] || fail "$what: status $GAME_STATUS, not $status; stderr: $(cat "$E2E_TMP/game.err")"
+  [ "$(own_lines)" = "$line" ] || fail "$what: stderr '$(own_lines)', not '$line'"
+}
+
+start_xvfb
+dir=$(make_game_dir)
+
+for round in $(seq $ROUNDS); do
+  start_round "$round"
+  "$WMCLOSE" "$win"
+  expect "close button, round $round" 0 ""
+done
+pass "the close button quits with status 0 ($ROUNDS times)"
+
+signals=(INT TERM HUP)
+numbers=(2 15 1)
+for round in $(seq $((ROUNDS * 3))); do
+  i=$(( (round - 1) % 3 ))
+  start_round "$round"
+  kill -"${signals[$i]}" "$GAME_PID"
+  expect "SIG${signals[$i]}, round $round" $((128 + numbers[i])) "pounce: ended by SIG${signals[$i]}"
+done
+pass "SIGINT, SIGTERM and SIGHUP end the game with 128 + the signal ($ROUNDS times each)"
+
+for round in $(seq $ROUNDS); do
+  start_round "$round"
+  xdotool windowkill "$win"
+  expect "window killed, round $round" 1 "pounce: the display went away"
+done
+pass "a killed window ends the game with status 1 ($ROUNDS times)"
+
+for round in $(seq $ROUNDS); do
+  start_round "$round"
+  kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""
+  expect "X server killed, round $round" 1 "pounce: the display went away"
+  start_xvfb
+done
+pass "a killed X server ends the game with status 1 ($ROUNDS times)"
