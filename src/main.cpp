@@ -6,6 +6,8 @@
 #include "Exception.h"
 #include "FXLib.h"
 #include "ImgLib.h"
+#include "Settings.h"
+#include "SoundKeys.h"
 #include "World.h"
 
 #include <allegro.h>
@@ -21,6 +23,10 @@ World* WORLD = nullptr;
 BITMAP* BUFFER = nullptr;
 ImgLib IMG_LIBRARY;
 FXLib FX_LIB;
+// The player's settings file, read once at the start; a feature whose
+// setting the player changes writes its section into it and saves it whole.
+Settings SETTINGS(Settings::defaultPath());
+SoundKeys SOUND_KEYS(FX_LIB, SETTINGS);
 
 namespace {
 
@@ -87,7 +93,17 @@ void animate()
 }
 END_OF_FUNCTION(animate)
 
-void init()
+// The settings are read with the library's configuration routines, which
+// need the library started. The sound's are in place before the sound starts.
+void readSettings(const CommandLine& line)
+{
+    SETTINGS.load();
+    FX_LIB.readSettings(SETTINGS);
+    if (line.mute)
+        FX_LIB.setMusicMuted(true);
+}
+
+void init(const CommandLine& line)
 {
     keepLargeBlocksApart();
     if (allegro_init() != 0) {
@@ -96,6 +112,7 @@ void init()
                      allegro_error[0] ? allegro_error : "no display to open a window on (is DISPLAY set?)");
         std::exit(-1);
     }
+    readSettings(line);
 
     DesktopEvents::installQuitHandlers();
 
@@ -182,13 +199,14 @@ int main(int argc, char** argv)
         return EXIT_QUIT;
     }
 
-    init();
+    init(line);
     while (WORLD->getGameState() != WS_QUIT) {
         takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
             break;
         runPendingTicks();
         WORLD->userInput();
+        SOUND_KEYS.poll();
         showNewPicture();
         vsync();
     }
