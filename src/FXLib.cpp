@@ -33,7 +33,11 @@ const char* const MUSIC_FILES[MUSIC_TOTAL] = {
 };
 
 // Every effect plays centred, at its recorded pitch, once; at the default
-// volume that is the library's half volume.
+// volume that is the library's half volume. The mixer, at its default scale,
+// gives a centred voice at most half of full scale: the effects peak at 0.9
+// of their files and the tunes at 0.7, so at the default volumes the music
+// and three effects at their loudest together stay below full scale (0.14 +
+// 3 x 0.23), and the music is always the quieter part.
 const int FX_PAN = 128;
 const int FX_PITCH = 1000;
 const int MUSIC_PAN = 128;
