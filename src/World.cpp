@@ -37,6 +37,12 @@ const int LIFE_ICONS_Y = 10;
 
 const char* const FONT_FILE = "res\\font.bmp";
 
+// The pause overlay: a dark band across the middle of the play view.
+const int PAUSE_BAND_Y = 120;
+const int PAUSE_BAND_H = 80;
+const char* const PAUSE_TITLE = "PAUSED";
+const char* const PAUSE_HINT = "P to go on - Esc to quit";
+
 const int PLAYER_ITEM_COUNT = 3;
 const int LAST_LEVEL = LEVEL_3;
 
@@ -124,6 +130,7 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
     : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay),
       levelFactory(nullptr), curLevel(nullptr), gameState(WS_SWITCHING), cat(nullptr),
       tickCounter(0), textFont(nullptr), spaceReleased(true), useKeyReleased(true),
+      pauseKeyReleased(true), paused(false),
       levelIndex(-1), itemTileset(nullptr), playChanges(0), drawnOnce(false), drawnKey()
 {
     if (!imageLibrary)
@@ -192,10 +199,20 @@ Level* World::getLevel() const { return curLevel; }
 Cat* World::getCat() const { return cat; }
 int World::getLevelIndex() const { return levelIndex; }
 int World::getTickCounter() const { return tickCounter; }
+bool World::isPaused() const { return paused; }
+
+void World::setPaused(bool on)
+{
+    const bool next = on && gameState == WS_PLAYING;
+    if (next != paused)
+        playChanges++;
+    paused = next;
+}
 
 void World::setGameState(WORLD_STATE state)
 {
     playChanges++;
+    paused = false;
     gameState = WS_SWITCHING;
     destroyCurLevel();
 
@@ -253,6 +270,10 @@ void World::switchToLevel(LEVEL_ENUM level)
 
 void World::animate()
 {
+    // Paused, not even the counter moves: play goes on from the very tick
+    // it stopped at.
+    if (paused)
+        return;
     tickCounter = (tickCounter + 1) % TICK_COUNTER_WRAP;
     if (gameState == WS_PLAYING) {
         playTick();
@@ -353,6 +374,8 @@ void World::userInput()
         spaceReleased = true;
     if (!key[KEY_C])
         useKeyReleased = true;
+    if (!pauseKeyDown())
+        pauseKeyReleased = true;
 
     // A held Space acts once: it must be seen up before it acts again.
     const bool spacePress = key[KEY_SPACE] && spaceReleased;
@@ -371,7 +394,12 @@ void World::userInput()
         }
         break;
     case WS_PLAYING:
-        playInput();
+        if (pauseKeyDown() && pauseKeyReleased) {
+            pauseKeyReleased = false;
+            setPaused(!paused);
+        }
+        if (!paused)
+            playInput();
         break;
     case WS_GAME_OVER:
     case WS_YOU_WIN:
@@ -412,6 +440,12 @@ void World::playInput()
 
     if (!(lookOf(*cat) == before))
         playChanges++;
+}
+
+// The one place the pause keys are read.
+bool World::pauseKeyDown() const
+{
+    return key[KEY_P] || key[KEY_PAUSE];
 }
 
 bool World::PictureKey::operator==(const PictureKey& other) const
@@ -513,4 +547,19 @@ void World::renderPlayView()
     for (int i = 0; i < cat->getLives(); i++)
         itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay,
                                  LIFE_ICONS_X + i * itemTileset->getTileW(), LIFE_ICONS_Y, true);
+
+    if (paused)
+        renderPauseOverlay();
+}
+
+void World::renderPauseOverlay()
+{
+    const int w = targetDisplay->w;
+    const int centre = w / 2;
+    const int white = makecol(255, 255, 255);
+    rectfill(targetDisplay, 0, PAUSE_BAND_Y, w - 1, PAUSE_BAND_Y + PAUSE_BAND_H - 1, makecol(0, 0, 0));
+    const int lineH = text_height(textFont);
+    const int top = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
+    textprintf_centre_ex(targetDisplay, textFont, centre, top, white, -1, "%s", PAUSE_TITLE);
+    textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, "%s", PAUSE_HINT);
 }

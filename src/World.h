@@ -56,6 +56,12 @@ public:
     int getLevelIndex() const;
     int getTickCounter() const;
 
+    // Play stands still while paused: no tick moves it and the play keys
+    // wait; the play view says how to go on. Only play pauses; every change
+    // of state ends a pause.
+    void setPaused(bool paused);
+    bool isPaused() const;
+
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
     void camFollows(int x, int y);
@@ -78,6 +84,8 @@ private:
     void renderScreen();
     void renderPlayView();
     void playInput();
+    bool pauseKeyDown() const;
+    void renderPauseOverlay();
     void playTick();
 
     ImgLib* imageLibrary;
@@ -91,6 +99,8 @@ private:
     FONT* textFont;
     bool spaceReleased;
     bool useKeyReleased;
+    bool pauseKeyReleased;
+    bool paused;
     int levelIndex;
     Tileset* itemTileset;
     unsigned playChanges;

@@ -180,9 +180,12 @@ void deinit()
 }
 
 // The close button quits as Esc does; an ending signal too, and the status
-// then tells which signal it was.
+// then tells which signal it was. A window in the background pauses play,
+// which waits for the player to come back.
 void takeDesktopEvents()
 {
+    if (DesktopEvents::takeFocusLoss())
+        WORLD->setPaused(true);
     if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal())
         WORLD->setGameState(WS_QUIT);
 }

@@ -20,6 +20,7 @@ int keyOf(char letter)
     case 'S': return KEY_SPACE;
     case 'C': return KEY_C;
     case 'E': return KEY_ESC;
+    case 'P': return KEY_P;
     default: return -1;
     }
 }

@@ -8,7 +8,7 @@
 //     1 RS        Right and Space for one tick
 //     5 -         no key for 5 ticks
 //
-// Keys: L Left, R Right, U Up, S Space, C the item key, E Esc.
+// Keys: L Left, R Right, U Up, S Space, C the item key, E Esc, P pause.
 #ifndef POUNCE_PLAY_HARNESS_H
 #define POUNCE_PLAY_HARNESS_H
 
