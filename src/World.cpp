@@ -204,15 +204,21 @@ bool World::isPaused() const { return paused; }
 void World::setPaused(bool on)
 {
     const bool next = on && gameState == WS_PLAYING;
-    if (next != paused)
-        playChanges++;
+    if (next == paused)
+        return;
+    playChanges++;
     paused = next;
+    // The music holds with the game and goes on from the same note.
+    if (paused)
+        fxLib->pauseMusic();
+    else
+        fxLib->resumeMusic();
 }
 
 void World::setGameState(WORLD_STATE state)
 {
+    setPaused(false);
     playChanges++;
-    paused = false;
     gameState = WS_SWITCHING;
     destroyCurLevel();
 

@@ -446,3 +446,22 @@ TEST(MusicPlay, TheLastLifeLostPlaysTheGameOverSting)
     EXPECT_EQ(MUSIC_GAME_OVER, game.sounds().getMusic());
     EXPECT_EQ(1, game.sounds().getMusicStartCount(MUSIC_CAVES));
 }
+
+TEST(MusicPlay, APauseHoldsTheTuneAndGoingOnLetsItPlayOn)
+{
+    PlayHarness game(gameDir());
+    game.startLevel(LEVEL_1, ITEM_HOOK);
+    FXLib& fx = game.sounds();
+    game.world().setPaused(true);
+    EXPECT_TRUE(fx.isMusicPaused());
+    game.world().setPaused(false);
+    EXPECT_FALSE(fx.isMusicPaused());
+    EXPECT_EQ(MUSIC_MEADOW, fx.getMusic());
+    EXPECT_EQ(1, fx.getMusicStartCount(MUSIC_MEADOW)) << "going on is no new start";
+
+    // A change of state ends the pause, and the music's with it.
+    game.world().setPaused(true);
+    game.world().setGameState(WS_START);
+    EXPECT_FALSE(fx.isMusicPaused());
+    EXPECT_EQ(MUSIC_TITLE, fx.getMusic());
+}
