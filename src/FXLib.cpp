@@ -32,24 +32,19 @@ const char* const MUSIC_FILES[MUSIC_TOTAL] = {
     "res\\music\\victory.wav",
 };
 
-// Every effect plays centred, at its recorded pitch, once; at the default
-// volume that is the library's half volume. The mixer, at its default scale,
-// gives a centred voice at most half of full scale: the effects peak at 0.9
-// of their files and the tunes at 0.7, so at the default volumes the music
-// and three effects at their loudest together stay below full scale (0.14 +
-// 3 x 0.23), and the music is always the quieter part.
+// Every effect plays centred, at its recorded pitch, once.
 const int FX_PAN = 128;
 const int FX_PITCH = 1000;
 const int MUSIC_PAN = 128;
-const int LIBRARY_MAX_VOLUME = 255;
+
+// The mixer, at its default scale, gives a centred voice of the library's
+// full volume half of full scale. The effects peak at 0.9 of their files and
+// the tunes at 0.7, so at the loudest volume here a tune (0.22) under an
+// explosion and a jump (0.28 each) stays below full scale, where 255 would
+// clip; at the default volumes the tune and all seven effects at once do.
+const int LOUDEST_LIBRARY_VOLUME = 160;
 
 const char* const SOUND_SECTION = "sound";
-
-// Percent to the library's 0..255, rounded: 50 % is 128.
-int libraryVolume(int percent)
-{
-    return (percent * LIBRARY_MAX_VOLUME + 50) / 100;
-}
 
 int clampPercent(int percent)
 {
@@ -208,6 +203,7 @@ void FXLib::resumeMusic()
 }
 
 MUSIC_ID FXLib::getMusic() const { return music; }
+int FXLib::getMusicVoice() const { return musicVoice; }
 bool FXLib::isMusicPaused() const { return musicPaused; }
 
 int FXLib::getMusicStartCount(MUSIC_ID id) const
@@ -218,6 +214,11 @@ int FXLib::getMusicStartCount(MUSIC_ID id) const
 const char* FXLib::music_filename(MUSIC_ID id) const
 {
     return MUSIC_FILES[id];
+}
+
+int FXLib::libraryVolume(int percent)
+{
+    return (clampPercent(percent) * LOUDEST_LIBRARY_VOLUME + 50) / 100;
 }
 
 int FXLib::musicLevel() const

@@ -35,10 +35,10 @@ enum MUSIC_ID
 
 const int MUSIC_TOTAL = 6;
 
-// Volumes are percentages; the effects' default is the library's half
-// volume they have always played at.
-const int DEFAULT_FX_VOLUME = 50;
-const int DEFAULT_MUSIC_VOLUME = 40;
+// Volumes are percentages of the loudest the game plays; the effects'
+// default is the library's half volume they have always played at.
+const int DEFAULT_FX_VOLUME = 80;
+const int DEFAULT_MUSIC_VOLUME = 60;
 const int VOLUME_STEP = 10;
 
 class FXLib
@@ -82,6 +82,9 @@ public:
     // How often each tune has been started from its beginning, heard or not.
     int getMusicStartCount(MUSIC_ID id) const;
     const char* music_filename(MUSIC_ID id) const;
+    // The library's voice the music plays on, -1 while none: for checks of
+    // the real playback.
+    int getMusicVoice() const;
 
     // Percentages, kept within 0..100.
     void setMusicVolume(int percent);
@@ -94,6 +97,9 @@ public:
     // The [sound] section of the settings: music_volume, fx_volume, music_muted.
     void readSettings(const Settings& settings);
     void writeSettings(Settings& settings) const;
+
+    // A percentage as the library's volume (0..255): 80 % is its half volume.
+    static int libraryVolume(int percent);
 
     // The loop a WAV file marks in its sampler chunk, in samples (end
     // exclusive); false when it marks none.

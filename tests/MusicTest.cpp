@@ -319,6 +319,13 @@ TEST(MusicTable, VolumesStayWithinZeroAndAHundred)
         EXPECT_EQ(row.second, table.getMusicVolume()) << row.first;
         EXPECT_EQ(row.second, table.getFxVolume()) << row.first;
     }
+    // The effects' default is the library's half volume, as it always was;
+    // the loudest stays well short of the library's full volume, which
+    // would clip a tune under two loud effects.
+    const std::vector<std::pair<int, int>> library = {{0, 0}, {DEFAULT_FX_VOLUME, 128}, {60, 96},
+                                                      {100, 160}, {-5, 0}, {120, 160}};
+    for (const auto& row : library)
+        EXPECT_EQ(row.second, FXLib::libraryVolume(row.first)) << row.first;
 }
 
 TEST(MusicTable, SoundSettingsGoThroughTheSoundSection)

@@ -30,10 +30,10 @@ sleep 0.3
 press m
 wait_value music_muted yes
 press F5
-wait_value music_volume 30
+wait_value music_volume 50
 press F8
 press F8
-wait_value fx_volume 70
+wait_value fx_volume 100
 pass "M, F5 and F8 are saved at once"
 
 xdotool keydown Escape
@@ -48,8 +48,8 @@ win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 sleep 0.3
 press F6
-wait_value music_volume 40
-wait_value fx_volume 70
+wait_value music_volume 60
+wait_value fx_volume 100
 wait_value music_muted yes
 press m
 wait_value music_muted no
