@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -54,7 +55,7 @@ std::vector<Word> splitScoreLine(const std::string& line)
 class ScoreReader
 {
 public:
-    ScoreReader(const std::string& file) : file(file) {}
+    explicit ScoreReader(const std::string& file) : file(file) {}
 
     Score read(const std::vector<std::string>& lines);
 
