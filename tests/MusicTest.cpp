@@ -183,6 +183,25 @@ TEST(ScoreRendering, ALoopEndsWhereItsStartGoesOnAndNeverClips)
     EXPECT_LE(std::fabs(s[0] - s[tune.loop.end - 1]), localStep * 1.5);
 }
 
+TEST(ScoreRendering, AnIntroPlaysOnceAndTheLoopGoesBackToItsBar)
+{
+    // One bar of intro, then a bar that loops; the echo past the end is laid
+    // over the second bar, and the intro stays silent where it was silent.
+    Score score = scoreOf("tempo 60\nmeter 1\nloop 2\n"
+                          "voice a sine gate=1 echo=0.25 feedback=0.6\n"
+                          "a: r/4 | a4/4\n");
+    RenderedTune tune = renderScore(score);
+    EXPECT_EQ(score.rate, tune.loop.start);
+    EXPECT_EQ(2 * score.rate, tune.loop.end);
+    EXPECT_EQ(0, upwardCrossings(tune.samples, 0, score.rate - 1));
+    const std::vector<double>& s = tune.samples;
+    double localStep = 0;
+    for (long i = 1; i < 32; i++)
+        localStep = std::max({localStep, std::fabs(s[tune.loop.start + i] - s[tune.loop.start + i - 1]),
+                              std::fabs(s[tune.loop.end - i] - s[tune.loop.end - i - 1])});
+    EXPECT_LE(std::fabs(s[tune.loop.start] - s[tune.loop.end - 1]), localStep * 1.5);
+}
+
 TEST(ScoreRendering, AStingRingsOutAndFadesToSilence)
 {
     Score score = scoreOf("tempo 120\nvoice a square release=0.3 gate=1 echo=0.1 feedback=0.5\na: c5/4\n");
