@@ -126,11 +126,17 @@ int FXLib::getPlayCount(SOUND_FX id) const
     return playCount[id];
 }
 
+// Unlike the effects, a tune is let go when another takes its place: each
+// holds up to a megabyte, and only one plays at a time.
 void FXLib::playMusic(MUSIC_ID id)
 {
     if (id == music)
         return;
     releaseMusicVoice();
+    if (music != MUSIC_NONE && tunes[music]) {
+        destroy_sample(tunes[music]);
+        tunes[music] = nullptr;
+    }
     music = id;
     musicFinished = false;
     if (id == MUSIC_NONE)

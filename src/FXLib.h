@@ -1,8 +1,9 @@
 // The sound table: one slot per sound effect and one per tune, each loaded
-// from res on first use and kept until unloaded. Owns every sample in it and
-// the one voice the music plays on. A sound whose file is missing is simply
-// silent. Also holds the player's sound settings: the music's and the
-// effects' volumes and whether the music is muted.
+// from res on first use; an effect is kept until unloaded, a tune until
+// another one plays. Owns every sample in it and the one voice the music
+// plays on. A sound whose file is missing is simply silent. Also holds the
+// player's sound settings: the music's and the effects' volumes and whether
+// the music is muted.
 #ifndef POUNCE_FXLIB_H
 #define POUNCE_FXLIB_H
 

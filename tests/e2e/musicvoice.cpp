@@ -157,6 +157,8 @@ int main(int argc, char** argv)
     wait(200);
     check(position(sounds) < 0, "a sting that has ended does not play again after a pause");
 
+    sounds.playMusic(MUSIC_TITLE);
+    check(within([&] { return position(sounds) > 0; }), "the next tune plays after a sting");
     sounds.stopMusic();
     check(sounds.getMusicVoice() < 0, "stopped, the music gives its voice back");
     sounds.unloadAll();
