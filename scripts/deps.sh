@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs what Pounce needs to build, play and test on Debian or Ubuntu.
+# Installs what Pounce needs on Debian or Ubuntu, for one purpose:
+#   scripts/deps.sh play   building the game and playing it (scripts/play.sh)
+#   scripts/deps.sh test   that and everything the tests, sanitizer and fuzz
+#                          builds, benchmarks and end-to-end runs need
+#                          (scripts/test.sh; the default)
 # Only missing packages are installed; sudo is used when not running as root.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git
-  liballegro4-dev
+purpose=${1:-test}
+play_packages=(
+  build-essential cmake pkg-config
+  liballegro4-dev libx11-dev
+  x11-utils            # xmessage: the library's message boxes
+)
+test_packages=(
+  git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-apps x11-utils imagemagick
+  xvfb xdotool x11-apps imagemagick
   valgrind desktop-file-utils groff-base procps
 )
+case $purpose in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

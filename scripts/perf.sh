@@ -5,7 +5,8 @@
 #   - time from launch to the first mapped window and to the first picture
 #     that is not plain black,
 #   - CPU use as % of one core over a window of seconds, on the title screen
-#     and in scripted play (xdotool),
+#     and in scripted play (xdotool), the play also with the window at 2x and
+#     3x and in fullscreen (a 1600x1200 screen: 3x is 1440x960),
 #   - peak resident memory (VmHWM).
 # Every figure is the median of the runs.
 #
@@ -35,6 +36,8 @@ CLK_TCK=$(getconf CLK_TCK)
 SKY="86,198,226"    # the play view's sky colour
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pounce-perf.XXXXXX")
+# No settings of the player's own: every run starts from the defaults.
+export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 XVFB_PID=""
 PROG_PID=""
 PLAYER_PID=""
@@ -52,7 +55,7 @@ trap cleanup EXIT
 fail() { echo "perf.sh: $*" >&2; exit 1; }
 
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$tmp/display" ] && break
@@ -62,10 +65,11 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$tmp/display")"
 }
 
-# launch <program>: starts it from the game folder through the watcher, which
-# reports its pid and start-up times; sets PROG_PID, MAPPED_MS, PICTURE_MS.
+# launch <program> [options]: starts it from the game folder through the
+# watcher, which reports its pid and start-up times; sets PROG_PID,
+# MAPPED_MS, PICTURE_MS.
 launch() {
-  (cd "$tmp/game" && exec "$watch" "$START_LIMIT_MS" "$1") >"$tmp/watch.out" 2>"$tmp/program.err"
+  (cd "$tmp/game" && exec "$watch" "$START_LIMIT_MS" "$@") >"$tmp/watch.out" 2>"$tmp/program.err"
   read -r _ PROG_PID _ MAPPED_MS _ PICTURE_MS <"$tmp/watch.out"
   kill -0 "$PROG_PID" 2>/dev/null || fail "$1 did not keep running"
 }
@@ -109,6 +113,12 @@ pixel() {
 
 press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.15; }
 
+# root_pixel <x> <y>: "r,g,b" of one pixel of the whole screen.
+root_pixel() {
+  xwd -silent -root >"$tmp/root.xwd"
+  /usr/bin/convert "xwd:$tmp/root.xwd" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
 # Walks the cat back and forth around its spawn with jumps and the item, for
 # as long as it is left running.
 play_script() {
@@ -132,6 +142,27 @@ pictures_mb() {
     total=$((total + w * ${h#-} * 4))
   done
   awk -v b=$total 'BEGIN { printf "%.1f", b / 1048576 }'
+}
+
+# play_cpu <figure> <sky x> <sky y> [options]: the scripted play's CPU with
+# the game started with those options; (x, y) is a screen pixel of sky once
+# play has begun.
+play_cpu() {
+  local figure=$1 x=$2 y=$3
+  shift 3
+  launch "$game" "$@"
+  sleep "$SETTLE"
+  xdotool mousemove 10 10
+  press space
+  press space
+  sleep 0.3
+  [ "$(root_pixel "$x" "$y")" = "$SKY" ] || fail "Space did not lead into play with $* (run $run)"
+  play_script &
+  PLAYER_PID=$!
+  fig[$figure]+=" $(cpu_percent "$window")"
+  kill "$PLAYER_PID"; wait "$PLAYER_PID" 2>/dev/null || true; PLAYER_PID=""
+  for key in Right Left; do xdotool keyup "$key"; done
+  stop_program
 }
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -172,6 +203,13 @@ for run in $(seq "$runs"); do
   for key in Right Left; do xdotool keyup "$key"; done
   fig[game_rss]+=" $(peak_rss_mb)"
   stop_program
+
+  # The same play in larger windows and in fullscreen: the window sits at
+  # the screen's corner (no window manager), fullscreen centres the 3x
+  # picture on the 1600x1200 screen.
+  play_cpu play_2x 400 120 --scale 2
+  play_cpu play_3x 600 180 --scale 3
+  play_cpu play_full 680 300 --fullscreen
 done
 
 m() { echo "${fig[$1]}" | median; }
@@ -187,11 +225,15 @@ printf '%-28s %9s %9s %9s\n' "window mapped (ms)" "$(m game_mapped)" "$(m floor_
 printf '%-28s %9s %9s %9s\n' "first picture (ms)" "$(m game_picture)" "-" 50
 printf '%-28s %9s %9s %9s\n' "CPU, title screen (%)" "$(m game_title)" "$floor_cpu" "$cpu_limit"
 printf '%-28s %9s %9s %9s\n' "CPU, scripted play (%)" "$(m game_play)" "$floor_cpu" "$cpu_limit"
+printf '%-28s %9s %9s %9s\n' "CPU, play at 2x (%)" "$(m play_2x)" "-" "-"
+printf '%-28s %9s %9s %9s\n' "CPU, play at 3x (%)" "$(m play_3x)" "-" "-"
+printf '%-28s %9s %9s %9s\n' "CPU, play fullscreen (%)" "$(m play_full)" "-" "-"
 printf '%-28s %9s %9s %9s\n' "peak RSS (MB)" "$(m game_rss)" "$floor_rss" "$rss_limit"
 echo "(RSS limit: floor + 2 MB + $pictures MB of decoded pictures)"
 if [ "$runs" -gt 1 ]; then
   echo "every run:"
-  for name in game_mapped game_picture game_title game_play game_rss floor_mapped floor_cpu floor_rss; do
+  for name in game_mapped game_picture game_title game_play play_2x play_3x play_full game_rss \
+              floor_mapped floor_cpu floor_rss; do
     printf '  %-14s%s\n' "$name" "${fig[$name]}"
   done
 fi

@@ -5,8 +5,8 @@
 # build-san/ and runs the same tests there with each fuzz target for 30 s.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash "$root/scripts/deps.sh" test
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOUNCE_TESTS=ON -DPOUNCE_BENCH=ON
 cmake --build "$root/build" -j"$(nproc)"
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
 

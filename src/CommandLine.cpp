@@ -77,7 +77,7 @@ const char* const FILES_HELP =
 const char* const STATUS_HELP =
     "Exit status:\n"
     "  0    quit with Esc or the window's close button\n"
-    "  1    the display went away\n"
+    "  1    the display or the window went away\n"
     "  2    the command line was not understood\n"
     "  128+N  ended by signal N (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP)\n"
     "  255  the game could not start\n";

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +48,24 @@ int onDisplayGone(Display*)
     _exit(1);
 }
 
+// Xlib's default for an error the server reports also ends the process
+// through exit(), with the same hang. An error about a window or drawing
+// surface means ours was destroyed from outside (a tool, a broken window
+// manager): nothing can be shown any more, so the game ends as for a lost
+// display. Any other error is told and the game goes on.
+int onXError(Display*, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        static const char message[] = "pounce: the window went away\n";
+        ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+        (void)written;
+        _exit(1);
+    }
+    std::fprintf(stderr, "pounce: the X server refused a request (error %d, request %d)\n",
+                 error->error_code, error->request_code);
+    return 0;
+}
+
 }
 
 void DesktopEvents::installQuitHandlers()
@@ -83,6 +102,7 @@ void DesktopEvents::nameWindow(const char* title, const char* instance, const ch
 void DesktopEvents::installWindowHandlers()
 {
     XSetIOErrorHandler(onDisplayGone);
+    XSetErrorHandler(onXError);
     LOCK_FUNCTION(onSwitchOut);
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_display_switch_callback(SWITCH_OUT, onSwitchOut);

@@ -17,7 +17,8 @@ public:
     static void nameWindow(const char* title, const char* instance, const char* className);
     // After every set_gfx_mode: focus loss is reported and play goes on in
     // the background until the game pauses itself; a broken connection to
-    // the X server ends the process with one line and status 1.
+    // the X server, or the window destroyed from outside, ends the process
+    // with one line and status 1.
     static void installWindowHandlers();
 
     // The close button was pressed since the last call.

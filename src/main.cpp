@@ -3,6 +3,7 @@
 // everything down again in a fixed order.
 #include "CommandLine.h"
 #include "DesktopEvents.h"
+#include "Display.h"
 #include "Exception.h"
 #include "FXLib.h"
 #include "ImgLib.h"
@@ -23,10 +24,6 @@ World* WORLD = nullptr;
 BITMAP* BUFFER = nullptr;
 ImgLib IMG_LIBRARY;
 FXLib FX_LIB;
-// The player's settings file, read once at the start; a feature whose
-// setting the player changes writes its section into it and saves it whole.
-Settings SETTINGS(Settings::defaultPath());
-SoundKeys SOUND_KEYS(FX_LIB, SETTINGS);
 
 namespace {
 
@@ -34,10 +31,11 @@ const int WINDOW_W = 480;
 const int WINDOW_H = 320;
 const int FALLBACK_COLOUR_DEPTH = 32;
 const int TICK_MS = 50;
-const char* const WINDOW_TITLE = "Pounce";
-// The window's class, so that a task bar matches it to the menu entry.
-const char* const WINDOW_CLASS_NAME = "pounce";
-const char* const WINDOW_CLASS = "Pounce";
+
+// The player's [display] settings.
+const char* const DISPLAY_SECTION = "display";
+const char* const SCALE_SETTING = "scale";
+const char* const FULLSCREEN_SETTING = "fullscreen";
 
 // The C library's own default for blocks it maps straight from the system.
 const int LARGE_BLOCK_BYTES = 128 * 1024;
@@ -51,6 +49,18 @@ const int MAX_TICKS_IN_A_ROW = 4;
 // happens on one thread.
 std::atomic<int> pendingTicks(0);
 
+Display DISPLAY(WINDOW_W, WINDOW_H);
+Settings* SETTINGS = nullptr;
+
+// The keys of the window itself, each acting once per press.
+struct ShellKeys
+{
+    bool larger = false;
+    bool smaller = false;
+    bool fullscreen = false;
+};
+ShellKeys heldShellKeys;
+
 void releaseShellResources()
 {
     IMG_LIBRARY.unloadAll();
@@ -58,6 +68,8 @@ void releaseShellResources()
     if (BUFFER)
         destroy_bitmap(BUFFER);
     BUFFER = nullptr;
+    delete SETTINGS;
+    SETTINGS = nullptr;
 }
 
 // An unchanged picture is neither drawn nor copied again: the window keeps
@@ -66,10 +78,12 @@ void releaseShellResources()
 // instead of one per display refresh.
 void showNewPicture()
 {
-    if (!WORLD->hasNewPicture())
+    const bool newPicture = WORLD->hasNewPicture();
+    if (!newPicture && !DISPLAY.needsPicture())
         return;
-    WORLD->render();
-    blit(BUFFER, screen, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+    if (newPicture)
+        WORLD->render();
+    DISPLAY.present(BUFFER);
 }
 
 // Every picture is loaded through a temporary copy in its file's depth. When
@@ -93,14 +107,26 @@ void animate()
 }
 END_OF_FUNCTION(animate)
 
-// The settings are read with the library's configuration routines, which
-// need the library started. The sound's are in place before the sound starts.
-void readSettings(const CommandLine& line)
+// The sound as the player left it, the music muted when the command line
+// asks; in place before the sound starts.
+void readSoundSettings(const CommandLine& line)
 {
-    SETTINGS.load();
-    FX_LIB.readSettings(SETTINGS);
+    FX_LIB.readSettings(*SETTINGS);
     if (line.mute)
         FX_LIB.setMusicMuted(true);
+}
+
+// The window as the command line asks, else as the player left it, else
+// 480x320.
+void openWindow(const CommandLine& line)
+{
+    const int savedScale = SETTINGS->getInt(DISPLAY_SECTION, SCALE_SETTING, 1, 1, CommandLine::SCALE_MAX);
+    const bool savedFullscreen = SETTINGS->getBool(DISPLAY_SECTION, FULLSCREEN_SETTING, false);
+    const int scale = line.scale != CommandLine::SCALE_UNSET ? line.scale : savedScale;
+    if (!DISPLAY.open(scale, line.fullscreen || savedFullscreen)) {
+        allegro_message("%s", allegro_error);
+        std::exit(-1);
+    }
 }
 
 void init(const CommandLine& line)
@@ -112,21 +138,18 @@ void init(const CommandLine& line)
                      allegro_error[0] ? allegro_error : "no display to open a window on (is DISPLAY set?)");
         std::exit(-1);
     }
-    readSettings(line);
 
     DesktopEvents::installQuitHandlers();
+    SETTINGS = new Settings(Settings::defaultPath());
+    SETTINGS->load();
+    readSoundSettings(line);
 
     int depth = desktop_color_depth();
     if (depth == 0)
         depth = FALLBACK_COLOUR_DEPTH;
     set_color_depth(depth);
 
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W, WINDOW_H, 0, 0) != 0) {
-        allegro_message("%s", allegro_error);
-        std::exit(-1);
-    }
-    DesktopEvents::installWindowHandlers();
-    DesktopEvents::nameWindow(WINDOW_TITLE, WINDOW_CLASS_NAME, WINDOW_CLASS);
+    openWindow(line);
 
     BUFFER = create_bitmap(WINDOW_W, WINDOW_H);
     if (!BUFFER) {
@@ -166,8 +189,44 @@ void runPendingTicks()
     int due = pendingTicks.exchange(0);
     if (due > MAX_TICKS_IN_A_ROW)
         due = MAX_TICKS_IN_A_ROW;
-    for (int i = 0; i < due && WORLD->getGameState() != WS_QUIT; i++)
+    for (int i = 0; i < due && WORLD->getGameState() != WS_QUIT; i++) {
         WORLD->animate();
+        DISPLAY.tick();
+    }
+}
+
+// A key acts as it goes down, not while it is held.
+bool pressedNow(bool down, bool& wasDown)
+{
+    const bool now = down && !wasDown;
+    wasDown = down;
+    return now;
+}
+
+// = and keypad + grow the window, - and keypad - shrink it, F11 and
+// Alt+Enter switch fullscreen; what the player chooses is kept.
+void windowKeys()
+{
+    const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
+    const bool larger = pressedNow(key[KEY_EQUALS] || key[KEY_PLUS_PAD], heldShellKeys.larger);
+    const bool smaller = pressedNow(key[KEY_MINUS] || key[KEY_MINUS_PAD], heldShellKeys.smaller);
+    const bool fullscreen = pressedNow(key[KEY_F11] || (alt && key[KEY_ENTER]), heldShellKeys.fullscreen);
+    if (!larger && !smaller && !fullscreen)
+        return;
+
+    if (fullscreen)
+        DISPLAY.setFullscreen(!DISPLAY.isFullscreen());
+    else
+        DISPLAY.stepScale(larger ? 1 : -1);
+    if (!screen) {
+        allegro_message("The window could not be opened again: %s", allegro_error);
+        std::exit(-1);
+    }
+    // Nothing the player did: the old window went away under the new one.
+    DesktopEvents::takeFocusLoss();
+    SETTINGS->setInt(DISPLAY_SECTION, SCALE_SETTING, DISPLAY.getScale());
+    SETTINGS->setBool(DISPLAY_SECTION, FULLSCREEN_SETTING, DISPLAY.isFullscreen());
+    SETTINGS->save();
 }
 
 void deinit()
@@ -203,13 +262,15 @@ int main(int argc, char** argv)
     }
 
     init(line);
+    SoundKeys soundKeys(FX_LIB, *SETTINGS);
     while (WORLD->getGameState() != WS_QUIT) {
         takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
             break;
         runPendingTicks();
         WORLD->userInput();
-        SOUND_KEYS.poll();
+        windowKeys();
+        soundKeys.poll();
         showNewPicture();
         vsync();
     }

@@ -14,7 +14,10 @@ grep -q "$prefix/bin/pounce" "$BUILD_DIR/install_manifest.txt" || fail "the laun
 pass "files installed and listed in the manifest"
 
 desktop-file-validate "$prefix/share/applications/pounce.desktop" || fail "desktop entry does not validate"
-pass "desktop entry validates"
+grep -qx 'StartupWMClass=Pounce' "$prefix/share/applications/pounce.desktop" || fail "desktop entry does not name the window class"
+pass "desktop entry validates and names the window class"
+"$prefix/bin/pounce" --version | grep -q '^pounce [0-9]' || fail "the launcher does not pass --version on"
+pass "the launcher passes options to the game"
 "$CONVERT" "$prefix/share/icons/hicolor/128x128/apps/pounce.png" -format '%w %h' info: | grep -qx '128 128' || fail "icon is not a 128x128 picture"
 groff -man -Tutf8 -ww -z "$prefix/share/man/man6/pounce.6" 2>"$E2E_TMP/groff.err" && [ ! -s "$E2E_TMP/groff.err" ] || fail "manual page does not format cleanly: $(cat "$E2E_TMP/groff.err")"
 pass "icon and manual page"

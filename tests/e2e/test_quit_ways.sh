@@ -4,8 +4,8 @@
 # does with status 0; SIGINT, SIGTERM and SIGHUP go through the ordinary
 # shutdown with status 128 + the signal and one line on stderr; a display
 # connection that breaks (the window's client killed, the X server killed)
-# ends the game within seconds with status 1 and one line, never a hang or
-# a crash.
+# or a window destroyed from outside ends the game within seconds with
+# status 1 and one line, never a hang or a crash.
 source "$(dirname "$0")/lib.sh"
 
 WMCLOSE="$BUILD_DIR/tests/pounce_wmclose"
@@ -61,6 +61,13 @@ for round in $(seq $ROUNDS); do
   expect "window killed, round $round" 1 "pounce: the display went away"
 done
 pass "a killed window ends the game with status 1 ($ROUNDS times)"
+
+for round in $(seq $ROUNDS); do
+  start_round "$round"
+  xdotool windowclose "$win"   # destroys the window, the connection stays
+  expect "window destroyed, round $round" 1 "pounce: the window went away"
+done
+pass "a window destroyed from outside ends the game with status 1 ($ROUNDS times)"
 
 for round in $(seq $ROUNDS); do
   start_round "$round"
