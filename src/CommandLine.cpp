@@ -41,6 +41,8 @@ const Option OPTIONS[] = {
      }},
     {"--fullscreen", "", "start in fullscreen",
      [](CommandLine& line, const char*) { line.fullscreen = true; return std::string(); }},
+    {"--mute", "", "start with the music muted (M turns it on again)",
+     [](CommandLine& line, const char*) { line.mute = true; return std::string(); }},
 };
 
 const Option* findOption(const std::string& name)
@@ -62,13 +64,17 @@ const char* const KEYS_HELP =
     "  = or keypad +       larger window\n"
     "  - or keypad -       smaller window\n"
     "  F11, Alt+Enter      fullscreen on and off\n"
+    "  M                   music off and on\n"
+    "  F5, F6              music quieter, louder\n"
+    "  F7, F8              sound effects quieter, louder\n"
     "  Esc                 quit, from every screen\n";
 
 const char* const FILES_HELP =
     "Files:\n"
     "  res/                the game's pictures, sounds and levels, under the current folder\n"
     "  $XDG_CONFIG_HOME/pounce/pounce.cfg (else ~/.config/pounce/pounce.cfg)\n"
-    "                      settings: window scale and fullscreen, kept when changed in the game;\n"
+    "                      settings: window scale and fullscreen, music and effect volumes,\n"
+    "                      music muted; kept when changed in the game;\n"
     "                      [keys] left, right, up, jump, item, pause, restart = a key name\n";
 
 const char* const STATUS_HELP =

@@ -18,6 +18,7 @@ struct CommandLine
     bool showVersion = false;
     int scale = SCALE_UNSET;     // whole factor of the window; unset: the saved one
     bool fullscreen = false;
+    bool mute = false;           // the music starts muted, as after M
 
     // "" when the line was understood, else the one line to print.
     std::string error;

@@ -1,10 +1,14 @@
-// The sound table: one slot per sound effect, loaded from res on first use and
-// kept until unloaded. Owns every sample in it. A sound whose file is missing
-// is simply silent.
+// The sound table: one slot per sound effect and one per tune, each loaded
+// from res on first use; an effect is kept until unloaded, a tune until
+// another one plays. Owns every sample in it and the one voice the music
+// plays on. A sound whose file is missing is simply silent. Also holds the
+// player's sound settings: the music's and the effects' volumes and whether
+// the music is muted.
 #ifndef POUNCE_FXLIB_H
 #define POUNCE_FXLIB_H
 
 struct SAMPLE;
+class Settings;
 
 enum SOUND_FX
 {
@@ -19,6 +23,25 @@ enum SOUND_FX
 
 const int FX_TOTAL = 7;
 
+enum MUSIC_ID
+{
+    MUSIC_NONE = -1,   // silence
+    MUSIC_TITLE = 0,
+    MUSIC_MEADOW = 1,
+    MUSIC_CAVES = 2,
+    MUSIC_DEEP = 3,
+    MUSIC_GAME_OVER = 4,
+    MUSIC_VICTORY = 5
+};
+
+const int MUSIC_TOTAL = 6;
+
+// Volumes are percentages of the loudest the game plays; the effects'
+// default is the library's half volume they have always played at.
+const int DEFAULT_FX_VOLUME = 80;
+const int DEFAULT_MUSIC_VOLUME = 60;
+const int VOLUME_STEP = 10;
+
 class FXLib
 {
 public:
@@ -27,10 +50,17 @@ public:
     FXLib(const FXLib&) = delete;
     FXLib& operator=(const FXLib&) = delete;
 
+    // Brings up the library's sound without a word from it or from the
+    // system's sound libraries; without a sound device the game plays
+    // silently after one line of ours on stderr. Then starts the tune asked
+    // for so far. Until this has run no tune is loaded or played, only
+    // counted.
+    bool startSound();
+
     // Starts the effect afresh (loading it on first use); silent when the file
     // cannot be read, and then the next request tries again.
     void playFx(SOUND_FX id);
-    // Unloads every slot that holds something.
+    // Unloads every slot that holds something, stopping the music first.
     void unloadAll();
     void unloadFx(SOUND_FX id);
     const char* filename_table(SOUND_FX id) const;
@@ -40,9 +70,59 @@ public:
     // sound card.
     int getPlayCount(SOUND_FX id) const;
 
+    // Plays the tune from its start, round its loop for as long as it is not
+    // changed (a tune without a loop plays once). Asking for the tune that is
+    // already on leaves it playing where it is; MUSIC_NONE stops the music.
+    void playMusic(MUSIC_ID id);
+    void stopMusic();
+    // Holds the music where it is, and lets it go on from there.
+    void pauseMusic();
+    void resumeMusic();
+    MUSIC_ID getMusic() const;
+    bool isMusicPaused() const;
+    // How often each tune has been started from its beginning, heard or not.
+    int getMusicStartCount(MUSIC_ID id) const;
+    const char* music_filename(MUSIC_ID id) const;
+    // The library's voice the music plays on, -1 while none: for checks of
+    // the real playback.
+    int getMusicVoice() const;
+
+    // Percentages, kept within 0..100.
+    void setMusicVolume(int percent);
+    int getMusicVolume() const;
+    void setFxVolume(int percent);
+    int getFxVolume() const;
+    void setMusicMuted(bool muted);
+    bool isMusicMuted() const;
+
+    // The [sound] section of the settings: music_volume, fx_volume, music_muted.
+    void readSettings(const Settings& settings);
+    void writeSettings(Settings& settings) const;
+
+    // A percentage as the library's volume (0..255): 80 % is its half volume.
+    static int libraryVolume(int percent);
+
+    // The loop a WAV file marks in its sampler chunk, in samples (end
+    // exclusive); false when it marks none.
+    static bool readLoop(const char* path, unsigned long& start, unsigned long& end);
+
 private:
+    void startMusicVoice();
+    void releaseMusicVoice();
+    int musicLevel() const;
+
     SAMPLE* samples[FX_TOTAL];
     int playCount[FX_TOTAL];
+    SAMPLE* tunes[MUSIC_TOTAL];
+    int musicStarts[MUSIC_TOTAL];
+    bool soundStarted;
+    MUSIC_ID music;
+    int musicVoice;        // -1 while no voice plays the music
+    bool musicPaused;
+    bool musicFinished;    // a tune without a loop has played to its end
+    int musicVolume;
+    int fxVolume;
+    bool musicMuted;
 };
 
 #endif

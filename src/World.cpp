@@ -88,6 +88,9 @@ bool promptShownAt(int tickCounter)
     return tickCounter % BLINK_PERIOD < BLINK_VISIBLE_TICKS;
 }
 
+const MUSIC_ID LEVEL_TUNES[] = {MUSIC_MEADOW, MUSIC_CAVES, MUSIC_DEEP};
+const int LEVEL_TUNE_COUNT = sizeof LEVEL_TUNES / sizeof LEVEL_TUNES[0];
+
 int skyColour() { return makecol(86, 198, 226); }
 int ropeColour() { return makecol(140, 106, 3); }
 
@@ -190,6 +193,19 @@ World::~World()
     delete levelFactory;
 }
 
+MUSIC_ID tuneFor(WORLD_STATE state, int levelIndex)
+{
+    switch (state) {
+    case WS_START: return MUSIC_TITLE;
+    case WS_PRELEVEL:
+    case WS_PLAYING:
+        return levelIndex >= 0 && levelIndex < LEVEL_TUNE_COUNT ? LEVEL_TUNES[levelIndex] : MUSIC_NONE;
+    case WS_GAME_OVER: return MUSIC_GAME_OVER;
+    case WS_YOU_WIN: return MUSIC_VICTORY;
+    default: return MUSIC_NONE;
+    }
+}
+
 WORLD_STATE World::getGameState() const { return gameState; }
 ImgLib* World::getImageLibrary() const { return imageLibrary; }
 FXLib* World::getFXLib() const { return fxLib; }
@@ -202,15 +218,21 @@ bool World::isPaused() const { return paused; }
 void World::setPaused(bool on)
 {
     const bool next = on && gameState == WS_PLAYING;
-    if (next != paused)
-        playChanges++;
+    if (next == paused)
+        return;
+    playChanges++;
     paused = next;
+    // The music holds with the game and goes on from the same note.
+    if (paused)
+        fxLib->pauseMusic();
+    else
+        fxLib->resumeMusic();
 }
 
 void World::setGameState(WORLD_STATE state)
 {
+    setPaused(false);
     playChanges++;
-    paused = false;
     gameState = WS_SWITCHING;
     destroyCurLevel();
     restartAsked = false;
@@ -240,6 +262,9 @@ void World::setGameState(WORLD_STATE state)
 
     gameState = result;
     tickCounter = 0;
+    // A rebuild of the same level asks for the tune that is already on, which
+    // then plays on where it is.
+    fxLib->playMusic(tuneFor(gameState, levelIndex));
 }
 
 void World::destroyCurLevel()

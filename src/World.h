@@ -6,12 +6,12 @@
 #define POUNCE_WORLD_H
 
 #include "Controls.h"
+#include "FXLib.h"
 #include "Level.h"
 
 struct BITMAP;
 struct FONT;
 class ImgLib;
-class FXLib;
 class Cat;
 class Tileset;
 class LevelFactory;
@@ -27,6 +27,11 @@ enum WORLD_STATE
     WS_QUIT = 6,
     WS_SWITCHING = 7     // held while setGameState runs
 };
+
+// The tune of a state: the title's, a level's from its pre-level screen on
+// (levelIndex counts from 0), a sting on game over and victory, silence
+// in every other state (the game quitting).
+MUSIC_ID tuneFor(WORLD_STATE state, int levelIndex);
 
 class World
 {

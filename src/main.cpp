@@ -9,6 +9,7 @@
 #include "FXLib.h"
 #include "ImgLib.h"
 #include "Settings.h"
+#include "SoundKeys.h"
 #include "World.h"
 
 #include <allegro.h>
@@ -129,6 +130,15 @@ void animate()
 }
 END_OF_FUNCTION(animate)
 
+// The sound as the player left it, the music muted when the command line
+// asks; in place before the sound starts.
+void readSoundSettings(const CommandLine& line)
+{
+    FX_LIB.readSettings(*SETTINGS);
+    if (line.mute)
+        FX_LIB.setMusicMuted(true);
+}
+
 // The window as the command line asks, else as the player left it, else
 // 480x320.
 void openWindow(const CommandLine& line)
@@ -155,6 +165,7 @@ void init(const CommandLine& line)
     DesktopEvents::installQuitHandlers();
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
+    readSoundSettings(line);
 
     int depth = desktop_color_depth();
     if (depth == 0)
@@ -187,7 +198,8 @@ void init(const CommandLine& line)
     showNewPicture();
     vsync();
 
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    // Quietly, and never fatal: without a sound device the game plays silently.
+    FX_LIB.startSound();
     install_timer();
     install_keyboard();
     // No gamepad is the usual case, not a fault: the keyboard is enough.
@@ -276,6 +288,7 @@ int main(int argc, char** argv)
     }
 
     init(line);
+    SoundKeys soundKeys(FX_LIB, *SETTINGS);
     while (WORLD->getGameState() != WS_QUIT) {
         takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
@@ -283,6 +296,7 @@ int main(int argc, char** argv)
         runPendingTicks();
         WORLD->userInput();
         windowKeys();
+        soundKeys.poll();
         showNewPicture();
         vsync();
     }

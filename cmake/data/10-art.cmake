@@ -1,9 +1,15 @@
 # Art, font and sounds: every res file but the maps is compiled at build time
 # by pounce_artc from the text sources under assets/.
 
+# The compilers are a library of their own, so that the unit suite can read
+# scores the way the build does.
 file(GLOB POUNCE_ARTC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/*.cpp)
-add_executable(pounce_artc ${POUNCE_ARTC_SOURCES})
-target_link_libraries(pounce_artc PRIVATE PkgConfig::ALLEGRO m)
+list(REMOVE_ITEM POUNCE_ARTC_SOURCES ${CMAKE_SOURCE_DIR}/tools/art/main.cpp)
+add_library(pounce_art STATIC ${POUNCE_ARTC_SOURCES})
+target_include_directories(pounce_art PUBLIC ${CMAKE_SOURCE_DIR}/tools/art)
+target_link_libraries(pounce_art PUBLIC PkgConfig::ALLEGRO m)
+add_executable(pounce_artc ${CMAKE_SOURCE_DIR}/tools/art/main.cpp)
+target_link_libraries(pounce_artc PRIVATE pounce_art)
 
 set(POUNCE_ART_DIR ${CMAKE_SOURCE_DIR}/assets/art)
 set(POUNCE_ART_OUTPUTS)
@@ -61,5 +67,28 @@ foreach(sound click death dig explosion jump shot teleport)
   list(APPEND POUNCE_ART_OUTPUTS ${POUNCE_RES_DIR}/sounds/${sound}.wav)
 endforeach()
 
+# Music: every score under assets/music/ becomes res/music/NAME.wav.
+file(GLOB POUNCE_SCORES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.tune)
+foreach(score ${POUNCE_SCORES})
+  get_filename_component(tune ${score} NAME_WE)
+  # Run from the source folder so that a fault is named assets/music/NAME.tune:line:column.
+  add_custom_command(
+    OUTPUT ${POUNCE_RES_DIR}/music/${tune}.wav
+    COMMAND pounce_artc music assets/music/${tune}.tune ${POUNCE_RES_DIR}/music/${tune}.wav
+    DEPENDS pounce_artc ${score}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    COMMENT "Rendering res/music/${tune}.wav"
+    VERBATIM)
+  list(APPEND POUNCE_ART_OUTPUTS ${POUNCE_RES_DIR}/music/${tune}.wav)
+endforeach()
+
 add_custom_target(res_art DEPENDS ${POUNCE_ART_OUTPUTS})
 add_dependencies(pounce_res res_art)
+
+# The unit suite reads scores with the compilers' own reader.
+function(pounce_art_join_tests)
+  if(TARGET pounce_tests)
+    target_link_libraries(pounce_tests PRIVATE pounce_art)
+  endif()
+endfunction()
+cmake_language(DEFER CALL pounce_art_join_tests)

@@ -12,8 +12,9 @@ WMCLOSE="$BUILD_DIR/tests/pounce_wmclose"
 [ -x "$WMCLOSE" ] || fail "$WMCLOSE is missing (build the pounce_wmclose target)"
 ROUNDS=10
 
-# The game's own lines on stderr (the sound library may add its own).
-own_lines() { grep '^pounce' "$E2E_TMP/game.err" || true; }
+# The game's own lines on stderr (the sound library may add its own), but
+# the note that it plays silently, which depends on the machine.
+own_lines() { grep '^pounce' "$E2E_TMP/game.err" | grep -v '^pounce: no sound device' || true; }
 
 # Starts the game and, on odd rounds, goes into play first.
 start_round() {

@@ -23,4 +23,7 @@ void compileScreen(const std::string& scriptPath, const std::string& resDir, con
 // A sound recipe is synthesised into a 16-bit mono WAV.
 void compileSound(const std::string& recipePath, const std::string& wavPath);
 
+// A tune's score is rendered into a 16-bit mono WAV, its loop (if any) marked in it.
+void compileMusic(const std::string& scorePath, const std::string& wavPath);
+
 #endif

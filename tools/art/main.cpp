@@ -3,6 +3,7 @@
 //   pounce_artc font   GLYPHS   OUT.bmp
 //   pounce_artc screen SCRIPT   RESDIR OUT.bmp
 //   pounce_artc sound  RECIPE   OUT.wav
+//   pounce_artc music  SCORE    OUT.wav
 #include "ArtTool.h"
 
 #include <allegro.h>
@@ -16,7 +17,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s sheet|font|screen|sound SOURCE ... OUT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s sheet|font|screen|sound|music SOURCE ... OUT\n", argv[0]);
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
             compileScreen(argv[2], argv[3], argv[4]);
         else if (mode == "sound")
             compileSound(argv[2], argv[3]);
+        else if (mode == "music")
+            compileMusic(argv[2], argv[3]);
         else {
             std::fprintf(stderr, "%s: unknown mode '%s' or missing argument\n", argv[0], argv[1]);
             return 2;

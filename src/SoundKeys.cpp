@@ -1,0 +1,50 @@
+#include "SoundKeys.h"
+
+#include "FXLib.h"
+#include "Settings.h"
+
+#include <allegro.h>
+
+namespace {
+
+struct SoundKey
+{
+    int scancode;
+    void (*press)(FXLib& sounds);
+};
+
+const SoundKey SOUND_KEYS[] = {
+    {KEY_M, [](FXLib& s) { s.setMusicMuted(!s.isMusicMuted()); }},
+    {KEY_F5, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() - VOLUME_STEP); }},
+    {KEY_F6, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() + VOLUME_STEP); }},
+    {KEY_F7, [](FXLib& s) { s.setFxVolume(s.getFxVolume() - VOLUME_STEP); }},
+    {KEY_F8, [](FXLib& s) { s.setFxVolume(s.getFxVolume() + VOLUME_STEP); }},
+};
+
+}
+
+SoundKeys::SoundKeys(FXLib& sounds, Settings& settings) : sounds(sounds), settings(settings)
+{
+    static_assert(sizeof SOUND_KEYS / sizeof SOUND_KEYS[0] == KEY_COUNT, "one latch per key");
+    // A key already down when the game starts acts only once it has been let go.
+    for (int i = 0; i < KEY_COUNT; i++)
+        held[i] = true;
+}
+
+bool SoundKeys::poll()
+{
+    bool changed = false;
+    for (int i = 0; i < KEY_COUNT; i++) {
+        const bool down = key[SOUND_KEYS[i].scancode] != 0;
+        if (down && !held[i]) {
+            SOUND_KEYS[i].press(sounds);
+            changed = true;
+        }
+        held[i] = down;
+    }
+    if (changed) {
+        sounds.writeSettings(settings);
+        settings.save();
+    }
+    return changed;
+}
