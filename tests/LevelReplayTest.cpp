@@ -36,10 +36,10 @@ const char* itemName(PLAYER_ITEM item)
     return "none";
 }
 
-std::string replayPath(LEVEL_ENUM level, PLAYER_ITEM item)
+std::string replayPath(LEVEL_ENUM level, PLAYER_ITEM item, const std::string& detour = "")
 {
     return std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l" + std::to_string(level + 1) + "-" +
-           itemName(item) + ".txt";
+           itemName(item) + detour + ".txt";
 }
 
 std::vector<std::string> keysPerTick(const InputScript& script)
@@ -60,9 +60,9 @@ struct LevelRun
 
 // Plays the level's script from the current tick until the game leaves play
 // or the cat starts dying.
-LevelRun playLevel(PlayHarness& h, LEVEL_ENUM level, PLAYER_ITEM item)
+LevelRun playLevel(PlayHarness& h, LEVEL_ENUM level, PLAYER_ITEM item, const std::string& detour = "")
 {
-    const InputScript script = InputScript::load(replayPath(level, item));
+    const InputScript script = InputScript::load(replayPath(level, item, detour));
     const std::vector<std::string> keys = keysPerTick(script);
     std::deque<std::string> last;
     LevelRun run;
@@ -75,7 +75,7 @@ LevelRun playLevel(PlayHarness& h, LEVEL_ENUM level, PLAYER_ITEM item)
         return run.died || p.world().getGameState() != WS_PLAYING;
     });
     std::ostringstream out;
-    out << "last ticks of " << replayPath(level, item) << " (keys, then the cat after the tick):\n";
+    out << "last ticks of " << replayPath(level, item, detour) << " (keys, then the cat after the tick):\n";
     for (const std::string& line : last)
         out << "  " << line << "\n";
     run.trace = out.str();
@@ -126,6 +126,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelReplayTest, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<ReplayCase>& info) {
                              return "L" + std::to_string(info.param.level + 1) + "_" + itemName(info.param.item);
                          });
+
+// The rope pull that once never ended: thrown left from the cracked rock in
+// the lake hall, the hook pulls the cat onto one pad of the lava lake and, from
+// where it lands, into the other, which sent it back. The teleport ends the
+// pull, and the run goes on to the exit.
+TEST(LevelReplayTest, ARopePullOverThePadsOfTheLakeHallEnds)
+{
+    PlayHarness h(gameDir());
+    h.startLevel(LEVEL_3, ITEM_HOOK);
+
+    const LevelRun run = playLevel(h, LEVEL_3, ITEM_HOOK, "-rope-over-pads");
+
+    EXPECT_FALSE(run.died) << run.trace;
+    EXPECT_EQ(WS_YOU_WIN, h.world().getGameState()) << "the script ended before the exit\n" << run.trace;
+}
 
 // Through the screens like a player: Space on the title and on each pre-level
 // screen (let go before the next press), each level with the replay of the

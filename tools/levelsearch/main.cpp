@@ -5,6 +5,7 @@
 //   levelsearch GAME_DIR LEVEL ITEM [BEAM]        > tests/replays/lLEVEL-ITEM.txt
 //   levelsearch GAME_DIR LEVEL ITEM --trace SCRIPT   the cat's state tick by tick
 //   levelsearch GAME_DIR LEVEL ITEM --slack SCRIPT   how early or late each press may come
+//   levelsearch GAME_DIR LEVEL ITEM --from SCRIPT    a route that begins with SCRIPT
 //
 // GAME_DIR holds the res folder (the build folder), LEVEL is 1..3, ITEM is
 // shovel, rocket or hook, BEAM the number of states kept per tick (default 300).
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <queue>
@@ -110,17 +112,39 @@ public:
         : harness(gameDir), level(level), item(item), beam(beam), macros(macrosFor(item))
     {
         harness.startLevel(level, item);
+        start();
+    }
+
+    // The search begins where the prefix leaves the cat; the prefix must end
+    // with the cat free again.
+    Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int beam, const InputScript& prefix)
+        : harness(gameDir), level(level), item(item), beam(beam), macros(macrosFor(item))
+    {
+        harness.startLevel(level, item);
+        Map* map = harness.world().getLevel()->getMap();
+        for (int r = 0; r < map->getMapRows(); ++r)
+            for (int c = 0; c < map->getMapCols(); ++c)
+                original.push_back(map->getTile(LAYER_SOLID, c, r));
+        harness.play(prefix);
+        start();
+    }
+
+private:
+    void start()
+    {
         Map* map = harness.world().getLevel()->getMap();
         cols = map->getMapCols();
         rows = map->getMapRows();
         tileW = map->getTileset()->getTileW();
         tileH = map->getTileset()->getTileH();
-        original.resize(cols * rows);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                original[c + r * cols] = map->getTile(LAYER_SOLID, c, r);
+        if (original.empty())
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c)
+                    original.push_back(map->getTile(LAYER_SOLID, c, r));
         buildDistances(map);
     }
+
+public:
 
     // The script found, or an empty string.
     std::string run()
@@ -597,11 +621,18 @@ int main(int argc, char** argv)
     int number = argc > 2 ? std::atoi(argv[2]) : 0;
     if (argc < 4 || argc > 6 || number < 1 || number > 3 || !parseItem(argv[3], item)) {
         std::cerr << "usage: levelsearch GAME_DIR LEVEL(1-3) shovel|rocket|hook [BEAM]\n"
-                     "       levelsearch GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack SCRIPT\n";
+                     "       levelsearch GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack|--from SCRIPT\n";
         return 2;
     }
     LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
-    if (argc == 6) {
+    std::string prefix;   // the text of a --from script, which the route begins with
+    if (argc == 6 && std::string(argv[4]) == "--from") {
+        std::ifstream in(argv[5]);
+        std::stringstream text;
+        text << in.rdbuf();
+        prefix = text.str();
+        InputScript::parse(prefix);
+    } else if (argc == 6) {
         InputScript script = InputScript::load(argv[5]);
         if (std::string(argv[4]) == "--trace")
             return trace(argv[1], level, item, script);
@@ -613,9 +644,14 @@ int main(int argc, char** argv)
     int beam = argc == 5 ? std::atoi(argv[4]) : 300;
 
     std::string found;
-    {
+    if (prefix.empty()) {
         Search search(argv[1], level, item, beam);
         found = search.run();
+    } else {
+        Search search(argv[1], level, item, beam, InputScript::parse(prefix));
+        found = search.run();
+        if (!found.empty())
+            found = prefix + found;
     }
     if (found.empty()) {
         std::cerr << "no route found\n";
