@@ -37,8 +37,10 @@ add_custom_target(levelshots
   DEPENDS levelshot pounce_res
   VERBATIM)
 
-# The unit suite runs levelshot as a program, the way a developer does.
+# The unit suite runs levelshot and levelproof as programs, the way a
+# developer does.
 if(TARGET pounce_tests)
-  target_compile_definitions(pounce_tests PRIVATE POUNCE_LEVELSHOT_EXE="$<TARGET_FILE:levelshot>")
-  add_dependencies(pounce_tests levelshot)
+  target_compile_definitions(pounce_tests PRIVATE POUNCE_LEVELSHOT_EXE="$<TARGET_FILE:levelshot>"
+    POUNCE_LEVELPROOF_EXE="$<TARGET_FILE:levelproof>")
+  add_dependencies(pounce_tests levelshot levelproof)
 endif()

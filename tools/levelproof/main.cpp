@@ -418,6 +418,26 @@ private:
         }
     }
 
+    // After input frames only, the World still holds s but for the cat's
+    // speeds and action: those alone are put back, unless a jump has to be
+    // taken where the cat does not stand.
+    void restoreMotion(const State& s, const Motion& m)
+    {
+        Cat& cat = harness.cat();
+        harness.frame("");
+        if (cat.getAction() == ACTION_JUMP && m.action != ACTION_JUMP)
+            cat.setAction(ACTION_LAND);
+        if (cat.getAction() == ACTION_WALK && m.action == ACTION_IDLE)
+            cat.setAction(ACTION_IDLE);
+        if (cat.getAction() != m.action)
+            cat.setAction(static_cast<CAT_ACTION>(m.action));
+        if (cat.getAction() != m.action) {
+            restore(s, m);
+            return;
+        }
+        cat.setSpeed(m.sx, m.sy);
+    }
+
     Motion motion(Cat& cat) const
     {
         return Motion{cat.getSpeedX(), cat.getSpeedY(), cat.getAction()};
@@ -453,20 +473,22 @@ private:
         // The frames of one tick, each frame's distinct outcomes tried once.
         std::map<Motion, int> now = {{start, 0}};
         int digit = 1;
+        restore(s, start);
         for (int f = 0; f < framesPerTick; ++f, digit *= FRAME_CHOICES) {
             std::map<Motion, int> next;
             for (const auto& entry : now)
                 for (int k = 0; k < FRAME_CHOICES; ++k) {
-                    restore(s, entry.first);
+                    restoreMotion(s, entry.first);
                     harness.frame(FRAME_KEYS[k]);
                     next.emplace(motion(harness.cat()), entry.second + k * digit);
                 }
             now.swap(next);
         }
         for (const auto& entry : now) {
-            restore(s, entry.first);
+            restoreMotion(s, entry.first);
             harness.world().animate();
             land(n, afterTick(), Move{entry.second, 0});
+            restore(s, start);
         }
 
         // The item, pressed in the tick's first frame and followed until the
