@@ -604,6 +604,8 @@ void Cat::applyMapTriggers(bool touching)
 
 // The partner is the first other cell with the same flag, column by column;
 // the cat lands one cell right of it so that it is not sent straight back.
+// A teleport ends a rope pull: the cat arrives standing, so a pull can never
+// carry it from pad to pad for ever.
 void Cat::teleport(Map* map, unsigned char flag, int col, int row)
 {
     int cols = map->getMapCols();
@@ -614,6 +616,8 @@ void Cat::teleport(Map* map, unsigned char flag, int col, int row)
     int pr = (idx - pc) / cols;
     setPosition((pc + 1) * map->getTileset()->getTileW(), pr * map->getTileset()->getTileH());
     playSound(FX_TELEPORT);
+    if (action == ACTION_ROPE)
+        setAction(ACTION_ROPE_END);
 }
 
 void Cat::useShovel()

@@ -1,6 +1,6 @@
 // The cat's tick: the jump arc under gravity, collision against the solid
 // layer and the map's edges, the rope pull, and the exit, deadly and
-// teleporter cells.
+// teleporter cells (a pad reached on the rope ends the pull).
 #include "Cat.h"
 #include "FXLib.h"
 #include "LevelFixture.h"
@@ -396,6 +396,53 @@ TEST(CatMove, TeleportersSendTheCatRightOfTheFirstOtherCellColumnByColumn)
         catTick(cat);
     EXPECT_EQ(10 * TILE, cat.getX());
     EXPECT_EQ(1, level.fx().getPlayCount(FX_TELEPORT));
+}
+
+TEST(CatMove, APadReachedOnTheRopeEndsThePull)
+{
+    // Two pads on the cat's row, (2, 5) and (8, 5): pulled over either, the
+    // cat arrives right of the other one, standing, and the pull is over.
+    // Left of (8, 5) it would otherwise be pulled straight into (2, 5) and
+    // sent back, for ever.
+    const std::vector<std::string> row = {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "..A.....A......",
+        "###############",
+    };
+    struct Pull { const char* what; bool left; int fromCol; int wantCol; };
+    const std::vector<Pull> pulls = {
+        {"left over the right pad", true, 12, 3},
+        {"right over the left pad", false, 0, 9},
+    };
+    for (const Pull& p : pulls) {
+        SCOPED_TRACE(p.what);
+        LevelWorld level(row);
+        Cat& cat = level.cat();
+        cat.setPosition(p.fromCol * TILE, 5 * TILE);
+        cat.setSpeed(p.left ? -2 : 2, 0);
+        cat.setSequencesDirection();
+        cat.setSpeed(0, 0);
+        cat.setCurItem(ITEM_HOOK);
+        cat.setUPPressed(false);
+        cat.setAction(ACTION_USE_ITEM);
+        cat.stopHook(true);
+        ASSERT_EQ(ACTION_ROPE, cat.getAction());
+
+        for (int t = 0; t < 40 && cat.getAction() == ACTION_ROPE; t++)
+            catTick(cat);
+        EXPECT_EQ(ACTION_IDLE, cat.getAction());
+        EXPECT_EQ(0, cat.getSpeedX());
+        EXPECT_EQ(1, level.fx().getPlayCount(FX_TELEPORT));
+        for (int t = 0; t < 5; t++)
+            catTick(cat);
+        EXPECT_EQ(p.wantCol * TILE, cat.getX());
+        EXPECT_EQ(5 * TILE, cat.getY());
+        EXPECT_EQ(1, level.fx().getPlayCount(FX_TELEPORT));
+    }
 }
 
 TEST(CatMove, TeleportersIgnoreACatInTheAir)

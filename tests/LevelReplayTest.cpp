@@ -1,6 +1,7 @@
 // Recorded input scripts played through the real game: every level can be
 // finished with every item, from its spawn cell to its exit without losing a
-// life, and the whole game can be played from the title to the victory screen.
+// life, and the whole game can be played from the title to the victory screen,
+// each at 1, 2, 3 and 7 input frames to a tick, the paces of the real loop.
 // The scripts live in tests/replays (tools/levelsearch finds them); a script
 // that stops reaching the exit means a level or the cat's physics has changed.
 #include "PlayHarness.h"
@@ -16,6 +17,10 @@
 
 namespace
 {
+
+// Input frames to a tick: one (the harness's own pace), 2 (the loop under a
+// virtual X server, about 40 Hz), 3 (a 60 Hz display) and 7 (144 Hz).
+const int FRAME_RATES[] = {1, 2, 3, 7};
 
 // How many ticks of the cat's state a failure shows.
 const std::size_t TRACE_TICKS = 40;
@@ -36,10 +41,20 @@ const char* itemName(PLAYER_ITEM item)
     return "none";
 }
 
-std::string replayPath(LEVEL_ENUM level, PLAYER_ITEM item)
+std::string replayName(LEVEL_ENUM level, PLAYER_ITEM item)
 {
-    return std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l" + std::to_string(level + 1) + "-" +
-           itemName(item) + ".txt";
+    return "l" + std::to_string(level + 1) + "-" + itemName(item);
+}
+
+// The scripts for one input frame to a tick lie in tests/replays, those for
+// more in a folder of their own: a held arrow gives its walking impulse in
+// every frame, so the cat gets up to speed sooner and a press falls elsewhere.
+std::string replayPath(const std::string& name, int framesPerTick)
+{
+    std::string folder = std::string(POUNCE_SOURCE_DIR) + "/tests/replays/";
+    if (framesPerTick > 1)
+        folder += std::to_string(framesPerTick) + "-frames/";
+    return folder + name + ".txt";
 }
 
 std::vector<std::string> keysPerTick(const InputScript& script)
@@ -60,9 +75,10 @@ struct LevelRun
 
 // Plays the level's script from the current tick until the game leaves play
 // or the cat starts dying.
-LevelRun playLevel(PlayHarness& h, LEVEL_ENUM level, PLAYER_ITEM item)
+LevelRun playLevel(PlayHarness& h, const std::string& name, int framesPerTick = 1)
 {
-    const InputScript script = InputScript::load(replayPath(level, item));
+    const std::string path = replayPath(name, framesPerTick);
+    const InputScript script = InputScript::load(path);
     const std::vector<std::string> keys = keysPerTick(script);
     std::deque<std::string> last;
     LevelRun run;
@@ -75,7 +91,7 @@ LevelRun playLevel(PlayHarness& h, LEVEL_ENUM level, PLAYER_ITEM item)
         return run.died || p.world().getGameState() != WS_PLAYING;
     });
     std::ostringstream out;
-    out << "last ticks of " << replayPath(level, item) << " (keys, then the cat after the tick):\n";
+    out << "last ticks of " << path << " (keys, then the cat after the tick):\n";
     for (const std::string& line : last)
         out << "  " << line << "\n";
     run.trace = out.str();
@@ -86,11 +102,13 @@ struct ReplayCase
 {
     LEVEL_ENUM level;
     PLAYER_ITEM item;
+    int framesPerTick;
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* out)
 {
-    *out << "level " << c.level + 1 << " with the " << itemName(c.item);
+    *out << "level " << c.level + 1 << " with the " << itemName(c.item) << ", " << c.framesPerTick
+         << " input frames to a tick";
 }
 
 class LevelReplayTest : public testing::TestWithParam<ReplayCase>
@@ -101,10 +119,11 @@ TEST_P(LevelReplayTest, ReachesTheExitWithoutLosingALife)
 {
     const ReplayCase c = GetParam();
     PlayHarness h(gameDir());
+    h.setFramesPerTick(c.framesPerTick);
     h.startLevel(c.level, c.item);
     ASSERT_EQ(WS_PLAYING, h.world().getGameState());
 
-    const LevelRun run = playLevel(h, c.level, c.item);
+    const LevelRun run = playLevel(h, replayName(c.level, c.item), c.framesPerTick);
 
     EXPECT_FALSE(run.died) << "the cat died\n" << run.trace;
     EXPECT_EQ(3, h.cat().getLives()) << run.trace;
@@ -116,25 +135,52 @@ TEST_P(LevelReplayTest, ReachesTheExitWithoutLosingALife)
     }
 }
 
-const ReplayCase CASES[] = {
-    {LEVEL_1, ITEM_SHOVEL}, {LEVEL_1, ITEM_ROCKETLAUNCHER}, {LEVEL_1, ITEM_HOOK},
-    {LEVEL_2, ITEM_SHOVEL}, {LEVEL_2, ITEM_ROCKETLAUNCHER}, {LEVEL_2, ITEM_HOOK},
-    {LEVEL_3, ITEM_SHOVEL}, {LEVEL_3, ITEM_ROCKETLAUNCHER}, {LEVEL_3, ITEM_HOOK},
-};
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelReplayTest, testing::ValuesIn(CASES),
+std::vector<ReplayCase> allCases()
+{
+    std::vector<ReplayCase> cases;
+    for (int frames : FRAME_RATES)
+        for (LEVEL_ENUM level : {LEVEL_1, LEVEL_2, LEVEL_3})
+            for (PLAYER_ITEM item : {ITEM_SHOVEL, ITEM_ROCKETLAUNCHER, ITEM_HOOK})
+                cases.push_back({level, item, frames});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplayTest, testing::ValuesIn(allCases()),
                          [](const testing::TestParamInfo<ReplayCase>& info) {
-                             return "L" + std::to_string(info.param.level + 1) + "_" + itemName(info.param.item);
+                             return "L" + std::to_string(info.param.level + 1) + "_" + itemName(info.param.item) +
+                                    "_" + std::to_string(info.param.framesPerTick) + "frames";
                          });
+
+// The rope pull that once never ended: thrown left from the cracked rock in
+// the lake hall, the hook pulls the cat onto one pad of the lava lake and, from
+// where it lands, into the other, which sent it back. The teleport ends the
+// pull, and the run goes on to the exit.
+TEST(LevelReplayTest, ARopePullOverThePadsOfTheLakeHallEnds)
+{
+    PlayHarness h(gameDir());
+    h.startLevel(LEVEL_3, ITEM_HOOK);
+
+    const LevelRun run = playLevel(h, "l3-hook-rope-over-pads");
+
+    EXPECT_FALSE(run.died) << run.trace;
+    EXPECT_EQ(WS_YOU_WIN, h.world().getGameState()) << "the script ended before the exit\n" << run.trace;
+}
 
 // Through the screens like a player: Space on the title and on each pre-level
 // screen (let go before the next press), each level with the replay of the
 // item the game handed out, and Space on the victory screen back to the title.
 // With this seed the C library hands out three different items.
-TEST(GameReplayTest, TitleThroughTheThreeLevelsToVictory)
+class GameReplayTest : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(GameReplayTest, TitleThroughTheThreeLevelsToVictory)
 {
     const unsigned SEED = 25;
+    const int framesPerTick = GetParam();
     PlayHarness h(gameDir(), SEED);
+    h.setFramesPerTick(framesPerTick);
     ASSERT_EQ(WS_START, h.world().getGameState());
 
     h.step("S");
@@ -149,7 +195,7 @@ TEST(GameReplayTest, TitleThroughTheThreeLevelsToVictory)
         h.step("S");
         ASSERT_EQ(WS_PLAYING, h.world().getGameState());
         h.step("");
-        const LevelRun run = playLevel(h, level, item);
+        const LevelRun run = playLevel(h, replayName(level, item), framesPerTick);
         ASSERT_FALSE(run.died) << run.trace;
         ASSERT_NE(WS_PLAYING, h.world().getGameState()) << "the script ended before the exit\n" << run.trace;
     }
@@ -159,5 +205,10 @@ TEST(GameReplayTest, TitleThroughTheThreeLevelsToVictory)
     h.step("S");
     EXPECT_EQ(WS_START, h.world().getGameState());
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, GameReplayTest, testing::ValuesIn(FRAME_RATES),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "frames";
+                         });
 
 } // namespace

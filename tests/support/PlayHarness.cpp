@@ -86,7 +86,7 @@ int InputScript::totalTicks() const
 }
 
 PlayHarness::PlayHarness(const std::string& gameDir, unsigned seed)
-    : buffer(nullptr), game(nullptr), drawing(false), tickCount(0)
+    : buffer(nullptr), game(nullptr), drawing(false), framesPerTick(1), tickCount(0)
 {
     startAllegro();
     cwd.reset(new ScopedCwd(gameDir));
@@ -157,7 +157,8 @@ void PlayHarness::frame(const std::string& keys)
 
 void PlayHarness::step(const std::string& keys)
 {
-    frame(keys);
+    for (int f = 0; f < framesPerTick; f++)
+        frame(keys);
     game->animate();
     tickCount++;
     if (drawing)

@@ -1,6 +1,8 @@
 // A headless driver for the real game: a World on a memory back buffer,
-// advanced one frame of input and one tick at a time with key states written
-// to the library's key[] array, with a fixed random seed. Input scripts are
+// advanced one tick at a time, each after one or more frames of input (the
+// real loop reads the keys once per displayed frame: 3 frames to a tick on a
+// 60 Hz display), with key states written to the library's key[] array and a
+// fixed random seed. Input scripts are
 // plain text, one line per run of ticks:
 //
 //     # comment
@@ -63,12 +65,14 @@ public:
     // had come through the title and the pre-level screens.
     void startLevel(LEVEL_ENUM level, PLAYER_ITEM item);
 
-    // One frame of input with exactly these keys down, then one tick (and a
-    // drawing of the frame when drawing is on).
+    // The frames of input of one tick with exactly these keys down, then the
+    // tick (and a drawing of the frame when drawing is on).
     void step(const std::string& keys);
     // Input only, no tick.
     void frame(const std::string& keys);
     void setDrawing(bool on) { drawing = on; }
+    // How many input frames each step gives before its tick (1 at first).
+    void setFramesPerTick(int frames) { framesPerTick = frames; }
 
     // Plays the script until it ends or until stop answers true after a
     // tick; returns the ticks played.
@@ -96,6 +100,7 @@ private:
     BITMAP* buffer;
     World* game;
     bool drawing;
+    int framesPerTick;
     int tickCount;
 };
 

@@ -5,6 +5,11 @@
 //   levelsearch GAME_DIR LEVEL ITEM [BEAM]        > tests/replays/lLEVEL-ITEM.txt
 //   levelsearch GAME_DIR LEVEL ITEM --trace SCRIPT   the cat's state tick by tick
 //   levelsearch GAME_DIR LEVEL ITEM --slack SCRIPT   how early or late each press may come
+//   levelsearch GAME_DIR LEVEL ITEM --from SCRIPT    a route that begins with SCRIPT
+//
+// With --frames K first, the keys of each tick are read K times before it, as
+// the game's loop does on a display that shows K frames to a tick (3 at 60 Hz):
+// a held arrow then gives its walking impulse K times a tick.
 //
 // GAME_DIR holds the res folder (the build folder), LEVEL is 1..3, ITEM is
 // shovel, rocket or hook, BEAM the number of states kept per tick (default 300).
@@ -31,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <queue>
@@ -44,6 +50,7 @@ namespace
 {
 
 const int MAX_TICKS = 3000;
+int framesPerTick = 1;   // --frames
 const int SETTLE_LIMIT = 80;   // ticks an item use may take before it counts as stuck
 const int GATE_COST = 4;       // extra grid steps for a cell the item must clear first
 
@@ -109,18 +116,42 @@ public:
     Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int beam)
         : harness(gameDir), level(level), item(item), beam(beam), macros(macrosFor(item))
     {
+        harness.setFramesPerTick(framesPerTick);
         harness.startLevel(level, item);
+        start();
+    }
+
+    // The search begins where the prefix leaves the cat; the prefix must end
+    // with the cat free again.
+    Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int beam, const InputScript& prefix)
+        : harness(gameDir), level(level), item(item), beam(beam), macros(macrosFor(item))
+    {
+        harness.setFramesPerTick(framesPerTick);
+        harness.startLevel(level, item);
+        Map* map = harness.world().getLevel()->getMap();
+        for (int r = 0; r < map->getMapRows(); ++r)
+            for (int c = 0; c < map->getMapCols(); ++c)
+                original.push_back(map->getTile(LAYER_SOLID, c, r));
+        harness.play(prefix);
+        start();
+    }
+
+private:
+    void start()
+    {
         Map* map = harness.world().getLevel()->getMap();
         cols = map->getMapCols();
         rows = map->getMapRows();
         tileW = map->getTileset()->getTileW();
         tileH = map->getTileset()->getTileH();
-        original.resize(cols * rows);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                original[c + r * cols] = map->getTile(LAYER_SOLID, c, r);
+        if (original.empty())
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c)
+                    original.push_back(map->getTile(LAYER_SOLID, c, r));
         buildDistances(map);
     }
+
+public:
 
     // The script found, or an empty string.
     std::string run()
@@ -450,6 +481,7 @@ bool finished(PlayHarness& h)
 int trace(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, const InputScript& script)
 {
     PlayHarness h(gameDir);
+    h.setFramesPerTick(framesPerTick);
     h.startLevel(level, item);
     for (const std::string& keys : ticksOf(script)) {
         h.step(keys);
@@ -523,6 +555,7 @@ int slack(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, const 
                     keys[t].erase(keys[t].find(k), 1);
         const bool use = keys[press].find('C') != std::string::npos;
         PlayHarness h(gameDir);
+        h.setFramesPerTick(framesPerTick);
         h.startLevel(level, item);
         bool left = false;
         int standY = -1;
@@ -593,15 +626,31 @@ int slack(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, const 
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--frames") {
+        framesPerTick = std::atoi(argv[2]);
+        if (framesPerTick < 1) {
+            std::cerr << "levelsearch: --frames wants a count of 1 or more\n";
+            return 2;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     PLAYER_ITEM item = ITEM_SHOVEL;
     int number = argc > 2 ? std::atoi(argv[2]) : 0;
     if (argc < 4 || argc > 6 || number < 1 || number > 3 || !parseItem(argv[3], item)) {
-        std::cerr << "usage: levelsearch GAME_DIR LEVEL(1-3) shovel|rocket|hook [BEAM]\n"
-                     "       levelsearch GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack SCRIPT\n";
+        std::cerr << "usage: levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook [BEAM]\n"
+                     "       levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack|--from SCRIPT\n";
         return 2;
     }
     LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
-    if (argc == 6) {
+    std::string prefix;   // the text of a --from script, which the route begins with
+    if (argc == 6 && std::string(argv[4]) == "--from") {
+        std::ifstream in(argv[5]);
+        std::stringstream text;
+        text << in.rdbuf();
+        prefix = text.str();
+        InputScript::parse(prefix);
+    } else if (argc == 6) {
         InputScript script = InputScript::load(argv[5]);
         if (std::string(argv[4]) == "--trace")
             return trace(argv[1], level, item, script);
@@ -613,9 +662,14 @@ int main(int argc, char** argv)
     int beam = argc == 5 ? std::atoi(argv[4]) : 300;
 
     std::string found;
-    {
+    if (prefix.empty()) {
         Search search(argv[1], level, item, beam);
         found = search.run();
+    } else {
+        Search search(argv[1], level, item, beam, InputScript::parse(prefix));
+        found = search.run();
+        if (!found.empty())
+            found = prefix + found;
     }
     if (found.empty()) {
         std::cerr << "no route found\n";
@@ -624,6 +678,7 @@ int main(int argc, char** argv)
 
     // The proof: the script from scratch, as the replay test will play it.
     PlayHarness check(argv[1]);
+    check.setFramesPerTick(framesPerTick);
     check.startLevel(level, item);
     InputScript script = InputScript::parse(found);
     int played = check.play(script, finished);
@@ -635,7 +690,8 @@ int main(int argc, char** argv)
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", played / 20.0);
     std::cout << "# Level " << number << " with the " << argv[3] << ", spawn to exit: " << played << " ticks ("
-              << seconds << " s).\n"
+              << seconds << " s)"
+              << (framesPerTick > 1 ? ", " + std::to_string(framesPerTick) + " input frames to a tick" : "") << ".\n"
               << "# Found by tools/levelsearch over the real game logic (beam " << beam << "); replayed by\n"
               << "# tests/LevelReplayTest.cpp. Lines: <ticks> <keys>, keys from L R U S C or '-'.\n"
               << found;

@@ -1,0 +1,95 @@
+// The level proof as a program on small levels of its own: a level without a
+// trap passes, a pit the cat can neither leave nor die in is reported with the
+// keys that lead into it, and an exit out of reach fails from the spawn. The
+// real levels are proved by CTest's levelproof.* runs.
+#include "LevelFixture.h"
+#include "TestAllegro.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+
+struct ProofCase
+{
+    const char* what;
+    std::vector<std::string> rows;
+    const char* item;
+    int framesPerTick;
+    int wantStatus;
+    const char* wantLine;   // a line the report must hold
+};
+
+// What the program printed and the status it ended with.
+struct Report
+{
+    int status;
+    std::string text;
+};
+
+Report prove(const std::vector<std::string>& rows, const char* item, int framesPerTick)
+{
+    const std::string dir = makeTempDir();
+    writeLevelRes(dir, rows);
+    const std::string out = dir + "/report.txt";
+    const std::string command = std::string(POUNCE_LEVELPROOF_EXE) + " " + dir + " 1 " + item + " " +
+                                std::to_string(framesPerTick) + " > " + out + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    removeTree(dir);
+    return Report{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+} // namespace
+
+TEST(LevelProofTest, FindsTrapsAndTheKeysThatLeadIntoThem)
+{
+    // A pit two cells deep: a jump lifts the cat 36 pixels, so once in, it
+    // cannot get out. Under its floor of loose soil lies a deadly cell: the
+    // shovel can end the run there, the hook cannot.
+    const std::vector<std::string> pit = {
+        "........",
+        "S.....E.",
+        "##..####",
+        "##..####",
+        "##DD####",
+        "##!!####",
+        "########",
+    };
+    const char* const PIT_TRAP = "trap: neither the exit nor a death can be reached";
+    const std::vector<ProofCase> cases = {
+        {"flat ground to the exit", {
+             "........",
+             "S.....E.",
+             "########",
+         }, "shovel", 1, 0, "no trap"},
+        {"a pit and the hook", pit, "hook", 1, 1, PIT_TRAP},
+        {"a pit and the hook, three frames to a tick", pit, "hook", 3, 1, PIT_TRAP},
+        {"a pit and the shovel", pit, "shovel", 1, 0, "no trap"},
+        {"an exit behind a wall", {
+             "....#...",
+             "S...#.E.",
+             "########",
+         }, "rocket", 1, 1, "the exit cannot be reached from the spawn"},
+    };
+    for (const ProofCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Report report = prove(c.rows, c.item, c.framesPerTick);
+        EXPECT_EQ(c.wantStatus, report.status) << report.text;
+        EXPECT_NE(std::string::npos, report.text.find(c.wantLine)) << report.text;
+        EXPECT_NE(std::string::npos, report.text.find("states searched")) << report.text;
+        if (std::string(c.wantLine) == PIT_TRAP) {
+            // The keys that lead there: Right, into the pit.
+            EXPECT_NE(std::string::npos, report.text.find(" R\n")) << report.text;
+        }
+    }
+}
