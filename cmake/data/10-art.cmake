@@ -4,6 +4,8 @@
 file(GLOB POUNCE_ARTC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/*.cpp)
 add_executable(pounce_artc ${POUNCE_ARTC_SOURCES})
 target_link_libraries(pounce_artc PRIVATE PkgConfig::ALLEGRO m)
+# The sheets' flag names take their bytes from the game's own header.
+target_include_directories(pounce_artc PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 set(POUNCE_ART_DIR ${CMAKE_SOURCE_DIR}/assets/art)
 set(POUNCE_ART_OUTPUTS)
