@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -135,26 +136,22 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
     // The library's font loader cuts the glyphs from the picture without
     // looking at its size, and one of negative size crashes it; such a
     // picture is no font, like a missing one.
+    FONT* loadedFont = nullptr;
     if (BITMAP* glyphs = ImgLib::loadPicture(FONT_FILE)) {
         destroy_bitmap(glyphs);
-        textFont = load_bitmap_font(ImgLib::localPath(FONT_FILE).c_str(), nullptr, nullptr);
+        loadedFont = load_bitmap_font(ImgLib::localPath(FONT_FILE).c_str(), nullptr, nullptr);
     }
-    if (!textFont)
-        textFont = font;
 
-    // A World that cannot be completed releases what it has built so far:
-    // the caller only gets the exception.
-    try {
-        cat = new Cat(this);
-        itemTileset = new Tileset(imageLibrary->getImg(IMG_ITEMSET), ITEM_TILE_SIZE, ITEM_TILE_SIZE);
-        levelFactory = new LevelFactory(imageLibrary);
-    } catch (...) {
-        delete itemTileset;
-        delete cat;
-        if (textFont != font)
-            destroy_font(textFont);
-        throw;
-    }
+    // A World that cannot be completed releases what it has built so far, by
+    // way of these local owners: the caller only gets the exception.
+    std::unique_ptr<FONT, decltype(&destroy_font)> ownFont(loadedFont, destroy_font);
+    auto ownCat = std::make_unique<Cat>(this);
+    auto ownItemTileset = std::make_unique<Tileset>(imageLibrary->getImg(IMG_ITEMSET), ITEM_TILE_SIZE, ITEM_TILE_SIZE);
+    auto ownLevelFactory = std::make_unique<LevelFactory>(imageLibrary);
+    textFont = loadedFont ? ownFont.release() : font;
+    cat = ownCat.release();
+    itemTileset = ownItemTileset.release();
+    levelFactory = ownLevelFactory.release();
 
     setGameState(WS_START);
 }
