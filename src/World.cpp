@@ -74,33 +74,21 @@ bool promptShownAt(int tickCounter)
 int skyColour() { return makecol(86, 198, 226); }
 int ropeColour() { return makecol(140, 106, 3); }
 
-// What the play keys can change of the play view. Every drawn effect of a key
-// goes through the cat's action machine (a walk, a jump, an item use with its
-// dig or its shot), so comparing this before and after the keys tells whether
-// they changed the picture.
-struct CatLook
+// The camera: the free zone is the central half of the view; outside it the
+// camera covers a quarter of the excess per tick, so it eases toward the point.
+const int FREE_ZONE_MARGIN_DIVISOR = 4;   // the zone starts a quarter in from each edge
+const int CAMERA_EASING_DIVISOR = 4;      // a quarter of the excess per tick
+
+}
+
+bool World::CatLook::operator==(const CatLook& o) const
 {
-    CAT_ACTION action;
-    const SequencedSprite* sequence;
-    int step;
-    int frame;
-    int x;
-    int y;
-    const Projectile* projectile;
-    int lives;
-    int trackingMode;
-    int ropeOffset;
-    int ropeTarget;
+    return action == o.action && sequence == o.sequence && step == o.step && frame == o.frame && x == o.x &&
+           y == o.y && projectile == o.projectile && lives == o.lives && trackingMode == o.trackingMode &&
+           ropeOffset == o.ropeOffset && ropeTarget == o.ropeTarget;
+}
 
-    bool operator==(const CatLook& o) const
-    {
-        return action == o.action && sequence == o.sequence && step == o.step && frame == o.frame &&
-               x == o.x && y == o.y && projectile == o.projectile && lives == o.lives &&
-               trackingMode == o.trackingMode && ropeOffset == o.ropeOffset && ropeTarget == o.ropeTarget;
-    }
-};
-
-CatLook lookOf(const Cat& cat)
+World::CatLook World::lookOf(const Cat& cat)
 {
     const SequencedSprite* sequence = cat.getCurrentSequence();
     return {cat.getAction(),
@@ -114,8 +102,6 @@ CatLook lookOf(const Cat& cat)
             cat.getTrackingMode(),
             cat.getRopeOffset(),
             cat.getRopeTarget()};
-}
-
 }
 
 World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
@@ -260,12 +246,23 @@ void World::playTick()
         return;
     }
 
-    Projectile* p = cat->getProjectile();
-    if (!p) {
+    if (Projectile* p = cat->getProjectile()) {
+        // The camera follows the projectile, also in the tick in which it
+        // ended (and was deleted).
+        const int px = p->getX();
+        const int py = p->getY();
+        projectileHits(p);
+        camFollows(px, py);
+    } else {
         camFollows(cat->getX(), cat->getY());
-        return;
     }
+}
 
+// What the projectile's cell does to it: a solid tile ends it (a rocket
+// blowing up an explodable one), and a hook past its range or on a hookable
+// foreground drops or catches. Ending it deletes it: p is gone afterwards.
+void World::projectileHits(Projectile* p)
+{
     const int px = p->getX();
     const int py = p->getY();
     Map* map = curLevel->getMap();
@@ -289,9 +286,6 @@ void World::playTick()
             cat->stopHook(true);
         }
     }
-
-    // The camera follows the projectile, also in the tick in which it ended.
-    camFollows(px, py);
 }
 
 void World::camFollows(int x, int y)
@@ -304,21 +298,20 @@ void World::camFollows(int x, int y)
     const int w = view->getViewW();
     const int h = view->getViewH();
 
-    // The free zone is the central half of the view; outside it the camera
-    // covers a quarter of the excess per tick, so it eases toward the point.
-    const int left = w / 4 - vx;
-    const int right = vx - (3 * w) / 4;
-    const int up = h / 4 - vy;
-    const int down = vy - (3 * h) / 4;
+    const int m = FREE_ZONE_MARGIN_DIVISOR;
+    const int left = w / m - vx;
+    const int right = vx - ((m - 1) * w) / m;
+    const int up = h / m - vy;
+    const int down = vy - ((m - 1) * h) / m;
 
     if (left > 0)
-        view->scroll_left(left / 4);
+        view->scroll_left(left / CAMERA_EASING_DIVISOR);
     if (right > 0)
-        view->scroll_right(right / 4);
+        view->scroll_right(right / CAMERA_EASING_DIVISOR);
     if (up > 0)
-        view->scroll_up(up / 4);
+        view->scroll_up(up / CAMERA_EASING_DIVISOR);
     if (down > 0)
-        view->scroll_down(down / 4);
+        view->scroll_down(down / CAMERA_EASING_DIVISOR);
 }
 
 void World::userInput()
@@ -365,7 +358,6 @@ void World::userInput()
 
 void World::playInput()
 {
-    const CatLook before = lookOf(*cat);
     cat->setUPPressed(key[KEY_UP] != 0);
 
     const CAT_ACTION action = cat->getAction();
@@ -387,24 +379,24 @@ void World::playInput()
         useKeyReleased = false;
         cat->setAction(ACTION_USE_ITEM);
     }
-
-    if (!(lookOf(*cat) == before))
-        playChanges++;
 }
 
 bool World::PictureKey::operator==(const PictureKey& other) const
 {
     return state == other.state && promptShown == other.promptShown && item == other.item &&
-           screenPicture == other.screenPicture && playChanges == other.playChanges;
+           screenPicture == other.screenPicture && playChanges == other.playChanges && cat == other.cat;
 }
 
 // A screen's picture is its image, the prompt when it shows and, before a
-// level, the item's icon; the play view counts its changes instead.
+// level, the item's icon. The play view's is the count of ticks and state
+// switches, each of which can change anything in it, and the look of the cat,
+// which the keys change between ticks.
 World::PictureKey World::pictureKey()
 {
-    PictureKey key = {gameState, false, 0, nullptr, 0};
+    PictureKey key = {gameState, false, 0, nullptr, 0, CatLook()};
     if (gameState == WS_PLAYING) {
         key.playChanges = playChanges;
+        key.cat = lookOf(*cat);
     } else if (const ScreenLook* look = screenOf(gameState)) {
         key.promptShown = promptShownAt(tickCounter);
         key.item = gameState == WS_PRELEVEL ? cat->getCurItem() : 0;
