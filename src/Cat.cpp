@@ -17,6 +17,8 @@
 #include "WalkSequence.h"
 #include "World.h"
 
+#include <memory>
+
 namespace
 {
 // The feel of the cat, in pixels per tick and ticks.
@@ -62,23 +64,25 @@ Cat::Cat(World* world)
     // Without an image table the sheet is missing, and the first sequence
     // refuses it with its own message.
     BITMAP* sheet = imageLibrary != nullptr ? imageLibrary->getImg(IMG_CAT) : nullptr;
-    try
-    {
-        walkSequence = new WalkSequence(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
-        idleSequence = new IDLESequence(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
-        shovelSequence = new ShovelSequence(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
-        jumpSequence = new JumpSequence(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
-        rocketSequence = new RocketSequence(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
-        ropeSequence = new RopeSequence(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
-        ropeUpSequence = new RopeUpSequence(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
-        deathSequence = new DeathSequence(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
-    }
-    catch (...)
-    {
-        // A later sequence failing must not leak the ones made before it.
-        deleteSequences();
-        throw;
-    }
+
+    // Built in local owners first, so a later sequence failing frees the ones
+    // made before it; the plain fields take them over once all exist.
+    auto walk = std::make_unique<WalkSequence>(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
+    auto idle = std::make_unique<IDLESequence>(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
+    auto shovel = std::make_unique<ShovelSequence>(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
+    auto jump = std::make_unique<JumpSequence>(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
+    auto rocket = std::make_unique<RocketSequence>(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
+    auto rope = std::make_unique<RopeSequence>(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
+    auto ropeUp = std::make_unique<RopeUpSequence>(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
+    auto death = std::make_unique<DeathSequence>(sheet, FRAME_SIZE, FRAME_SIZE, DIR_RIGHT);
+    walkSequence = walk.release();
+    idleSequence = idle.release();
+    shovelSequence = shovel.release();
+    jumpSequence = jump.release();
+    rocketSequence = rocket.release();
+    ropeSequence = rope.release();
+    ropeUpSequence = ropeUp.release();
+    deathSequence = death.release();
 
     setSpeed(0, 0);
     idleSequence->resetSequence();
@@ -87,28 +91,15 @@ Cat::Cat(World* world)
 
 Cat::~Cat()
 {
-    deleteSequences();
-    destroyProjectile();
-}
-
-void Cat::deleteSequences()
-{
     delete walkSequence;
-    walkSequence = nullptr;
     delete idleSequence;
-    idleSequence = nullptr;
     delete shovelSequence;
-    shovelSequence = nullptr;
     delete jumpSequence;
-    jumpSequence = nullptr;
     delete rocketSequence;
-    rocketSequence = nullptr;
     delete ropeSequence;
-    ropeSequence = nullptr;
     delete ropeUpSequence;
-    ropeUpSequence = nullptr;
     delete deathSequence;
-    deathSequence = nullptr;
+    destroyProjectile();
 }
 
 World* Cat::getWorld() const

@@ -102,7 +102,6 @@ public:
     void destroyProjectile();
 
 private:
-    void deleteSequences();
     bool isRefused(CAT_ACTION request);
     void useItem();
     void stepAction(bool touching);

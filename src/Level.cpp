@@ -4,19 +4,19 @@
 #include "Tileset.h"
 #include "Viewport.h"
 
+#include <memory>
+
 Level::Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile)
     : tileset(nullptr), map(nullptr), viewport(nullptr), spawnX(0), spawnY(0)
 {
-    // A part that throws has freed its own memory; the parts built before it
-    // are released here, since no destructor runs for a half-built Level.
-    try {
-        tileset = new Tileset(tileSheet, tileW, tileH);
-        map = new Map(tileset, mapFile);
-        viewport = new Viewport(map);
-    } catch (...) {
-        releaseParts();
-        throw;
-    }
+    // A part that throws has freed its own memory, and the local owners free
+    // the parts built before it; the fields take them over once all exist.
+    auto ownTileset = std::make_unique<Tileset>(tileSheet, tileW, tileH);
+    auto ownMap = std::make_unique<Map>(ownTileset.get(), mapFile);
+    auto ownViewport = std::make_unique<Viewport>(ownMap.get());
+    tileset = ownTileset.release();
+    map = ownMap.release();
+    viewport = ownViewport.release();
 
     // A missing flag file leaves every flag at 0: nothing can be dug, blown up
     // or hooked, and the level is still played.
@@ -34,21 +34,13 @@ Level::Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const
     }
 }
 
-Level::~Level()
-{
-    releaseParts();
-}
-
 // The Map goes first, then the Tileset it refers to, then the Viewport, which
 // holds the map's pointer but never uses it once it is being released.
-void Level::releaseParts()
+Level::~Level()
 {
     delete map;
-    map = nullptr;
     delete tileset;
-    tileset = nullptr;
     delete viewport;
-    viewport = nullptr;
 }
 
 Viewport* Level::getViewport() const

@@ -33,8 +33,6 @@ public:
     void animate();
 
 private:
-    void releaseParts();
-
     Tileset* tileset;
     Map* map;
     Viewport* viewport;

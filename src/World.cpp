@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,33 +95,21 @@ const int LEVEL_TUNE_COUNT = sizeof LEVEL_TUNES / sizeof LEVEL_TUNES[0];
 int skyColour() { return makecol(86, 198, 226); }
 int ropeColour() { return makecol(140, 106, 3); }
 
-// What the play keys can change of the play view. Every drawn effect of a key
-// goes through the cat's action machine (a walk, a jump, an item use with its
-// dig or its shot), so comparing this before and after the keys tells whether
-// they changed the picture.
-struct CatLook
+// The camera: the free zone is the central half of the view; outside it the
+// camera covers a quarter of the excess per tick, so it eases toward the point.
+const int FREE_ZONE_MARGIN_DIVISOR = 4;   // the zone starts a quarter in from each edge
+const int CAMERA_EASING_DIVISOR = 4;      // a quarter of the excess per tick
+
+}
+
+bool World::CatLook::operator==(const CatLook& o) const
 {
-    CAT_ACTION action;
-    const SequencedSprite* sequence;
-    int step;
-    int frame;
-    int x;
-    int y;
-    const Projectile* projectile;
-    int lives;
-    int trackingMode;
-    int ropeOffset;
-    int ropeTarget;
+    return action == o.action && sequence == o.sequence && step == o.step && frame == o.frame && x == o.x &&
+           y == o.y && projectile == o.projectile && lives == o.lives && trackingMode == o.trackingMode &&
+           ropeOffset == o.ropeOffset && ropeTarget == o.ropeTarget;
+}
 
-    bool operator==(const CatLook& o) const
-    {
-        return action == o.action && sequence == o.sequence && step == o.step && frame == o.frame &&
-               x == o.x && y == o.y && projectile == o.projectile && lives == o.lives &&
-               trackingMode == o.trackingMode && ropeOffset == o.ropeOffset && ropeTarget == o.ropeTarget;
-    }
-};
-
-CatLook lookOf(const Cat& cat)
+World::CatLook World::lookOf(const Cat& cat)
 {
     const SequencedSprite* sequence = cat.getCurrentSequence();
     return {cat.getAction(),
@@ -134,8 +123,6 @@ CatLook lookOf(const Cat& cat)
             cat.getTrackingMode(),
             cat.getRopeOffset(),
             cat.getRopeTarget()};
-}
-
 }
 
 World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
@@ -159,26 +146,22 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
     // The library's font loader cuts the glyphs from the picture without
     // looking at its size, and one of negative size crashes it; such a
     // picture is no font, like a missing one.
+    FONT* loadedFont = nullptr;
     if (BITMAP* glyphs = ImgLib::loadPicture(FONT_FILE)) {
         destroy_bitmap(glyphs);
-        textFont = load_bitmap_font(ImgLib::localPath(FONT_FILE).c_str(), nullptr, nullptr);
+        loadedFont = load_bitmap_font(ImgLib::localPath(FONT_FILE).c_str(), nullptr, nullptr);
     }
-    if (!textFont)
-        textFont = font;
 
-    // A World that cannot be completed releases what it has built so far:
-    // the caller only gets the exception.
-    try {
-        cat = new Cat(this);
-        itemTileset = new Tileset(imageLibrary->getImg(IMG_ITEMSET), ITEM_TILE_SIZE, ITEM_TILE_SIZE);
-        levelFactory = new LevelFactory(imageLibrary);
-    } catch (...) {
-        delete itemTileset;
-        delete cat;
-        if (textFont != font)
-            destroy_font(textFont);
-        throw;
-    }
+    // A World that cannot be completed releases what it has built so far, by
+    // way of these local owners: the caller only gets the exception.
+    std::unique_ptr<FONT, decltype(&destroy_font)> ownFont(loadedFont, destroy_font);
+    auto ownCat = std::make_unique<Cat>(this);
+    auto ownItemTileset = std::make_unique<Tileset>(imageLibrary->getImg(IMG_ITEMSET), ITEM_TILE_SIZE, ITEM_TILE_SIZE);
+    auto ownLevelFactory = std::make_unique<LevelFactory>(imageLibrary);
+    textFont = loadedFont ? ownFont.release() : font;
+    cat = ownCat.release();
+    itemTileset = ownItemTileset.release();
+    levelFactory = ownLevelFactory.release();
 
     setGameState(WS_START);
 }
@@ -327,12 +310,23 @@ void World::playTick()
         return;
     }
 
-    Projectile* p = cat->getProjectile();
-    if (!p) {
+    if (Projectile* p = cat->getProjectile()) {
+        // The camera follows the projectile, also in the tick in which it
+        // ended (and was deleted).
+        const int px = p->getX();
+        const int py = p->getY();
+        projectileHits(p);
+        camFollows(px, py);
+    } else {
         camFollows(cat->getX(), cat->getY());
-        return;
     }
+}
 
+// What the projectile's cell does to it: a solid tile ends it (a rocket
+// blowing up an explodable one), and a hook past its range or on a hookable
+// foreground drops or catches. Ending it deletes it: p is gone afterwards.
+void World::projectileHits(Projectile* p)
+{
     const int px = p->getX();
     const int py = p->getY();
     Map* map = curLevel->getMap();
@@ -356,9 +350,6 @@ void World::playTick()
             cat->stopHook(true);
         }
     }
-
-    // The camera follows the projectile, also in the tick in which it ended.
-    camFollows(px, py);
 }
 
 void World::camFollows(int x, int y)
@@ -371,21 +362,20 @@ void World::camFollows(int x, int y)
     const int w = view->getViewW();
     const int h = view->getViewH();
 
-    // The free zone is the central half of the view; outside it the camera
-    // covers a quarter of the excess per tick, so it eases toward the point.
-    const int left = w / 4 - vx;
-    const int right = vx - (3 * w) / 4;
-    const int up = h / 4 - vy;
-    const int down = vy - (3 * h) / 4;
+    const int m = FREE_ZONE_MARGIN_DIVISOR;
+    const int left = w / m - vx;
+    const int right = vx - ((m - 1) * w) / m;
+    const int up = h / m - vy;
+    const int down = vy - ((m - 1) * h) / m;
 
     if (left > 0)
-        view->scroll_left(left / 4);
+        view->scroll_left(left / CAMERA_EASING_DIVISOR);
     if (right > 0)
-        view->scroll_right(right / 4);
+        view->scroll_right(right / CAMERA_EASING_DIVISOR);
     if (up > 0)
-        view->scroll_up(up / 4);
+        view->scroll_up(up / CAMERA_EASING_DIVISOR);
     if (down > 0)
-        view->scroll_down(down / 4);
+        view->scroll_down(down / CAMERA_EASING_DIVISOR);
 }
 
 void World::userInput()
@@ -466,8 +456,6 @@ void World::userInput()
 
 void World::playInput(bool restartPress)
 {
-    const CatLook before = lookOf(*cat);
-
     // Asked first, so that a jump in the same frame does not put it off.
     // Without a level there is nothing to play again.
     if (restartPress && curLevel)
@@ -496,9 +484,6 @@ void World::playInput(bool restartPress)
         useKeyReleased = false;
         cat->setAction(ACTION_USE_ITEM);
     }
-
-    if (!(lookOf(*cat) == before))
-        playChanges++;
 }
 
 // A restart is a death: the cat dies through its own action machine, with
@@ -523,17 +508,20 @@ bool World::pauseKeyDown() const
 bool World::PictureKey::operator==(const PictureKey& other) const
 {
     return state == other.state && promptShown == other.promptShown && item == other.item &&
-           screenPicture == other.screenPicture && playChanges == other.playChanges &&
-           help == other.help;
+           screenPicture == other.screenPicture && playChanges == other.playChanges && help == other.help &&
+           cat == other.cat;
 }
 
 // A screen's picture is its image, the prompt when it shows and, before a
-// level, the item's icon; the play view counts its changes instead.
+// level, the item's icon. The play view's is the count of ticks and state
+// switches, each of which can change anything in it, and the look of the cat,
+// which the keys change between ticks.
 World::PictureKey World::pictureKey()
 {
-    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown};
+    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook()};
     if (gameState == WS_PLAYING) {
         key.playChanges = playChanges;
+        key.cat = lookOf(*cat);
     } else if (const ScreenLook* look = screenOf(gameState)) {
         key.promptShown = promptShownAt(tickCounter);
         key.item = gameState == WS_PRELEVEL ? cat->getCurItem() : 0;

@@ -15,6 +15,8 @@ class ImgLib;
 class Cat;
 class Tileset;
 class LevelFactory;
+class Projectile;
+class SequencedSprite;
 
 enum WORLD_STATE
 {
@@ -75,17 +77,35 @@ public:
     void camFollows(int x, int y);
 
 private:
-    // Everything the picture of the moment depends on. In play that is far
-    // too much to compare, so a count of the changes that can alter the play
-    // view stands for it.
+    // What the play view draws of the cat, its rope and its projectile.
+    struct CatLook
+    {
+        int action;   // a CAT_ACTION
+        const SequencedSprite* sequence;
+        int step;
+        int frame;
+        int x;
+        int y;
+        const Projectile* projectile;
+        int lives;
+        int trackingMode;
+        int ropeOffset;
+        int ropeTarget;
+        bool operator==(const CatLook& other) const;
+    };
+    static CatLook lookOf(const Cat& cat);
+
+    // Everything the picture of the moment depends on, kept by the drawing
+    // side: the loop draws only when it differs from the last one drawn.
     struct PictureKey
     {
         WORLD_STATE state;
         bool promptShown;
         int item;
         BITMAP* screenPicture;
-        unsigned playChanges;
+        unsigned playChanges;   // ticks and state switches in play
         bool help;
+        CatLook cat;
         bool operator==(const PictureKey& other) const;
     };
     PictureKey pictureKey();
@@ -98,6 +118,7 @@ private:
     bool pauseKeyDown() const;
     void renderPauseOverlay();
     void playTick();
+    void projectileHits(Projectile* p);
 
     ImgLib* imageLibrary;
     FXLib* fxLib;

@@ -64,18 +64,14 @@ std::vector<unsigned char> rleBmp(int bits, const std::vector<unsigned char>& pi
     return bytes;
 }
 
-class DataFaultTest : public ::testing::Test
+class DataFaultTest : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        startAllegro();
-        dir = makeTempDir();
+        TempFolderTest::SetUp();
         writeLevelRes(dir, {"S.E", "###"});
     }
-    void TearDown() override { removeTree(dir); }
-
-    std::string dir;
 };
 
 TEST_F(DataFaultTest, APictureWithoutAPositiveSizeIsNoPicture)

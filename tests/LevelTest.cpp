@@ -44,17 +44,14 @@ private:
     LevelFactory::MessageSink previous;
 };
 
-class LevelTest : public ::testing::Test
+class LevelTest : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        startAllegro();
-        dir = makeTempDir();
+        TempFolderTest::SetUp();
         sheet.reset(makeTileSheet(512, 512, 32, 32));
     }
-    void TearDown() override { removeTree(dir); }
-
     // A cols × rows map whose solid layer holds tile 20 everywhere and whose
     // flag plane carries the spawn flag at the given cells.
     static std::vector<unsigned char> mapWithSpawns(int cols, int rows,
@@ -67,7 +64,6 @@ protected:
         return planes.file();
     }
 
-    std::string dir;
     BitmapPtr sheet;
 };
 

@@ -14,18 +14,15 @@
 
 namespace {
 
-class MapTest : public ::testing::Test
+class MapTest : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        startAllegro();
-        dir = makeTempDir();
+        TempFolderTest::SetUp();
         sheet.reset(makeTileSheet(512, 512, 32, 32, true));
         tileset = std::make_unique<Tileset>(sheet.get(), 32, 32);
     }
-    void TearDown() override { removeTree(dir); }
-
     // Writes the bytes as the map file and loads it over the given tileset.
     std::unique_ptr<Map> load(const std::vector<unsigned char>& bytes, Tileset* over = nullptr)
     {
@@ -34,7 +31,6 @@ protected:
         return std::make_unique<Map>(over ? over : tileset.get(), "res\\l1.map");
     }
 
-    std::string dir;
     BitmapPtr sheet;
     std::unique_ptr<Tileset> tileset;
 };

@@ -39,22 +39,20 @@ void saveWave(const std::string& path)
     writeFile(path, bytes);
 }
 
-class ResourceTables : public ::testing::Test
+class ResourceTables : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        startAllegro();
-        dir = makeTempDir();
+        TempFolderTest::SetUp();
         cwd = new ScopedCwd(dir);
     }
     void TearDown() override
     {
         delete cwd;
-        removeTree(dir);
+        TempFolderTest::TearDown();
     }
 
-    std::string dir;
     ScopedCwd* cwd = nullptr;
 };
 

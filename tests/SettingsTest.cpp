@@ -53,17 +53,8 @@ std::string stderrOf(F f)
     return testing::internal::GetCapturedStderr();
 }
 
-class SettingsTest : public testing::Test
+class SettingsTest : public TempFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        startAllegro();
-        dir = makeTempDir();
-    }
-    void TearDown() override { removeTree(dir); }
-
-    std::string dir;
 };
 
 }

@@ -12,17 +12,8 @@
 
 namespace {
 
-class TilesetTest : public ::testing::Test
+class TilesetTest : public TempFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        startAllegro();
-        dir = makeTempDir();
-    }
-    void TearDown() override { removeTree(dir); }
-
-    std::string dir;
 };
 
 TEST_F(TilesetTest, RefusesABadSizeBeforeANullSheet)

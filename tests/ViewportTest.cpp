@@ -15,18 +15,15 @@
 
 namespace {
 
-class ViewportTest : public ::testing::Test
+class ViewportTest : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        startAllegro();
-        dir = makeTempDir();
+        TempFolderTest::SetUp();
         sheet.reset(makeTileSheet(512, 512, 32, 32));
         tileset = std::make_unique<Tileset>(sheet.get(), 32, 32);
     }
-    void TearDown() override { removeTree(dir); }
-
     // Every cell of the background holds its own tile number, (col + row * 16)
     // cut to 0..254, so a drawn pixel tells which cell it came from.
     static unsigned char cellTile(int col, int row) { return static_cast<unsigned char>((col + row * 16) % 255); }
@@ -59,7 +56,6 @@ protected:
             }
     }
 
-    std::string dir;
     BitmapPtr sheet;
     std::unique_ptr<Tileset> tileset;
 };
