@@ -79,6 +79,10 @@ start_game() {
   GAME_PID=$!
 }
 
+# What the last game said on stderr in its own name, but for the one line
+# that tells a machine without a sound card that the game plays silently.
+game_lines() { grep '^pounce' "$E2E_TMP/game.err" | grep -v '^pounce: no sound device' || true; }
+
 # Resident memory of the running game in KiB.
 game_rss_kb() {
   awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status"

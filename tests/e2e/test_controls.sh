@@ -83,7 +83,7 @@ wait_lives "$win" 1 10
 pass "and the next press another"
 quit_game
 # (The sound library may talk about a missing sound card; the game does not.)
-! grep -q '^pounce:' "$E2E_TMP/game.err" || fail "the game said: $(grep '^pounce:' "$E2E_TMP/game.err")"
+[ -z "$(game_lines)" ] || fail "the game said: $(game_lines)"
 pass "the game says nothing on stderr with no settings file"
 
 # A restart key of the player's own: R does nothing, Backspace restarts.

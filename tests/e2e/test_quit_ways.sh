@@ -14,8 +14,6 @@ ROUNDS=10
 
 # The game's own lines on stderr (the sound library may add its own), but
 # the note that it plays silently, which depends on the machine.
-own_lines() { grep '^pounce' "$E2E_TMP/game.err" | grep -v '^pounce: no sound device' || true; }
-
 # Starts the game and, on odd rounds, goes into play first.
 start_round() {
   local round=$1
@@ -32,7 +30,7 @@ expect() {
   local what=$1 status=$2 line=$3
   wait_game 10
   [ "$GAME_STATUS" = "$status" ] || fail "$what: status $GAME_STATUS, not $status; stderr: $(cat "$E2E_TMP/game.err")"
-  [ "$(own_lines)" = "$line" ] || fail "$what: stderr '$(own_lines)', not '$line'"
+  [ "$(game_lines)" = "$line" ] || fail "$what: stderr '$(game_lines)', not '$line'"
 }
 
 start_xvfb
