@@ -6,6 +6,7 @@
 #include "FXLib.h"
 #include "ImgLib.h"
 #include "LevelFixture.h"
+#include "TempFolderTest.h"
 #include "TestAllegro.h"
 #include "World.h"
 

@@ -2,6 +2,7 @@
 #include "Map.h"
 #include "Tileset.h"
 
+#include "TempFolderTest.h"
 #include "TestAllegro.h"
 #include "TileFixtures.h"
 

@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "FXLib.h"
 #include "ImgLib.h"
+#include "TempFolderTest.h"
 #include "TestAllegro.h"
 
 #include <allegro.h>

@@ -1,6 +1,7 @@
 // The settings file: its place under the XDG folders, values read through the
 // library's configuration routines, and a save that is whole or nothing.
 #include "Settings.h"
+#include "TempFolderTest.h"
 #include "TestAllegro.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "Exception.h"
 #include "Tileset.h"
 
+#include "TempFolderTest.h"
 #include "TestAllegro.h"
 #include "TileFixtures.h"
 

@@ -3,6 +3,7 @@
 #include "Tileset.h"
 #include "Viewport.h"
 
+#include "TempFolderTest.h"
 #include "TestAllegro.h"
 #include "TileFixtures.h"
 

@@ -60,14 +60,3 @@ ScopedCwd::~ScopedCwd()
     std::error_code ignored;
     std::filesystem::current_path(previous, ignored);
 }
-
-void TempFolderTest::SetUp()
-{
-    startAllegro();
-    dir = makeTempDir();
-}
-
-void TempFolderTest::TearDown()
-{
-    removeTree(dir);
-}

@@ -3,8 +3,6 @@
 #ifndef POUNCE_TEST_ALLEGRO_H
 #define POUNCE_TEST_ALLEGRO_H
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -17,17 +15,6 @@ std::string makeTempDir();
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 void writeText(const std::string& path, const std::string& text);
 void removeTree(const std::string& path);
-
-// A test with the headless library and a fresh folder of its own, dir,
-// removed after the test. Fixtures that need more call these first.
-class TempFolderTest : public testing::Test
-{
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    std::string dir;
-};
 
 // Makes dir the current folder for the lifetime of the object, so that the
 // game's relative "res\..." paths resolve inside a test's own folder.
