@@ -56,7 +56,7 @@ bool Map::isInside(int x, int y) const
 
 int Map::byteIndex(int plane, int x, int y) const
 {
-    return (plane * mapRows + y) * mapCols + x;
+    return static_cast<int>(mapPlaneOffset(plane, x, y, mapCols, mapRows));
 }
 
 // Cells outside the map answer tile 0, a real tile and not EMPTY_TILE, so the
@@ -117,17 +117,11 @@ void Map::render_layer(GRAPHIC_LAYER layer, int firstCol, int firstRow, int cols
     }
 }
 
-// Columns outside, rows inside: the leftmost column with a match wins, and the
-// topmost cell within it. A skip of (-1, -1) lies outside every map and so
-// excludes nothing.
 int Map::searchMapFlag(unsigned char flag, int startCol, int startRow, int cols, int rows,
                        int skipCol, int skipRow) const
 {
-    for (int c = startCol; c < startCol + cols; c++)
-        for (int r = startRow; r < startRow + rows; r++)
-            if (getMapFlag(c, r) == flag && !(c == skipCol && r == skipRow))
-                return c + r * mapCols;
-    return -1;
+    auto flagAt = [this](int c, int r) { return getMapFlag(c, r); };
+    return searchFlagCell(flagAt, mapCols, flag, startCol, startRow, cols, rows, skipCol, skipRow);
 }
 
 // The map file ("res\l1.map" to "res\l3.map"), all fields single unsigned bytes:

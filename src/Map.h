@@ -3,6 +3,8 @@
 #ifndef POUNCE_MAP_H
 #define POUNCE_MAP_H
 
+#include <cstddef>
+
 struct BITMAP;
 class Tileset;
 
@@ -21,21 +23,35 @@ const unsigned char MAPFLAG_TELEPORT_B = 4;
 const unsigned char MAPFLAG_TELEPORT_C = 5;
 const unsigned char MAPFLAG_DEADLY = 10;
 
-// The map file, shared with the level compiler in tools/:
-//
-//   offset               size         field
-//   0                    1            columns, 1..255
-//   1                    1            rows, 1..255
-//   2                    rows*cols    plane 0, LAYER_BACKGROUND tile numbers
-//   2 + rows*cols        rows*cols    plane 1, LAYER_SOLID tile numbers
-//   2 + 2*rows*cols      rows*cols    plane 2, LAYER_FOREGROUND tile numbers
-//   2 + 3*rows*cols      rows*cols    plane 3, the flag plane
-//
-// Each plane is row-major from the top-left cell. No header, no checksum.
+// The map file's layout is described above Map::load_map; the game, the level
+// compiler and the map inspector share these constants and the two rules below.
 const int MAP_HEADER_BYTES = 2;
 const int MAP_PLANES = 4;
 const int MAP_FLAG_PLANE = 3;
 const int MAP_MAX_SIDE = 255;
+
+// Where a cell's byte of a plane lies among the planes (past the two size
+// bytes in the file): planes one after the other, each row-major.
+inline std::size_t mapPlaneOffset(int plane, int col, int row, int cols, int rows)
+{
+    return (static_cast<std::size_t>(plane) * rows + row) * cols + col;
+}
+
+// The first cell of the block whose flag is flag, other than the skipped one:
+// columns outside, rows inside, so the leftmost column with a match wins, and
+// the topmost cell within it. This is how a teleporter pad finds its partner.
+// A skip of (-1, -1) lies outside every map and so excludes nothing. Answers
+// the cell index (col + row * mapCols), or -1.
+template <typename FlagAt>
+int searchFlagCell(const FlagAt& flagAt, int mapCols, unsigned char flag, int startCol, int startRow, int cols,
+                   int rows, int skipCol, int skipRow)
+{
+    for (int c = startCol; c < startCol + cols; c++)
+        for (int r = startRow; r < startRow + rows; r++)
+            if (flagAt(c, r) == flag && !(c == skipCol && r == skipRow))
+                return c + r * mapCols;
+    return -1;
+}
 
 class Map
 {

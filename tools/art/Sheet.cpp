@@ -1,4 +1,5 @@
 #include "ArtTool.h"
+#include "Tileset.h"
 
 #include <allegro.h>
 
@@ -25,9 +26,13 @@ void saveRgbBmp(const Pixmap& picture, const std::string& path)
 
 namespace {
 
-// Flag byte values the game compares a tile's flag against.
+// The manifest's names for the flag bytes the game compares a tile's flag against.
 const std::map<std::string, unsigned char> FLAG_NAMES = {
-    {"-", 0}, {"none", 0}, {"explodable", 6}, {"diggable", 7}, {"hookable", 8},
+    {"-", 0},
+    {"none", 0},
+    {"explodable", TILEFLAG_EXPLODABLE},
+    {"diggable", TILEFLAG_DIGGABLE},
+    {"hookable", TILEFLAG_HOOKABLE},
 };
 
 // The background layer is drawn opaque, so its pictures may not rely on the mask.

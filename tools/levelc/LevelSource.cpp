@@ -1,6 +1,7 @@
 #include "LevelSource.h"
 
 #include "Map.h"
+#include "Tileset.h"
 
 #include <cctype>
 #include <sstream>
@@ -8,7 +9,6 @@
 namespace
 {
 
-const unsigned char NO_TILE = 255;
 
 LevelCell cell(unsigned char bg, unsigned char solid, unsigned char fg, unsigned char flag)
 {
@@ -164,7 +164,7 @@ bool parseDefinition(const SourceLine& line, std::size_t keyAt, std::map<char, L
         return false;
     }
 
-    LevelCell result = cell(NO_TILE, NO_TILE, NO_TILE, 0);
+    LevelCell result = cell(EMPTY_TILE, EMPTY_TILE, EMPTY_TILE, 0);
     for (std::size_t i = 1; i < words.size(); i += 2)
     {
         const Word& field = words[i];
@@ -272,7 +272,7 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
     for (const FlaggedCell& c : standing)
     {
         unsigned char solid = grid.at(LAYER_SOLID, c.col, c.row);
-        if (solid != NO_TILE)
+        if (solid != EMPTY_TILE)
         {
             std::ostringstream msg;
             msg << "the cell with flag " << static_cast<int>(grid.at(MAP_FLAG_PLANE, c.col, c.row))
@@ -289,13 +289,12 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
     for (const FlaggedCell& pad : pads)
     {
         unsigned char flag = grid.at(MAP_FLAG_PLANE, pad.col, pad.row);
+        auto flagAt = [&grid](int col, int row) { return grid.at(MAP_FLAG_PLANE, col, row); };
+        const int found = searchFlagCell(flagAt, grid.cols, flag, 0, 0, grid.cols, grid.rows, pad.col, pad.row);
         const FlaggedCell* partner = nullptr;
-        for (int col = 0; col < grid.cols && !partner; ++col)
-            for (int row = 0; row < grid.rows && !partner; ++row)
-                if (grid.at(MAP_FLAG_PLANE, col, row) == flag && !(col == pad.col && row == pad.row))
-                    for (const FlaggedCell& other : pads)
-                        if (other.col == col && other.row == row)
-                            partner = &other;
+        for (const FlaggedCell& other : pads)
+            if (found >= 0 && other.col == found % grid.cols && other.row == found / grid.cols)
+                partner = &other;
         std::ostringstream msg;
         msg << "teleporter " << teleporterLetter(flag) << " (flag " << static_cast<int>(flag) << ")";
         if (!partner)
@@ -311,7 +310,7 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
             return false;
         }
         unsigned char landing = grid.at(LAYER_SOLID, landCol, partner->row);
-        if (landing != NO_TILE)
+        if (landing != EMPTY_TILE)
         {
             std::ostringstream why;
             why << " lands right of this cell, in solid tile " << static_cast<int>(landing);
@@ -326,54 +325,54 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
 
 unsigned char LevelGrid::at(int plane, int col, int row) const
 {
-    return planes[static_cast<std::size_t>(plane) * cols * rows + static_cast<std::size_t>(row) * cols + col];
+    return planes[mapPlaneOffset(plane, col, row, cols, rows)];
 }
 
 const std::map<char, LevelCell>& builtinLegend()
 {
     static const std::map<char, LevelCell> legend = {
         // empty air
-        {'.', cell(NO_TILE, NO_TILE, NO_TILE, 0)},
+        {'.', cell(EMPTY_TILE, EMPTY_TILE, EMPTY_TILE, 0)},
         // ground the cat stands on
-        {'G', cell(NO_TILE, 1, NO_TILE, 0)},
-        {'D', cell(NO_TILE, 2, NO_TILE, 0)},
-        {'S', cell(NO_TILE, 3, NO_TILE, 0)},
-        {'B', cell(NO_TILE, 4, NO_TILE, 0)},
-        {'C', cell(NO_TILE, 5, NO_TILE, 0)},
-        {'%', cell(NO_TILE, 6, NO_TILE, 0)},
-        {'X', cell(NO_TILE, 7, NO_TILE, 0)},
-        {'[', cell(NO_TILE, 8, NO_TILE, 0)},
-        {']', cell(NO_TILE, 9, NO_TILE, 0)},
-        {'T', cell(NO_TILE, 10, NO_TILE, 0)},
+        {'G', cell(EMPTY_TILE, 1, EMPTY_TILE, 0)},
+        {'D', cell(EMPTY_TILE, 2, EMPTY_TILE, 0)},
+        {'S', cell(EMPTY_TILE, 3, EMPTY_TILE, 0)},
+        {'B', cell(EMPTY_TILE, 4, EMPTY_TILE, 0)},
+        {'C', cell(EMPTY_TILE, 5, EMPTY_TILE, 0)},
+        {'%', cell(EMPTY_TILE, 6, EMPTY_TILE, 0)},
+        {'X', cell(EMPTY_TILE, 7, EMPTY_TILE, 0)},
+        {'[', cell(EMPTY_TILE, 8, EMPTY_TILE, 0)},
+        {']', cell(EMPTY_TILE, 9, EMPTY_TILE, 0)},
+        {'T', cell(EMPTY_TILE, 10, EMPTY_TILE, 0)},
         // things in front of the cat
-        {'o', cell(NO_TILE, NO_TILE, 16, 0)},
-        {'"', cell(NO_TILE, NO_TILE, 17, 0)},
-        {'*', cell(NO_TILE, NO_TILE, 18, 0)},
-        {'|', cell(NO_TILE, NO_TILE, 19, 0)},
-        {'+', cell(NO_TILE, NO_TILE, 20, 0)},
+        {'o', cell(EMPTY_TILE, EMPTY_TILE, 16, 0)},
+        {'"', cell(EMPTY_TILE, EMPTY_TILE, 17, 0)},
+        {'*', cell(EMPTY_TILE, EMPTY_TILE, 18, 0)},
+        {'|', cell(EMPTY_TILE, EMPTY_TILE, 19, 0)},
+        {'+', cell(EMPTY_TILE, EMPTY_TILE, 20, 0)},
         // deadly cells: never solid, so the cat's centre can enter them
-        {'^', cell(NO_TILE, NO_TILE, 24, MAPFLAG_DEADLY)},
-        {'L', cell(NO_TILE, NO_TILE, 25, MAPFLAG_DEADLY)},
-        {'~', cell(NO_TILE, NO_TILE, 26, MAPFLAG_DEADLY)},
-        {'l', cell(NO_TILE, NO_TILE, 27, MAPFLAG_DEADLY)},
-        {'w', cell(NO_TILE, NO_TILE, 28, MAPFLAG_DEADLY)},
+        {'^', cell(EMPTY_TILE, EMPTY_TILE, 24, MAPFLAG_DEADLY)},
+        {'L', cell(EMPTY_TILE, EMPTY_TILE, 25, MAPFLAG_DEADLY)},
+        {'~', cell(EMPTY_TILE, EMPTY_TILE, 26, MAPFLAG_DEADLY)},
+        {'l', cell(EMPTY_TILE, EMPTY_TILE, 27, MAPFLAG_DEADLY)},
+        {'w', cell(EMPTY_TILE, EMPTY_TILE, 28, MAPFLAG_DEADLY)},
         // the special cells
-        {'@', cell(NO_TILE, NO_TILE, NO_TILE, MAPFLAG_SPAWN)},
-        {'E', cell(NO_TILE, NO_TILE, 32, MAPFLAG_EXIT)},
-        {'a', cell(NO_TILE, NO_TILE, 33, MAPFLAG_TELEPORT_A)},
-        {'b', cell(NO_TILE, NO_TILE, 34, MAPFLAG_TELEPORT_B)},
-        {'c', cell(NO_TILE, NO_TILE, 35, MAPFLAG_TELEPORT_C)},
+        {'@', cell(EMPTY_TILE, EMPTY_TILE, EMPTY_TILE, MAPFLAG_SPAWN)},
+        {'E', cell(EMPTY_TILE, EMPTY_TILE, 32, MAPFLAG_EXIT)},
+        {'a', cell(EMPTY_TILE, EMPTY_TILE, 33, MAPFLAG_TELEPORT_A)},
+        {'b', cell(EMPTY_TILE, EMPTY_TILE, 34, MAPFLAG_TELEPORT_B)},
+        {'c', cell(EMPTY_TILE, EMPTY_TILE, 35, MAPFLAG_TELEPORT_C)},
         // scenery behind everything
-        {'(', cell(48, NO_TILE, NO_TILE, 0)},
-        {')', cell(49, NO_TILE, NO_TILE, 0)},
-        {'n', cell(50, NO_TILE, NO_TILE, 0)},
-        {'h', cell(51, NO_TILE, NO_TILE, 0)},
-        {'t', cell(52, NO_TILE, NO_TILE, 0)},
-        {'Y', cell(53, NO_TILE, NO_TILE, 0)},
-        {'k', cell(54, NO_TILE, NO_TILE, 0)},
-        {'K', cell(55, NO_TILE, NO_TILE, 0)},
-        {'m', cell(56, NO_TILE, NO_TILE, 0)},
-        {'-', cell(57, NO_TILE, NO_TILE, 0)},
+        {'(', cell(48, EMPTY_TILE, EMPTY_TILE, 0)},
+        {')', cell(49, EMPTY_TILE, EMPTY_TILE, 0)},
+        {'n', cell(50, EMPTY_TILE, EMPTY_TILE, 0)},
+        {'h', cell(51, EMPTY_TILE, EMPTY_TILE, 0)},
+        {'t', cell(52, EMPTY_TILE, EMPTY_TILE, 0)},
+        {'Y', cell(53, EMPTY_TILE, EMPTY_TILE, 0)},
+        {'k', cell(54, EMPTY_TILE, EMPTY_TILE, 0)},
+        {'K', cell(55, EMPTY_TILE, EMPTY_TILE, 0)},
+        {'m', cell(56, EMPTY_TILE, EMPTY_TILE, 0)},
+        {'-', cell(57, EMPTY_TILE, EMPTY_TILE, 0)},
     };
     return legend;
 }

@@ -2,13 +2,12 @@
 
 #include "LevelSource.h"
 #include "Map.h"
+#include "Tileset.h"
 
 #include <sstream>
 
 namespace
 {
-
-const unsigned char NO_TILE = 255;
 
 // The bytes laid out as the game's loader reads them: a byte past the end of
 // the file reads as 255, just as the loader stores the low bits of EOF.
@@ -20,9 +19,8 @@ struct LoadedMap
 
     unsigned char at(int plane, int col, int row) const
     {
-        std::size_t offset = MAP_HEADER_BYTES + static_cast<std::size_t>(plane) * cols * rows +
-                             static_cast<std::size_t>(row) * cols + col;
-        return offset < bytes->size() ? (*bytes)[offset] : NO_TILE;
+        std::size_t offset = MAP_HEADER_BYTES + mapPlaneOffset(plane, col, row, cols, rows);
+        return offset < bytes->size() ? (*bytes)[offset] : EMPTY_TILE;
     }
 };
 
@@ -40,7 +38,7 @@ char openCellChar(unsigned char fg, unsigned char flag)
     for (const auto& entry : builtinLegend())
     {
         const LevelCell& c = entry.second;
-        if (c.bg == NO_TILE && c.solid == NO_TILE && c.fg == fg && c.flag == flag)
+        if (c.bg == EMPTY_TILE && c.solid == EMPTY_TILE && c.fg == fg && c.flag == flag)
             return entry.first;
     }
     switch (flag)
@@ -62,19 +60,16 @@ char openCellChar(unsigned char fg, unsigned char flag)
     }
 }
 
-// The game's partner search: the first other cell with the flag, scanning
-// columns left to right and each column top to bottom.
+// The game's partner search over the bytes as the loader reads them.
 bool findPartner(const LoadedMap& map, unsigned char flag, int skipCol, int skipRow, int& col, int& row)
 {
-    for (int c = 0; c < map.cols; ++c)
-        for (int r = 0; r < map.rows; ++r)
-            if (map.at(MAP_FLAG_PLANE, c, r) == flag && !(c == skipCol && r == skipRow))
-            {
-                col = c;
-                row = r;
-                return true;
-            }
-    return false;
+    auto flagAt = [&map](int c, int r) { return map.at(MAP_FLAG_PLANE, c, r); };
+    const int found = searchFlagCell(flagAt, map.cols, flag, 0, 0, map.cols, map.rows, skipCol, skipRow);
+    if (found < 0)
+        return false;
+    col = found % map.cols;
+    row = found / map.cols;
+    return true;
 }
 
 std::string refuse(const std::string& name, const std::string& why)
@@ -86,12 +81,12 @@ std::string refuse(const std::string& name, const std::string& why)
 
 char solidPictureChar(unsigned char tile)
 {
-    if (tile == NO_TILE)
+    if (tile == EMPTY_TILE)
         return '.';
     for (const auto& entry : builtinLegend())
     {
         const LevelCell& c = entry.second;
-        if (c.bg == NO_TILE && c.fg == NO_TILE && c.flag == 0 && c.solid == tile)
+        if (c.bg == EMPTY_TILE && c.fg == EMPTY_TILE && c.flag == 0 && c.solid == tile)
             return entry.first;
     }
     return '?';
@@ -180,7 +175,7 @@ MapReport inspectMap(const std::string& name, const std::vector<unsigned char>& 
                     line << cellText(pc + 1, pr);
                     if (pc + 1 >= map.cols)
                         line << " outside the map";
-                    else if (map.at(LAYER_SOLID, pc + 1, pr) != NO_TILE)
+                    else if (map.at(LAYER_SOLID, pc + 1, pr) != EMPTY_TILE)
                         line << " inside a solid tile";
                 }
                 line << ";";
@@ -208,7 +203,7 @@ MapReport inspectMap(const std::string& name, const std::vector<unsigned char>& 
         for (int col = 0; col < map.cols; ++col)
         {
             unsigned char solid = map.at(LAYER_SOLID, col, row);
-            if (solid != NO_TILE)
+            if (solid != EMPTY_TILE)
                 picture += solidPictureChar(solid);
             else
                 picture += openCellChar(map.at(LAYER_FOREGROUND, col, row), map.at(MAP_FLAG_PLANE, col, row));
