@@ -7,11 +7,25 @@
 Level::Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile)
     : tileset(nullptr), map(nullptr), viewport(nullptr), spawnX(0), spawnY(0)
 {
+    build(mapFile, nullptr, tileSheet, tileW, tileH, flagsFile);
+}
+
+Level::Level(const std::vector<unsigned char>& mapBytes, BITMAP* tileSheet, int tileW, int tileH,
+             const char* flagsFile)
+    : tileset(nullptr), map(nullptr), viewport(nullptr), spawnX(0), spawnY(0)
+{
+    build(nullptr, &mapBytes, tileSheet, tileW, tileH, flagsFile);
+}
+
+// The map comes from mapBytes when given, else from mapFile.
+void Level::build(const char* mapFile, const std::vector<unsigned char>* mapBytes, BITMAP* tileSheet, int tileW,
+                  int tileH, const char* flagsFile)
+{
     // A part that throws has freed its own memory; the parts built before it
     // are released here, since no destructor runs for a half-built Level.
     try {
         tileset = new Tileset(tileSheet, tileW, tileH);
-        map = new Map(tileset, mapFile);
+        map = mapBytes ? new Map(tileset, *mapBytes) : new Map(tileset, mapFile);
         viewport = new Viewport(map);
     } catch (...) {
         releaseParts();
