@@ -6,15 +6,8 @@
 // mark the states from which the exit can still be reached and those from
 // which a death can. A state that reaches neither, or an item use that never
 // gives the cat back, is a trap: with no restart the run could only be
-// abandoned there.
-//
-//   levelproof GAME_DIR LEVEL ITEM [FRAMES_PER_TICK]
-//
-// GAME_DIR holds the res folder (the build folder), LEVEL is 1..3, ITEM is
-// shovel, rocket or hook, FRAMES_PER_TICK how many times the keys are read
-// between two ticks (1 by default; a 60 Hz display gives 3). It prints the
-// states searched and, for a trap, the shortest key script to it; the exit
-// status is 0 when the spawn can reach the exit and nothing is a trap.
+// abandoned there. The frames per tick are how many times the keys are read
+// between two ticks (a 60 Hz display gives 3).
 //
 // A state is taken between two ticks: the cat's box, speeds, action and
 // facing, a rocket in flight and the cells blown or dug away. A rocket flies
@@ -71,7 +64,6 @@ namespace
 // An item use still going on after this many ticks never ends: the longest
 // honest one, a rope pull across a whole level, takes about 330.
 const int USE_LIMIT = 2000;
-const int MAX_FRAMES_PER_TICK = LevelProof::MAX_FRAMES_PER_TICK;
 
 struct Rocket
 {

@@ -52,7 +52,15 @@ ProofHarness::ProofHarness(const std::string& gameDir, const std::vector<unsigne
     previousDir = here;
     releaseAllKeys();
     buffer = create_bitmap(480, 320);
-    game = new World(&img, &fx, buffer);
+    try {
+        game = new World(&img, &fx, buffer);
+    } catch (...) {
+        destroy_bitmap(buffer);
+        if (chdir(previousDir.c_str()) != 0) {
+            // The caller gets the World's reason; the folder no longer matters.
+        }
+        throw;
+    }
     if (!ownMap.empty())
         game->setOwnLevels({ownMap});
     srand(1);
