@@ -31,6 +31,9 @@ add_dependencies(pounce_icons pounce_res)
 
 install(TARGETS pounce RUNTIME DESTINATION ${POUNCE_GAME_DIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/pounce DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The level maker's check (cmake/Tools.cmake builds it) beside the launcher;
+# it finds the data folder relative to itself, as the launcher does.
+install(PROGRAMS $<TARGET_FILE:pounce-levelcheck> DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${POUNCE_RES_DIR} DESTINATION ${POUNCE_DATA_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/pounce.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size ${POUNCE_ICON_SIZES})

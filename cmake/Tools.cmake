@@ -1,16 +1,35 @@
 # Tools over the real game: levelshot draws each whole level into a picture,
-# levelsearch finds the input scripts that tests/replays keeps, levelproof
-# proves every level free of traps (both drive the game through the headless
-# play harness of the tests).
+# levelsearch finds the input scripts that tests/replays keeps (through the
+# headless play harness of the tests), levelproof proves every level free of
+# traps and pounce-levelcheck proves a level maker's own source (both through
+# the search and harness of pounce_proof, which need no test framework).
 
+add_library(pounce_levelshot STATIC ${CMAKE_SOURCE_DIR}/tools/levelshot/LevelShot.cpp)
+target_include_directories(pounce_levelshot PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelshot)
+target_link_libraries(pounce_levelshot PUBLIC pounce_core)
 add_executable(levelshot ${CMAKE_SOURCE_DIR}/tools/levelshot/main.cpp)
-target_link_libraries(levelshot PRIVATE pounce_core)
+target_link_libraries(levelshot PRIVATE pounce_levelshot)
+
+add_library(pounce_proof STATIC
+  ${CMAKE_SOURCE_DIR}/tools/levelproof/LevelProof.cpp
+  ${CMAKE_SOURCE_DIR}/tools/levelproof/ProofHarness.cpp)
+target_include_directories(pounce_proof PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelproof)
+target_link_libraries(pounce_proof PUBLIC pounce_core)
+add_executable(levelproof ${CMAKE_SOURCE_DIR}/tools/levelproof/main.cpp)
+target_link_libraries(levelproof PRIVATE pounce_proof)
+
+add_executable(pounce-levelcheck ${CMAKE_SOURCE_DIR}/tools/levelcheck/main.cpp)
+target_link_libraries(pounce-levelcheck PRIVATE pounce_proof pounce_levelshot)
+# Installed in bin/, it finds the game's data the way the launcher does.
+file(RELATIVE_PATH POUNCE_LEVELCHECK_DATA /prefix/bin /prefix/share/pounce)
+if(DEFINED POUNCE_DATA_FROM_BIN)
+  set(POUNCE_LEVELCHECK_DATA ${POUNCE_DATA_FROM_BIN})
+endif()
+target_compile_definitions(pounce-levelcheck PRIVATE POUNCE_DATA_FROM_BIN="${POUNCE_LEVELCHECK_DATA}")
 
 if(TARGET pounce_test_support)
   add_executable(levelsearch ${CMAKE_SOURCE_DIR}/tools/levelsearch/main.cpp)
   target_link_libraries(levelsearch PRIVATE pounce_test_support)
-  add_executable(levelproof ${CMAKE_SOURCE_DIR}/tools/levelproof/main.cpp)
-  target_link_libraries(levelproof PRIVATE pounce_test_support)
 
   # The proof of every level with every item, at the harness's one input
   # frame to a tick and at a 60 Hz display's three. It is a search of some
@@ -41,6 +60,7 @@ add_custom_target(levelshots
 # developer does.
 if(TARGET pounce_tests)
   target_compile_definitions(pounce_tests PRIVATE POUNCE_LEVELSHOT_EXE="$<TARGET_FILE:levelshot>"
-    POUNCE_LEVELPROOF_EXE="$<TARGET_FILE:levelproof>")
-  add_dependencies(pounce_tests levelshot levelproof)
+    POUNCE_LEVELPROOF_EXE="$<TARGET_FILE:levelproof>"
+    POUNCE_LEVELCHECK_EXE="$<TARGET_FILE:pounce-levelcheck>")
+  add_dependencies(pounce_tests levelshot levelproof pounce-levelcheck)
 endif()

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Cat.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -43,6 +45,27 @@ const Option OPTIONS[] = {
      [](CommandLine& line, const char*) { line.fullscreen = true; return std::string(); }},
     {"--mute", "", "start with the music muted (M turns it on again)",
      [](CommandLine& line, const char*) { line.mute = true; return std::string(); }},
+    {"--level", "FILE", "play this level source instead of the built-in levels; give it again for\n"
+                        "                      more levels, played in order (see pounce-levelcheck)",
+     [](CommandLine& line, const char* value) {
+         if (*value == '\0')
+             return std::string("wants the name of a level source file");
+         line.levelFiles.push_back(value);
+         return std::string();
+     }},
+    {"--item", "NAME", "the item before every level: shovel, rocket or hook (else a random one)",
+     [](CommandLine& line, const char* value) {
+         const std::string name = value;
+         if (name == "shovel")
+             line.item = ITEM_SHOVEL;
+         else if (name == "rocket")
+             line.item = ITEM_ROCKETLAUNCHER;
+         else if (name == "hook")
+             line.item = ITEM_HOOK;
+         else
+             return std::string("wants shovel, rocket or hook");
+         return std::string();
+     }},
 };
 
 const Option* findOption(const std::string& name)
@@ -81,7 +104,7 @@ const char* const STATUS_HELP =
     "Exit status:\n"
     "  0    quit with Esc or the window's close button\n"
     "  1    the display or the window went away\n"
-    "  2    the command line was not understood\n"
+    "  2    the command line was not understood, or a level file has faults\n"
     "  128+N  ended by signal N (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP)\n"
     "  255  the game could not start\n";
 

@@ -8,6 +8,7 @@
 #define POUNCE_COMMANDLINE_H
 
 #include <string>
+#include <vector>
 
 struct CommandLine
 {
@@ -19,6 +20,8 @@ struct CommandLine
     int scale = SCALE_UNSET;     // whole factor of the window; unset: the saved one
     bool fullscreen = false;
     bool mute = false;           // the music starts muted, as after M
+    std::vector<std::string> levelFiles;   // level sources to play in order; none: the built-ins
+    int item = -1;               // a PLAYER_ITEM before every level; -1: the usual random one
 
     // "" when the line was understood, else the one line to print.
     std::string error;

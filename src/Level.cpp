@@ -9,10 +9,25 @@
 Level::Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile)
     : tileset(nullptr), map(nullptr), viewport(nullptr), spawnX(0), spawnY(0)
 {
+    build(mapFile, nullptr, tileSheet, tileW, tileH, flagsFile);
+}
+
+Level::Level(const std::vector<unsigned char>& mapBytes, BITMAP* tileSheet, int tileW, int tileH,
+             const char* flagsFile)
+    : tileset(nullptr), map(nullptr), viewport(nullptr), spawnX(0), spawnY(0)
+{
+    build(nullptr, &mapBytes, tileSheet, tileW, tileH, flagsFile);
+}
+
+// The map comes from mapBytes when given, else from mapFile.
+void Level::build(const char* mapFile, const std::vector<unsigned char>* mapBytes, BITMAP* tileSheet, int tileW,
+                  int tileH, const char* flagsFile)
+{
     // A part that throws has freed its own memory, and the local owners free
     // the parts built before it; the fields take them over once all exist.
     auto ownTileset = std::make_unique<Tileset>(tileSheet, tileW, tileH);
-    auto ownMap = std::make_unique<Map>(ownTileset.get(), mapFile);
+    auto ownMap = mapBytes ? std::make_unique<Map>(ownTileset.get(), *mapBytes)
+                           : std::make_unique<Map>(ownTileset.get(), mapFile);
     auto ownViewport = std::make_unique<Viewport>(ownMap.get());
     tileset = ownTileset.release();
     map = ownMap.release();

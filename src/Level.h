@@ -3,6 +3,8 @@
 #ifndef POUNCE_LEVEL_H
 #define POUNCE_LEVEL_H
 
+#include <vector>
+
 struct BITMAP;
 class Tileset;
 class Map;
@@ -22,6 +24,9 @@ class Level
 public:
     // flagsFile may be null: then every tile flag stays 0.
     Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile);
+    // The same from the bytes of a map file held in memory.
+    Level(const std::vector<unsigned char>& mapBytes, BITMAP* tileSheet, int tileW, int tileH,
+          const char* flagsFile);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -33,6 +38,9 @@ public:
     void animate();
 
 private:
+    void build(const char* mapFile, const std::vector<unsigned char>* mapBytes, BITMAP* tileSheet, int tileW,
+               int tileH, const char* flagsFile);
+
     Tileset* tileset;
     Map* map;
     Viewport* viewport;

@@ -40,18 +40,30 @@ LevelFactory::~LevelFactory()
 {
 }
 
+void LevelFactory::setOwnLevels(const std::vector<std::vector<unsigned char>>& maps)
+{
+    ownMaps = maps;
+}
+
+int LevelFactory::levelCount() const
+{
+    return ownMaps.empty() ? LEVEL_3 + 1 : static_cast<int>(ownMaps.size());
+}
+
 Level* LevelFactory::createLevel(LEVEL_ENUM level)
 {
     // A number that names no level builds nothing and says nothing.
     int number = static_cast<int>(level);
-    if (number < LEVEL_1 || number > LEVEL_3)
+    if (number < LEVEL_1 || number >= levelCount())
         return nullptr;
-    const char* mapFile = LEVEL_MAP_FILES[number];
+    const char* mapFile = ownMaps.empty() ? LEVEL_MAP_FILES[number] : nullptr;
 
     // A Level whose part throws frees itself before the exception arrives here,
     // and new frees the Level's own memory; nothing of it remains.
     try {
         BITMAP* sheet = imgLib->getImg(IMG_TILESET);
+        if (!mapFile)
+            return new Level(ownMaps[number], sheet, LEVEL_TILE_W, LEVEL_TILE_H, LEVEL_FLAGS_FILE);
         return new Level(mapFile, sheet, LEVEL_TILE_W, LEVEL_TILE_H, LEVEL_FLAGS_FILE);
     } catch (Exception e) {
         messageSink(e.getDesc());

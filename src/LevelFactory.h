@@ -1,10 +1,13 @@
 // Builds a Level by number from the shared tile sheet, the level's map file and
-// the tile-flag file; a level that cannot be built becomes a message box and
+// the tile-flag file, or, once the player's own levels are given, from their
+// compiled maps held in memory; a level that cannot be built becomes a message box and
 // no level. Borrows the image table.
 #ifndef POUNCE_LEVELFACTORY_H
 #define POUNCE_LEVELFACTORY_H
 
 #include "Level.h"
+
+#include <vector>
 
 class ImgLib;
 
@@ -19,6 +22,12 @@ public:
     // A new Level the caller owns, or null (after telling the player why).
     Level* createLevel(LEVEL_ENUM level);
 
+    // The player's own levels, as map file bytes, in the order they are
+    // played; they take the place of the built-in ones. None: the built-ins.
+    void setOwnLevels(const std::vector<std::vector<unsigned char>>& maps);
+    // How many levels a game has: the built-in three or the player's own.
+    int levelCount() const;
+
     // Where the player is told that a level could not be built. The game uses
     // the library's message box; tests put their own recorder here.
     typedef void (*MessageSink)(const char* text);
@@ -27,6 +36,7 @@ public:
 
 private:
     ImgLib* imgLib;
+    std::vector<std::vector<unsigned char>> ownMaps;
 };
 
 #endif

@@ -9,14 +9,27 @@
 Map::Map(Tileset* tileset, const char* path)
     : tileset(nullptr), mapCols(0), mapRows(0), tileH(0), tileW(0), mapData(nullptr)
 {
+    takeTileset(tileset);
+    // load_map allocates nothing when it fails, so there is nothing to release.
+    if (!load_map(path))
+        throw Exception("Map", "Couldn't load MAP!");
+}
+
+Map::Map(Tileset* tileset, const std::vector<unsigned char>& bytes)
+    : tileset(nullptr), mapCols(0), mapRows(0), tileH(0), tileW(0), mapData(nullptr)
+{
+    takeTileset(tileset);
+    if (!load_bytes(bytes.data(), bytes.size()))
+        throw Exception("Map", "Couldn't load MAP!");
+}
+
+void Map::takeTileset(Tileset* tileset)
+{
     if (!tileset)
         throw Exception("Map", "Tileset can't be NULL!");
     this->tileset = tileset;
     tileW = tileset->getTileW();
     tileH = tileset->getTileH();
-    // load_map allocates nothing when it fails, so there is nothing to release.
-    if (!load_map(path))
-        throw Exception("Map", "Couldn't load MAP!");
 }
 
 Map::~Map()
@@ -166,5 +179,23 @@ bool Map::load_map(const char* path)
         mapData[i] = static_cast<unsigned char>(std::getc(file));
 
     std::fclose(file);
+    return true;
+}
+
+// The bytes of a map file, by the rules above: a short buffer reads 255 for
+// every byte it lacks.
+bool Map::load_bytes(const unsigned char* bytes, std::size_t size)
+{
+    if (size < static_cast<std::size_t>(MAP_HEADER_BYTES) || bytes[0] == 0 || bytes[1] == 0)
+        return false;
+    mapCols = bytes[0];
+    mapRows = bytes[1];
+
+    const std::size_t total = static_cast<std::size_t>(MAP_PLANES) * mapRows * mapCols;
+    mapData = new unsigned char[total];
+    for (std::size_t i = 0; i < total; i++) {
+        const std::size_t at = MAP_HEADER_BYTES + i;
+        mapData[i] = at < size ? bytes[at] : 255;
+    }
     return true;
 }

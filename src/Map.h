@@ -4,6 +4,7 @@
 #define POUNCE_MAP_H
 
 #include <cstddef>
+#include <vector>
 
 struct BITMAP;
 class Tileset;
@@ -57,6 +58,9 @@ class Map
 {
 public:
     Map(Tileset* tileset, const char* path);
+    // A map from the bytes of a map file held in memory (a level compiled in
+    // the game), read by the same rules as the file.
+    Map(Tileset* tileset, const std::vector<unsigned char>& bytes);
     ~Map();
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
@@ -78,8 +82,10 @@ public:
                       int skipCol, int skipRow) const;
 
     bool load_map(const char* path);
+    bool load_bytes(const unsigned char* bytes, std::size_t size);
 
 private:
+    void takeTileset(Tileset* tileset);
     bool isInside(int x, int y) const;
     int byteIndex(int plane, int x, int y) const;
 

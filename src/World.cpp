@@ -57,7 +57,6 @@ const char* const PAUSE_TITLE = "PAUSED";
 const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's name
 
 const int PLAYER_ITEM_COUNT = 3;
-const int LAST_LEVEL = LEVEL_3;
 
 struct ScreenLook
 {
@@ -132,7 +131,7 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
       pauseKeyReleased(true), paused(false),
       levelIndex(-1), itemTileset(nullptr), playChanges(0), drawnOnce(false), drawnKey(),
       controls(), restartReleased(true), restartAsked(false), helpReleased(true),
-      helpShown(false), helpHint(false)
+      helpShown(false), helpHint(false), itemChoice(ITEM_RANDOM)
 {
     if (!imageLibrary)
         throw Exception("World", "No image library = No World. Period.");
@@ -231,11 +230,12 @@ void World::setGameState(WORLD_STATE state)
             switchToLevel(static_cast<LEVEL_ENUM>(levelIndex));
         break;
     case WS_NEXT_LEVEL:
-        if (levelIndex == LAST_LEVEL) {
+        if (levelIndex == levelFactory->levelCount() - 1) {
             result = WS_YOU_WIN;
         } else {
-            levelIndex = (levelIndex == 0 || levelIndex == 1) ? levelIndex + 1 : 0;
-            cat->setCurItem(static_cast<PLAYER_ITEM>(rand() % PLAYER_ITEM_COUNT));
+            levelIndex = (levelIndex >= 0 && levelIndex < levelFactory->levelCount() - 1) ? levelIndex + 1 : 0;
+            cat->setCurItem(static_cast<PLAYER_ITEM>(itemChoice == ITEM_RANDOM ? rand() % PLAYER_ITEM_COUNT
+                                                                               : itemChoice));
             result = WS_PRELEVEL;
         }
         break;
@@ -247,7 +247,18 @@ void World::setGameState(WORLD_STATE state)
     tickCounter = 0;
     // A rebuild of the same level asks for the tune that is already on, which
     // then plays on where it is.
-    fxLib->playMusic(tuneFor(gameState, levelIndex));
+    // The player's own levels take the built-in tunes in turn.
+    fxLib->playMusic(tuneFor(gameState, levelIndex >= 0 ? levelIndex % LEVEL_TUNE_COUNT : levelIndex));
+}
+
+void World::setOwnLevels(const std::vector<std::vector<unsigned char>>& maps)
+{
+    levelFactory->setOwnLevels(maps);
+}
+
+void World::setItemChoice(int item)
+{
+    itemChoice = item >= 0 && item < PLAYER_ITEM_COUNT ? item : ITEM_RANDOM;
 }
 
 void World::destroyCurLevel()

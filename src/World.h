@@ -9,6 +9,8 @@
 #include "FXLib.h"
 #include "Level.h"
 
+#include <vector>
+
 struct BITMAP;
 struct FONT;
 class ImgLib;
@@ -71,6 +73,14 @@ public:
     // of state ends a pause.
     void setPaused(bool paused);
     bool isPaused() const;
+
+    // The player's own levels (compiled map bytes, played in this order, then
+    // the victory screen) in place of the built-in three; set before play.
+    void setOwnLevels(const std::vector<std::vector<unsigned char>>& maps);
+    // The item given before every level: a PLAYER_ITEM, or ITEM_RANDOM for the
+    // usual random one.
+    static const int ITEM_RANDOM = -1;
+    void setItemChoice(int item);
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -147,6 +157,7 @@ private:
     bool helpReleased;
     bool helpShown;
     bool helpHint;
+    int itemChoice;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include "Exception.h"
 #include "FXLib.h"
 #include "ImgLib.h"
+#include "LevelSource.h"
 #include "Settings.h"
 #include "SoundKeys.h"
 #include "World.h"
@@ -18,6 +19,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -275,6 +278,25 @@ void takeDesktopEvents()
         WORLD->setGameState(WS_QUIT);
 }
 
+// Each file compiled into the bytes of its map; false (after one stderr line
+// per fault) when any file has faults or cannot be read.
+bool compileOwnLevels(const std::vector<std::string>& files, std::vector<std::vector<unsigned char>>& maps)
+{
+    bool good = true;
+    for (const std::string& file : files) {
+        LevelGrid grid;
+        std::vector<std::string> faults;
+        if (compileLevelFile(file, grid, faults)) {
+            maps.push_back(encodeMap(grid));
+            continue;
+        }
+        for (const std::string& fault : faults)
+            std::fprintf(stderr, "%s\n", fault.c_str());
+        good = false;
+    }
+    return good;
+}
+
 int main(int argc, char** argv)
 {
     const CommandLine line = CommandLine::parse(argc, argv);
@@ -287,7 +309,15 @@ int main(int argc, char** argv)
         return EXIT_QUIT;
     }
 
+    // The player's own levels are compiled before any window opens: a level
+    // with faults is refused with every fault the compiler found.
+    std::vector<std::vector<unsigned char>> ownLevels;
+    if (!compileOwnLevels(line.levelFiles, ownLevels))
+        return EXIT_USAGE;
+
     init(line);
+    WORLD->setOwnLevels(ownLevels);
+    WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
     while (WORLD->getGameState() != WS_QUIT) {
         takeDesktopEvents();

@@ -75,6 +75,36 @@ TEST(CommandLineTest, MistakesGiveOneLineNamingTheWord)
     }
 }
 
+// Level files are kept in the order given; the item is a PLAYER_ITEM number.
+TEST(CommandLineTest, OwnLevelsInOrderAndTheItem)
+{
+    const CommandLine none = parseWords({});
+    EXPECT_TRUE(none.levelFiles.empty());
+    EXPECT_EQ(-1, none.item);
+
+    const CommandLine line = parseWords({"--level", "b.txt", "--item", "hook", "--level=a.txt"});
+    EXPECT_EQ("", line.error);
+    EXPECT_EQ((std::vector<std::string>{"b.txt", "a.txt"}), line.levelFiles);
+    EXPECT_EQ(2, line.item);
+    EXPECT_EQ(0, parseWords({"--item", "shovel"}).item);
+    EXPECT_EQ(1, parseWords({"--item=rocket"}).item);
+
+    const Refused refused[] = {
+        {{"--item", "spoon"}, "--item wants shovel, rocket or hook, not 'spoon'"},
+        {{"--item"}, "--item wants a value"},
+        {{"--level"}, "--level wants a value"},
+        {{"--level="}, "--level wants the name of a level source file"},
+    };
+    for (const Refused& c : refused) {
+        const CommandLine bad = parseWords(c.words);
+        SCOPED_TRACE(c.words.back());
+        EXPECT_NE(std::string::npos, bad.error.find(c.errorPart)) << bad.error;
+    }
+    const std::string help = CommandLine::helpText();
+    EXPECT_NE(std::string::npos, help.find("--level FILE"));
+    EXPECT_NE(std::string::npos, help.find("--item NAME"));
+}
+
 TEST(CommandLineTest, HelpNamesEveryOptionKeyAndStatus)
 {
     const std::string help = CommandLine::helpText();

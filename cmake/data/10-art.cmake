@@ -7,6 +7,8 @@ file(GLOB POUNCE_ARTC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/*.
 list(REMOVE_ITEM POUNCE_ARTC_SOURCES ${CMAKE_SOURCE_DIR}/tools/art/main.cpp)
 add_library(pounce_art STATIC ${POUNCE_ARTC_SOURCES})
 target_include_directories(pounce_art PUBLIC ${CMAKE_SOURCE_DIR}/tools/art)
+# The sheets' flag names take their bytes from the game's own header.
+target_include_directories(pounce_art PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(pounce_art PUBLIC PkgConfig::ALLEGRO m)
 # The sheets' flag names take their bytes from the game's own header.
 target_include_directories(pounce_art PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -1,13 +1,12 @@
 # Levels: the readable sources in assets/levels/ are compiled into the game's
 # map files in res/ by levelc; mapreport prints any map file back as text.
 
+# The compiler itself (LevelSource) is part of the game's library, which
+# plays level files of its own; levelc is a thin main over it.
 add_library(pounce_levelc STATIC
-  ${CMAKE_SOURCE_DIR}/tools/levelc/LevelSource.cpp
   ${CMAKE_SOURCE_DIR}/tools/mapreport/MapReport.cpp)
 target_include_directories(pounce_levelc PUBLIC
-  ${CMAKE_SOURCE_DIR}/tools/levelc
   ${CMAKE_SOURCE_DIR}/tools/mapreport)
-# The map layout constants live in the game's Map.h.
 target_link_libraries(pounce_levelc PUBLIC pounce_core)
 
 add_executable(levelc ${CMAKE_SOURCE_DIR}/tools/levelc/main.cpp)

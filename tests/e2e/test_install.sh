@@ -22,6 +22,16 @@ pass "the launcher passes options to the game"
 groff -man -Tutf8 -ww -z "$prefix/share/man/man6/pounce.6" 2>"$E2E_TMP/groff.err" && [ ! -s "$E2E_TMP/groff.err" ] || fail "manual page does not format cleanly: $(cat "$E2E_TMP/groff.err")"
 pass "icon and manual page"
 
+# The level check runs from anywhere and finds the installed data.
+elsewhere_check=$(mktemp -d "$E2E_TMP/check.XXXXXX")
+printf 'grid\nSSSSSSSS\nS@....ES\nSSSSSSSS\n' >"$elsewhere_check/room.txt"
+(cd "$elsewhere_check" && "$prefix/bin/pounce-levelcheck" --item hook --frames 1 room.txt) >"$E2E_TMP/check.out" 2>&1 ||
+  fail "the installed level check failed: $(cat "$E2E_TMP/check.out")"
+grep -q '^good: ' "$E2E_TMP/check.out" || fail "the installed level check gave no verdict"
+(cd "$elsewhere_check" && "$prefix/bin/pounce-levelcheck" --picture room.txt room.bmp) >/dev/null 2>&1 &&
+  [ -s "$elsewhere_check/room.bmp" ] || fail "the installed level check drew no picture"
+pass "the installed level check proves and draws a level"
+
 start_xvfb
 elsewhere="$E2E_TMP/elsewhere"; mkdir -p "$elsewhere"
 (cd "$elsewhere" && exec "$prefix/bin/pounce") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &

@@ -84,7 +84,7 @@ std::string fuzzWrite(const char* relativePath, const uint8_t* data, size_t size
     return path;
 }
 
-void fuzzPlay(bool boxInsideMap)
+void fuzzPlay(bool boxInsideMap, const std::vector<unsigned char>& ownMap)
 {
     ScopedCwd inGame(gameDir);
     const PLAYER_ITEM items[] = {ITEM_SHOVEL, ITEM_ROCKETLAUNCHER, ITEM_HOOK};
@@ -92,6 +92,8 @@ void fuzzPlay(bool boxInsideMap)
         // A fresh World per item: nothing of one play carries into the next,
         // so a crash replays from its input alone.
         World world(images, sounds, backBuffer);
+        if (!ownMap.empty())
+            world.setOwnLevels({ownMap});
         srand(1);
         world.setGameState(WS_NEXT_LEVEL);
         world.getCat()->setCurItem(item);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Once per process, from LLVMFuzzerInitialize.
 void fuzzStart();
@@ -16,10 +17,11 @@ void fuzzStart();
 // returns its full path.
 std::string fuzzWrite(const char* relativePath, const uint8_t* data, size_t size);
 
-// Plays level 1 of the scratch folder with each item under fixed
-// pseudo-random keys. A broken rule is reported on stderr and aborts, which
+// Plays level 1 of the scratch folder, or ownMap (map file bytes, the way
+// pounce --level plays a compiled source) when given, with each item under
+// fixed pseudo-random keys. A broken rule is reported on stderr and aborts, which
 // the fuzzer records as a crash with the input that caused it.
-void fuzzPlay(bool boxInsideMap);
+void fuzzPlay(bool boxInsideMap, const std::vector<unsigned char>& ownMap = {});
 
 // Aborts with the message when the condition is false.
 void fuzzCheck(bool condition, const char* message);

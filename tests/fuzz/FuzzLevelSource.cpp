@@ -1,6 +1,7 @@
 // Fuzz target: any text as a level source for the level compiler. A refused
-// source names a place and a reason; an accepted one encodes into a map file
-// the game loads at the same size, and the game plays it.
+// source names a place and a reason for every fault; an accepted one encodes
+// into a map file the game loads at the same size, and the game plays the
+// compiled bytes from memory, as pounce --level does.
 #include "FuzzGame.h"
 
 #include "Exception.h"
@@ -27,11 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     LevelGrid grid;
-    LevelError error;
-    if (!parseLevelSource(text, grid, error)) {
-        fuzzCheck(error.line >= 1 && error.col >= 1 && !error.message.empty(),
-                  "a refusal names a line, a column and a reason");
-        fuzzCheck(!formatLevelError("l.txt", error).empty(), "a refusal formats");
+    std::vector<LevelError> errors;
+    if (!compileLevelSource(text, grid, errors)) {
+        fuzzCheck(!errors.empty(), "a refusal has a fault");
+        for (const LevelError& error : errors) {
+            fuzzCheck(error.line >= 1 && error.col >= 1 && !error.message.empty(),
+                      "a refusal names a line, a column and a reason");
+            fuzzCheck(!formatLevelError("l.txt", error).empty(), "a refusal formats");
+        }
         return 0;
     }
 
@@ -58,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Exception&) {
         fuzzCheck(false, "the game refuses a map the compiler wrote");
     }
-    fuzzPlay(true);
+    fuzzPlay(true, bytes);
     return 0;
 }

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 int main(int argc, char** argv)
 {
@@ -18,19 +16,12 @@ int main(int argc, char** argv)
     const std::string source = argv[1];
     const std::string output = argv[2];
 
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
-    {
-        std::cerr << source << ": cannot open the level source\n";
-        return 1;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
     LevelGrid grid;
-    LevelError error;
-    if (!parseLevelSource(text, grid, error))
+    std::vector<std::string> messages;
+    if (!compileLevelFile(source, grid, messages))
     {
-        std::cerr << formatLevelError(source, error) << "\n";
+        for (const std::string& message : messages)
+            std::cerr << message << "\n";
         std::remove(output.c_str());
         return 1;
     }

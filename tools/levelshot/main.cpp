@@ -6,12 +6,10 @@
 //
 // GAME_DIR holds the res folder the game reads (the build folder). The
 // pictures are documentation: tools/levelshots.sh turns them into docs/*.png.
-#include "IDLESequence.h"
 #include "ImgLib.h"
 #include "Level.h"
 #include "LevelFactory.h"
-#include "Map.h"
-#include "Tileset.h"
+#include "LevelShot.h"
 
 #include <allegro.h>
 
@@ -19,13 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace
 {
-
-// The play view's sky, behind every layer.
-const int SKY_R = 86, SKY_G = 198, SKY_B = 226;
 
 void tellOnStderr(const char* text)
 {
@@ -35,28 +31,10 @@ void tellOnStderr(const char* text)
 bool drawLevel(ImgLib& images, LEVEL_ENUM number, const std::string& path)
 {
     LevelFactory factory(&images);
-    Level* level = factory.createLevel(number);
+    std::unique_ptr<Level> level(factory.createLevel(number));
     if (!level)
         return false;
-    Map* map = level->getMap();
-    const int cols = map->getMapCols();
-    const int rows = map->getMapRows();
-    const int tileW = map->getTileset()->getTileW();
-    const int tileH = map->getTileset()->getTileH();
-
-    BITMAP* picture = create_bitmap(cols * tileW, rows * tileH);
-    clear_to_color(picture, makecol(SKY_R, SKY_G, SKY_B));
-    map->render_layer(LAYER_BACKGROUND, 0, 0, cols, rows, picture, 0, 0);
-    map->render_layer(LAYER_SOLID, 0, 0, cols, rows, picture, 0, 0);
-    {
-        IDLESequence cat(images.getImg(IMG_CAT), 32, 32, DIR_RIGHT);
-        cat.render(picture, level->getSpawnX() * tileW, level->getSpawnY() * tileH);
-    }
-    map->render_layer(LAYER_FOREGROUND, 0, 0, cols, rows, picture, 0, 0);
-
-    bool saved = save_bmp(path.c_str(), picture, nullptr) == 0;
-    destroy_bitmap(picture);
-    delete level;
+    const bool saved = saveLevelPicture(images, *level, path);
     if (!saved)
         std::fprintf(stderr, "levelshot: cannot write %s\n", path.c_str());
     return saved;

@@ -1,6 +1,7 @@
-// The readable level source and its translation into the four planes of a map
-// file. Works on text held in memory only, so that tests and fuzzers can drive
-// it without files; levelc's main does the reading and writing.
+// The readable level source and its translation into the four planes of a map.
+// Works on text held in memory, so that tests and fuzzers can drive it without
+// files; compileLevelFile reads a file for the game (pounce --level), levelc
+// and pounce-levelcheck.
 //
 // A source is a legend, then the line "grid", then one text line per map row:
 //
@@ -55,8 +56,16 @@ struct LevelError
 const std::map<char, LevelCell>& builtinLegend();
 
 // Parses and checks a whole source. On success fills grid and returns true;
-// otherwise fills error with the first problem found and returns false.
+// otherwise fills errors with every problem found, in source order as far as
+// the compiler could go on, and returns false.
+bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<LevelError>& errors);
+
+// The same, keeping only the first problem.
 bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& error);
+
+// Reads and compiles a source file; on failure messages holds one line per
+// problem, "path:line:col: message", or one saying the file cannot be read.
+bool compileLevelFile(const std::string& path, LevelGrid& grid, std::vector<std::string>& messages);
 
 // The map file bytes of a compiled level: the two size bytes, then the planes.
 std::vector<unsigned char> encodeMap(const LevelGrid& grid);

@@ -4,6 +4,8 @@
 #include "Tileset.h"
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace
@@ -377,11 +379,17 @@ const std::map<char, LevelCell>& builtinLegend()
     return legend;
 }
 
-bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& error)
+// Goes on past a fault wherever what follows can still be read: a bad
+// definition leaves its character undefined, a row of the wrong width or an
+// unknown character is reported and the next one read. Faults of the grid's
+// size end the reading; the flags are only checked on a grid without faults.
+bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<LevelError>& errors)
 {
+    errors.clear();
     std::vector<SourceLine> lines = splitLines(text);
     std::map<char, LevelCell> legend = builtinLegend();
     std::map<char, int> definedAt;
+    LevelError error;
 
     std::size_t i = 0;
     int gridLine = 0;
@@ -401,12 +409,12 @@ bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& erro
             break;
         }
         if (!parseDefinition(lines[i], first, legend, definedAt, error))
-            return false;
+            errors.push_back(error);
     }
     if (gridLine == 0)
     {
         int last = lines.empty() ? 1 : lines.back().number;
-        error = makeError(last, 1, "no \"grid\" line: the level has no cells");
+        errors.push_back(makeError(last, 1, "no \"grid\" line: the level has no cells"));
         return false;
     }
 
@@ -416,7 +424,7 @@ bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& erro
         --end;
     if (end == i)
     {
-        error = makeError(gridLine, 1, "the grid has no rows");
+        errors.push_back(makeError(gridLine, 1, "the grid has no rows"));
         return false;
     }
 
@@ -424,14 +432,14 @@ bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& erro
     int cols = static_cast<int>(firstRow.text.size());
     if (cols < 1)
     {
-        error = makeError(firstRow.number, 1, "the first grid row is empty; a map has 1 to 255 columns");
+        errors.push_back(makeError(firstRow.number, 1, "the first grid row is empty; a map has 1 to 255 columns"));
         return false;
     }
     if (cols > MAP_MAX_SIDE)
     {
         std::ostringstream msg;
         msg << "the grid is " << cols << " columns wide; a map has at most " << MAP_MAX_SIDE << " columns";
-        error = makeError(firstRow.number, MAP_MAX_SIDE + 1, msg.str());
+        errors.push_back(makeError(firstRow.number, MAP_MAX_SIDE + 1, msg.str()));
         return false;
     }
     int rows = static_cast<int>(end - i);
@@ -439,7 +447,7 @@ bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& erro
     {
         std::ostringstream msg;
         msg << "the grid is " << rows << " rows high; a map has at most " << MAP_MAX_SIDE << " rows";
-        error = makeError(lines[i + MAP_MAX_SIDE].number, 1, msg.str());
+        errors.push_back(makeError(lines[i + MAP_MAX_SIDE].number, 1, msg.str()));
         return false;
     }
 
@@ -456,17 +464,16 @@ bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& erro
         {
             std::ostringstream msg;
             msg << "row " << row + 1 << " has " << width << " cells, the first row has " << cols;
-            error = makeError(line.number, (width < cols ? width : cols) + 1, msg.str());
-            return false;
+            errors.push_back(makeError(line.number, (width < cols ? width : cols) + 1, msg.str()));
         }
-        for (int col = 0; col < cols; ++col)
+        for (int col = 0; col < cols && col < width; ++col)
         {
             char c = line.text[col];
             auto found = legend.find(c);
             if (found == legend.end())
             {
-                error = makeError(line.number, col + 1, "unknown tile character " + describeChar(c));
-                return false;
+                errors.push_back(makeError(line.number, col + 1, "unknown tile character " + describeChar(c)));
+                continue;
             }
             const LevelCell& value = found->second;
             std::size_t index = static_cast<std::size_t>(row) * cols + col;
@@ -478,11 +485,48 @@ bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& erro
         }
         rowLines.push_back(line.number);
     }
+    if (!errors.empty())
+        return false;
 
     if (!checkFlags(result, rowLines, gridLine, error))
+    {
+        errors.push_back(error);
         return false;
+    }
     grid = result;
     return true;
+}
+
+bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& error)
+{
+    std::vector<LevelError> errors;
+    if (compileLevelSource(text, grid, errors))
+        return true;
+    error = errors.front();
+    return false;
+}
+
+bool compileLevelFile(const std::string& path, LevelGrid& grid, std::vector<std::string>& messages)
+{
+    messages.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        messages.push_back(path + ": cannot open the level source");
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+    {
+        messages.push_back(path + ": cannot read the level source");
+        return false;
+    }
+    std::vector<LevelError> errors;
+    if (compileLevelSource(text, grid, errors))
+        return true;
+    for (const LevelError& e : errors)
+        messages.push_back(formatLevelError(path, e));
+    return false;
 }
 
 std::vector<unsigned char> encodeMap(const LevelGrid& grid)

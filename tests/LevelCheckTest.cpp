@@ -1,0 +1,120 @@
+// pounce-levelcheck as a program, the way a level maker runs it: a verdict on
+// a built-in level (one item; the full proof of every level is levelproof's),
+// a level made to hold a trap with the keys into it, the refusal of a source
+// with faults, and the level's picture.
+#include "TestAllegro.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace
+{
+
+struct CheckRun
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+CheckRun check(const std::string& dir, const std::string& args)
+{
+    const std::string command = "cd " + dir + " && " + std::string(POUNCE_LEVELCHECK_EXE) + " " + args +
+                                " > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    return CheckRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(dir + "/out.txt"), readAll(dir + "/err.txt")};
+}
+
+// A pit two cells deep the cat cannot jump out of; with the hook nothing
+// ends a run in it.
+const char* const PIT =
+    "grid\n"
+    "........\n"
+    "@.....E.\n"
+    "SS..SSSS\n"
+    "SS..SSSS\n"
+    "SSSSSSSS\n";
+
+class LevelCheckTest : public testing::Test
+{
+protected:
+    void SetUp() override { dir = makeTempDir(); }
+    void TearDown() override { removeTree(dir); }
+    std::string dir;
+};
+
+TEST_F(LevelCheckTest, BuiltInLevelIsGoodWithItsRouteAndJumpWindow)
+{
+    const CheckRun run = check(dir, "--item shovel " + std::string(POUNCE_SOURCE_DIR) + "/assets/levels/l1.txt");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("shovel: can finish; shortest route "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("shovel: narrowest jump window "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("shovel: no trap (1 input frame per tick"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("shovel: no trap (3 input frames per tick"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("good: every item can finish and none can be trapped"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("rocket"), std::string::npos) << "only the item asked for is checked";
+}
+
+TEST_F(LevelCheckTest, TrapIsReportedWithTheKeysIntoIt)
+{
+    writeText(dir + "/pit.txt", PIT);
+    const CheckRun run = check(dir, "--item hook pit.txt");
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("hook: can finish"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("hook: TRAP (1 input frame per tick): neither the exit nor a death can be reached"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("keys from the spawn"), std::string::npos) << run.out;
+    // The script walks right into the pit.
+    EXPECT_NE(run.out.find(" R\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("NOT good"), std::string::npos) << run.out;
+}
+
+TEST_F(LevelCheckTest, RefusalsAndUsage)
+{
+    writeText(dir + "/bad.txt", "grid\nS@.?E\nSS\n");
+    const CheckRun faults = check(dir, "bad.txt");
+    EXPECT_EQ(faults.status, 2);
+    EXPECT_EQ(faults.err,
+              "bad.txt:2:4: unknown tile character '?'\n"
+              "bad.txt:3:3: row 2 has 2 cells, the first row has 5\n");
+    EXPECT_EQ(faults.out, "");
+
+    for (const char* args : {"", "--item spoon pit.txt", "--bogus pit.txt", "--picture pit.txt",
+                             "--picture pit.txt pit.png"}) {
+        writeText(dir + "/pit.txt", PIT);
+        EXPECT_EQ(check(dir, args).status, 2) << args;
+    }
+}
+
+TEST_F(LevelCheckTest, PictureIsTheWholeLevel)
+{
+    writeText(dir + "/pit.txt", PIT);
+    const CheckRun run = check(dir, "--picture pit.txt pit.bmp");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    startAllegro();
+    BITMAP* picture = load_bitmap((dir + "/pit.bmp").c_str(), nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 8 * 32);
+    EXPECT_EQ(picture->h, 5 * 32);
+    // Sky in the open top row, stone in the bottom one.
+    EXPECT_EQ(getpixel(picture, 100, 10), makecol(86, 198, 226));
+    EXPECT_NE(getpixel(picture, 100, 4 * 32 + 10), makecol(86, 198, 226));
+    destroy_bitmap(picture);
+}
+
+}

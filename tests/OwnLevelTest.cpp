@@ -1,0 +1,174 @@
+// The player's own levels: a source compiled in the game's library and played
+// through the real World from its bytes, the refusals with every fault in
+// place, and the built-in level read from its source equal to its map file.
+#include "Exception.h"
+#include "Level.h"
+#include "LevelFactory.h"
+#include "LevelSource.h"
+#include "Map.h"
+#include "PlayHarness.h"
+#include "TestAllegro.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string gameDir()
+{
+    return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
+}
+
+// A room to walk through: the exit lies five cells right of the spawn.
+const std::string CORRIDOR =
+    "# a corridor\n"
+    "grid\n"
+    "SSSSSSSS\n"
+    "S......S\n"
+    "S@....ES\n"
+    "SSSSSSSS\n";
+
+std::vector<unsigned char> compiled(const std::string& source)
+{
+    LevelGrid grid;
+    std::vector<LevelError> errors;
+    EXPECT_TRUE(compileLevelSource(source, grid, errors));
+    return encodeMap(grid);
+}
+
+bool inState(PlayHarness& h, WORLD_STATE state)
+{
+    return h.world().getGameState() == state;
+}
+
+TEST(OwnLevelTest, PlaysEachLevelInOrderWithTheChosenItemThenTheVictory)
+{
+    PlayHarness h(gameDir());
+    h.world().setOwnLevels({compiled(CORRIDOR), compiled(CORRIDOR)});
+    h.world().setItemChoice(ITEM_HOOK);
+
+    h.world().setGameState(WS_START);
+    h.world().setGameState(WS_NEXT_LEVEL);
+    ASSERT_EQ(h.world().getGameState(), WS_PRELEVEL);
+    EXPECT_EQ(h.cat().getCurItem(), ITEM_HOOK);
+    h.world().setGameState(WS_PLAYING);
+    ASSERT_NE(h.world().getLevel(), nullptr);
+    EXPECT_EQ(h.world().getLevel()->getMap()->getMapCols(), 8);
+    EXPECT_EQ(h.world().getLevel()->getSpawnX(), 1);
+    EXPECT_EQ(h.world().getLevel()->getSpawnY(), 2);
+
+    h.play(InputScript::parse("120 R"), [](PlayHarness& p) { return !inState(p, WS_PLAYING); });
+    ASSERT_EQ(h.world().getGameState(), WS_PRELEVEL) << h.catState();
+    EXPECT_EQ(h.world().getLevelIndex(), 1);
+    EXPECT_EQ(h.cat().getCurItem(), ITEM_HOOK);
+
+    h.world().setGameState(WS_PLAYING);
+    h.play(InputScript::parse("120 R"), [](PlayHarness& p) { return !inState(p, WS_PLAYING); });
+    EXPECT_EQ(h.world().getGameState(), WS_YOU_WIN) << h.catState();
+    EXPECT_EQ(h.cat().getLives(), 3);
+}
+
+TEST(OwnLevelTest, BuiltInLevelFromItsSourceMatchesItsMapFile)
+{
+    startAllegro();
+    ScopedCwd inGame(gameDir());
+    LevelGrid grid;
+    std::vector<std::string> faults;
+    ASSERT_TRUE(compileLevelFile(std::string(POUNCE_SOURCE_DIR) + "/assets/levels/l2.txt", grid, faults));
+
+    BITMAP* sheet = create_bitmap(512, 512);
+    std::unique_ptr<Level> fromBytes(new Level(encodeMap(grid), sheet, 32, 32, nullptr));
+    std::unique_ptr<Level> fromFile(new Level("res\\l2.map", sheet, 32, 32, nullptr));
+    Map* a = fromBytes->getMap();
+    Map* b = fromFile->getMap();
+    ASSERT_EQ(a->getMapCols(), b->getMapCols());
+    ASSERT_EQ(a->getMapRows(), b->getMapRows());
+    for (int r = 0; r < a->getMapRows(); r++)
+        for (int c = 0; c < a->getMapCols(); c++) {
+            for (GRAPHIC_LAYER layer : {LAYER_BACKGROUND, LAYER_SOLID, LAYER_FOREGROUND})
+                ASSERT_EQ(a->getTile(layer, c, r), b->getTile(layer, c, r)) << c << "," << r;
+            ASSERT_EQ(a->getMapFlag(c, r), b->getMapFlag(c, r)) << c << "," << r;
+        }
+    EXPECT_EQ(fromBytes->getSpawnX(), fromFile->getSpawnX());
+    EXPECT_EQ(fromBytes->getSpawnY(), fromFile->getSpawnY());
+    fromBytes.reset();
+    fromFile.reset();
+    destroy_bitmap(sheet);
+}
+
+// Map bytes follow the file's rules: a short buffer reads 255 where it ends,
+// a zero count or a missing count is no map.
+TEST(OwnLevelTest, MapBytesFollowTheFileRules)
+{
+    startAllegro();
+    BITMAP* sheet = create_bitmap(512, 512);
+    {
+        const std::vector<std::vector<unsigned char>> refused = {{}, {3}, {0, 2}, {2, 0}};
+        for (const auto& bytes : refused)
+            EXPECT_THROW(Level(bytes, sheet, 32, 32, nullptr), Exception) << bytes.size() << " bytes";
+
+        Level shortOne(std::vector<unsigned char>{2, 1, 7}, sheet, 32, 32, nullptr);
+        EXPECT_EQ(shortOne.getMap()->getTile(LAYER_BACKGROUND, 0, 0), 7);
+        EXPECT_EQ(shortOne.getMap()->getTile(LAYER_BACKGROUND, 1, 0), 255);
+        EXPECT_EQ(shortOne.getMap()->getMapFlag(1, 0), 255);
+    }
+    destroy_bitmap(sheet);
+}
+
+struct FaultCase
+{
+    const char* name;
+    std::string source;
+    std::vector<std::string> lines;   // as stderr shows them, after "l.txt:"
+};
+
+// The compiler goes on past a fault where it can, so one run shows them all.
+TEST(OwnLevelTest, RefusalsListEveryFaultInPlace)
+{
+    const FaultCase cases[] = {
+        {"definitions and cells",
+         "Q = bg 1\n"
+         "Z = bx 3\n"
+         "Q = fg 2\n"
+         "grid\n"
+         "S@.?ES\n"
+         "S@E\n"
+         "SSSS!S\n",
+         {"2:5: unknown field 'bx' (expected bg, solid, fg or flag)",
+          "3:1: cell character 'Q' is already defined on line 1",
+          "5:4: unknown tile character '?'",
+          "6:4: row 2 has 3 cells, the first row has 6",
+          "7:5: unknown tile character '!'"}},
+        {"flags once the cells are sound",
+         "grid\n"
+         "S@..S\n"
+         "SSSSS\n",
+         {"1:1: the level has no exit cell (flag exit)"}},
+        {"no grid", "# nothing\n", {"1:1: no \"grid\" line: the level has no cells"}},
+    };
+    const std::string dir = makeTempDir();
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/l.txt";
+        writeText(path, c.source);
+        LevelGrid grid;
+        std::vector<std::string> faults;
+        ASSERT_FALSE(compileLevelFile(path, grid, faults));
+        std::vector<std::string> expected;
+        for (const std::string& line : c.lines)
+            expected.push_back(path + ":" + line);
+        EXPECT_EQ(faults, expected);
+    }
+
+    LevelGrid grid;
+    std::vector<std::string> faults;
+    EXPECT_FALSE(compileLevelFile(dir + "/missing.txt", grid, faults));
+    EXPECT_EQ(faults, std::vector<std::string>{dir + "/missing.txt: cannot open the level source"});
+    removeTree(dir);
+}
+
+}

@@ -1,0 +1,73 @@
+// The exhaustive search of a level for traps (levelproof and pounce-levelcheck
+// share it): every state the cat can reach from the spawn, under every input
+// a player can give in every input frame, over the real game logic; then the
+// states from which the exit can still be reached and those from which a
+// death can. How states are taken and moves tried is told in LevelProof.cpp.
+#ifndef POUNCE_LEVEL_PROOF_H
+#define POUNCE_LEVEL_PROOF_H
+
+#include "Cat.h"
+#include "Level.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LevelProof
+{
+public:
+    static const int MAX_FRAMES_PER_TICK = 7;
+
+    // gameDir holds the res folder; ownMap, when not empty, is the level
+    // searched (map file bytes, level must then be LEVEL_1) in place of the
+    // built-in one. Throws std::runtime_error when the game cannot start.
+    LevelProof(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
+               const std::vector<unsigned char>& ownMap = {});
+    ~LevelProof();
+    LevelProof(const LevelProof&) = delete;
+    LevelProof& operator=(const LevelProof&) = delete;
+
+    void run();
+
+    std::size_t stateCount() const;
+    std::size_t edgeCount() const;
+    std::size_t clearedSetCount() const;
+    bool spawnReachesExit() const;
+    std::size_t exitCount() const;
+
+    // The first trap found (one nearest the spawn in moves), or -1, with
+    // why it is one.
+    int firstTrap(std::string& why) const;
+    // Where the cat is in state n, in words.
+    std::string describe(int n) const;
+    // The keys from the spawn to state n, one line per run of input frames
+    // with the same keys ("12 R", "1 RS", "3 -").
+    std::string script(int n) const;
+
+    // The fewest ticks from the spawn to the exit and the input frames of
+    // that route; -1 when there is none.
+    int shortestRoute(std::vector<std::string>& frames) const;
+
+    // The jump windows of a route (input frames as ticks, so for a search at
+    // one input frame per tick): for
+    // each new press of Space, how many ticks earlier and later it may come
+    // and still give what the route's press gives: no death, and the cat
+    // first standing again at the same height (up to 8 ticks each way; the
+    // route's later presses are left out, so only this one counts). Replays
+    // the route through the game; only meaningful after run().
+    struct PressWindow
+    {
+        int frame;       // the input frame of the press, from 0
+        int earliest;    // ticks it may come earlier (0 or less)
+        int latest;      // ticks it may come later (0 or more)
+        int width() const { return latest - earliest + 1; }
+    };
+    std::vector<PressWindow> jumpWindows(const std::vector<std::string>& routeFrames);
+
+private:
+    class Search;
+    std::unique_ptr<Search> search;
+};
+
+#endif

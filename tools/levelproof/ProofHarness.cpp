@@ -1,0 +1,97 @@
+#include "ProofHarness.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+int keyOf(char letter)
+{
+    switch (letter) {
+    case 'L': return KEY_LEFT;
+    case 'R': return KEY_RIGHT;
+    case 'U': return KEY_UP;
+    case 'S': return KEY_SPACE;
+    case 'C': return KEY_C;
+    default: return -1;
+    }
+}
+
+void releaseAllKeys()
+{
+    for (int k = 0; k < KEY_MAX; k++)
+        key[k] = 0;
+}
+
+}
+
+bool ProofHarness::startLibrary()
+{
+    static bool started = false;
+    if (started)
+        return true;
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return false;
+    set_color_depth(32);
+    started = true;
+    return true;
+}
+
+ProofHarness::ProofHarness(const std::string& gameDir, const std::vector<unsigned char>& ownMap)
+    : buffer(nullptr), game(nullptr)
+{
+    if (!startLibrary())
+        throw std::runtime_error(std::string("the game library did not start: ") + allegro_error);
+    char here[4096];
+    if (!getcwd(here, sizeof here) || chdir(gameDir.c_str()) != 0)
+        throw std::runtime_error("cannot enter the game folder " + gameDir);
+    previousDir = here;
+    releaseAllKeys();
+    buffer = create_bitmap(480, 320);
+    try {
+        game = new World(&img, &fx, buffer);
+    } catch (...) {
+        destroy_bitmap(buffer);
+        if (chdir(previousDir.c_str()) != 0) {
+            // The caller gets the World's reason; the folder no longer matters.
+        }
+        throw;
+    }
+    if (!ownMap.empty())
+        game->setOwnLevels({ownMap});
+    srand(1);
+}
+
+ProofHarness::~ProofHarness()
+{
+    delete game;
+    img.unloadAll();
+    fx.unloadAll();
+    destroy_bitmap(buffer);
+    releaseAllKeys();
+    if (chdir(previousDir.c_str()) != 0) {
+        // Nothing after the harness depends on the folder.
+    }
+}
+
+void ProofHarness::startLevel(LEVEL_ENUM level, PLAYER_ITEM item)
+{
+    game->setGameState(WS_START);
+    for (int i = 0; i <= level; i++)
+        game->setGameState(WS_NEXT_LEVEL);
+    game->getCat()->setCurItem(item);
+    game->setGameState(WS_PLAYING);
+}
+
+void ProofHarness::frame(const std::string& keys)
+{
+    releaseAllKeys();
+    for (char c : keys)
+        if (keyOf(c) >= 0)
+            key[keyOf(c)] = 1;
+    game->userInput();
+}
