@@ -19,6 +19,8 @@ struct CommandLine
     int scale = SCALE_UNSET;     // whole factor of the window; unset: the saved one
     bool fullscreen = false;
     bool mute = false;           // the music starts muted, as after M
+    std::string recordPath;      // where each game's recording is written; "" none
+    std::string replayPath;      // a recording to play back; "" none
 
     // "" when the line was understood, else the one line to print.
     std::string error;

@@ -138,7 +138,7 @@ CatLook lookOf(const Cat& cat)
 
 }
 
-World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
+World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool seedRandom)
     : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay),
       levelFactory(nullptr), curLevel(nullptr), gameState(WS_SWITCHING), cat(nullptr),
       tickCounter(0), textFont(nullptr), spaceReleased(true), useKeyReleased(true),
@@ -154,7 +154,8 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
     if (!fxLib)
         throw Exception("World", "A world without sound is not a real World.");
 
-    srand(static_cast<unsigned>(time(nullptr)));
+    if (seedRandom)
+        srand(static_cast<unsigned>(time(nullptr)));
 
     // The library's font loader cuts the glyphs from the picture without
     // looking at its size, and one of negative size crashes it; such a
@@ -252,7 +253,8 @@ void World::setGameState(WORLD_STATE state)
             result = WS_YOU_WIN;
         } else {
             levelIndex = (levelIndex == 0 || levelIndex == 1) ? levelIndex + 1 : 0;
-            cat->setCurItem(static_cast<PLAYER_ITEM>(rand() % PLAYER_ITEM_COUNT));
+            cat->setCurItem(static_cast<PLAYER_ITEM>(itemSource ? itemSource() % PLAYER_ITEM_COUNT
+                                                                 : rand() % PLAYER_ITEM_COUNT));
             result = WS_PRELEVEL;
         }
         break;
@@ -579,6 +581,14 @@ void World::renderScreen()
     if (gameState == WS_START && helpHint)
         textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1,
                       "%s", HELP_HINT);
+}
+
+void World::renderTitlePrompt()
+{
+    if (promptShownAt(tickCounter))
+        textprintf_ex(targetDisplay, textFont, TITLE_SCREEN.x, TITLE_SCREEN.y,
+                      makecol(TITLE_SCREEN.grey, TITLE_SCREEN.grey, TITLE_SCREEN.grey), -1, "%s",
+                      TITLE_SCREEN.prompt);
 }
 
 // A board over whatever the screen shows, listing every key in force.

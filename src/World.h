@@ -9,6 +9,8 @@
 #include "FXLib.h"
 #include "Level.h"
 
+#include <functional>
+
 struct BITMAP;
 struct FONT;
 class ImgLib;
@@ -36,7 +38,9 @@ MUSIC_ID tuneFor(WORLD_STATE state, int levelIndex);
 class World
 {
 public:
-    World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay);
+    // seedRandom false leaves the random generator as it is (a second World,
+    // such as the title's demo, must not change the game's item draws).
+    World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool seedRandom = true);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -69,6 +73,13 @@ public:
     // of state ends a pause.
     void setPaused(bool paused);
     bool isPaused() const;
+
+    // Where the item before each level comes from: rand() unless a recorder
+    // or a replay puts its own source in (an empty function: rand() again).
+    void setItemSource(std::function<int()> source) { itemSource = std::move(source); }
+    // The prompt of the title over whatever the buffer shows, when it shows
+    // at this tick (the demo plays under it).
+    void renderTitlePrompt();
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -126,6 +137,7 @@ private:
     bool helpReleased;
     bool helpShown;
     bool helpHint;
+    std::function<int()> itemSource;
 };
 
 #endif

@@ -8,6 +8,9 @@
 #include "Exception.h"
 #include "FXLib.h"
 #include "ImgLib.h"
+#include "Playback.h"
+#include "Recorder.h"
+#include "Recording.h"
 #include "Settings.h"
 #include "SoundKeys.h"
 #include "World.h"
@@ -62,6 +65,14 @@ struct ShellKeys
     bool fullscreen = false;
 };
 ShellKeys heldShellKeys;
+
+// Every game played is recorded into memory; --record writes it out. A
+// --replay plays its recording first and then gives the game to the player.
+Recorder* RECORDER = nullptr;
+Playback* PLAYBACK = nullptr;
+Recording REPLAYED;
+int replayTicks = 0;
+std::string recordPath;
 
 void releaseShellResources()
 {
@@ -188,6 +199,10 @@ void init(const CommandLine& line)
         std::exit(-1);
     }
     applyPlayerSettings();
+    if (REPLAYED.empty())
+        RECORDER = new Recorder(*WORLD);
+    else
+        PLAYBACK = new Playback(*WORLD, REPLAYED);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -210,14 +225,61 @@ void init(const CommandLine& line)
     install_int(animate, TICK_MS);
 }
 
-void runPendingTicks()
+int runPendingTicks()
 {
     int due = pendingTicks.exchange(0);
     if (due > MAX_TICKS_IN_A_ROW)
         due = MAX_TICKS_IN_A_ROW;
-    for (int i = 0; i < due && WORLD->getGameState() != WS_QUIT; i++) {
+    int run = 0;
+    for (; run < due && WORLD->getGameState() != WS_QUIT; run++) {
         WORLD->animate();
         DISPLAY.tick();
+    }
+    return run;
+}
+
+// A game that has ended goes to the --record file, written whole.
+void keepEndedGame()
+{
+    if (!RECORDER || !RECORDER->hasGame())
+        return;
+    const Recording game = RECORDER->takeGame();
+    std::string error;
+    if (!recordPath.empty() && !game.empty() && !game.save(recordPath, error))
+        std::fprintf(stderr, "pounce: %s\n", error.c_str());
+}
+
+// One frame of play: the ticks due, then the player's input, recorded.
+void playFrame(bool focusLost)
+{
+    const int ticks = runPendingTicks();
+    RECORDER->beforeInput();
+    WORLD->userInput();
+    RECORDER->afterInput(ticks, focusLost);
+    keepEndedGame();
+}
+
+// One frame of a replay: the recorded frames the ticks due allow (a frame
+// that waits on more ticks than a stall lets run in a row still comes).
+// Esc stops the replay; once it is over the player plays on.
+void replayFrame()
+{
+    if (key[KEY_ESC]) {
+        WORLD->setGameState(WS_QUIT);
+        return;
+    }
+    const int cap = PLAYBACK->nextTicks() > MAX_TICKS_IN_A_ROW ? PLAYBACK->nextTicks() : MAX_TICKS_IN_A_ROW;
+    replayTicks += pendingTicks.exchange(0);
+    if (replayTicks > cap)
+        replayTicks = cap;
+    const int before = replayTicks;
+    PLAYBACK->play(replayTicks);
+    for (int i = replayTicks; i < before; i++)
+        DISPLAY.tick();
+    if (PLAYBACK->finished()) {
+        delete PLAYBACK;
+        PLAYBACK = nullptr;
+        RECORDER = new Recorder(*WORLD);
     }
 }
 
@@ -259,6 +321,11 @@ void deinit()
 {
     clear_keybuf();
     remove_int(animate);
+    // They hold parts of the World.
+    delete PLAYBACK;
+    PLAYBACK = nullptr;
+    delete RECORDER;
+    RECORDER = nullptr;
     delete WORLD;
     WORLD = nullptr;
     releaseShellResources();
@@ -267,12 +334,32 @@ void deinit()
 // The close button quits as Esc does; an ending signal too, and the status
 // then tells which signal it was. A window in the background pauses play,
 // which waits for the player to come back.
-void takeDesktopEvents()
+// Answers whether play was paused for a lost focus (a replay plays on: its
+// pauses are the recorded ones).
+bool takeDesktopEvents()
 {
-    if (DesktopEvents::takeFocusLoss())
+    const bool focusLost = DesktopEvents::takeFocusLoss() && !PLAYBACK;
+    if (focusLost)
         WORLD->setPaused(true);
     if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal())
         WORLD->setGameState(WS_QUIT);
+    return focusLost;
+}
+
+// A recording to replay is read before the window opens: one that is not
+// one of this game's is refused with one line.
+bool readReplay(const CommandLine& line)
+{
+    recordPath = line.recordPath;
+    if (line.replayPath.empty())
+        return true;
+    std::string error;
+    if (!Recording::load(line.replayPath, REPLAYED, error) || REPLAYED.empty()) {
+        std::fprintf(stderr, "pounce: cannot replay %s\n",
+                     error.empty() ? (line.replayPath + ": an empty recording").c_str() : error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int main(int argc, char** argv)
@@ -287,18 +374,27 @@ int main(int argc, char** argv)
         return EXIT_QUIT;
     }
 
+    if (!readReplay(line))
+        return EXIT_USAGE;
+
     init(line);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
     while (WORLD->getGameState() != WS_QUIT) {
-        takeDesktopEvents();
+        const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
             break;
-        runPendingTicks();
-        WORLD->userInput();
+        if (PLAYBACK)
+            replayFrame();
+        else
+            playFrame(focusLost);
         windowKeys();
         soundKeys.poll();
         showNewPicture();
         vsync();
+    }
+    if (RECORDER) {
+        RECORDER->endOfGame();
+        keepEndedGame();
     }
     deinit();
 
