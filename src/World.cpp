@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include "Bests.h"
 #include "Cat.h"
 #include "Exception.h"
 #include "FXLib.h"
@@ -54,6 +55,12 @@ const int PAUSE_BAND_Y = 120;
 const int PAUSE_BAND_H = 80;
 const char* const PAUSE_TITLE = "PAUSED";
 const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's name
+
+// The best times: below the pre-level prompt and icon, and left of the
+// victory prompt.
+const int PRELEVEL_BEST_Y = 285;
+const int VICTORY_TIME_X = 8;
+const int VICTORY_TIME_Y = 295;
 
 const int PLAYER_ITEM_COUNT = 3;
 const int LAST_LEVEL = LEVEL_3;
@@ -577,10 +584,32 @@ void World::renderScreen()
     if (gameState == WS_PRELEVEL)
         itemTileset->render_tile(cat->getCurItem(), targetDisplay, ITEM_ICON_X, ITEM_ICON_Y, true);
 
+    if (bests)
+        renderBestTime();
+
     // Beside the title's prompt, clear of the picture above it.
     if (gameState == WS_START && helpHint)
         textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1,
                       "%s", HELP_HINT);
+}
+
+void World::renderBestTime()
+{
+    const int white = makecol(255, 255, 255);
+    if (gameState == WS_PRELEVEL) {
+        const int best = bests->levelBest(levelIndex, cat->getCurItem());
+        if (best != Bests::NONE)
+            textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2, PRELEVEL_BEST_Y, white, -1,
+                                 "Best with this item: %s s", Bests::seconds(best).c_str());
+    } else if (gameState == WS_YOU_WIN && bests->lastRunTicks() != Bests::NONE) {
+        const std::string time = Bests::seconds(bests->lastRunTicks());
+        if (bests->lastRunWasBest())
+            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1,
+                          "Time %s s - a new best!", time.c_str());
+        else
+            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1,
+                          "Time %s s (best %s s)", time.c_str(), Bests::seconds(bests->runBest()).c_str());
+    }
 }
 
 void World::renderTitlePrompt()

@@ -17,6 +17,7 @@ class ImgLib;
 class Cat;
 class Tileset;
 class LevelFactory;
+class Bests;
 
 enum WORLD_STATE
 {
@@ -80,6 +81,8 @@ public:
     // The prompt of the title over whatever the buffer shows, when it shows
     // at this tick (the demo plays under it).
     void renderTitlePrompt();
+    // The best times the pre-level and victory screens show; none without.
+    void setBests(const Bests* shown) { bests = shown; }
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -106,6 +109,7 @@ private:
     void playInput(bool restartPress);
     void askRestart();
     void renderHelp();
+    void renderBestTime();
     bool pauseKeyDown() const;
     void renderPauseOverlay();
     void playTick();
@@ -138,6 +142,7 @@ private:
     bool helpShown;
     bool helpHint;
     std::function<int()> itemSource;
+    const Bests* bests = nullptr;
 };
 
 #endif

@@ -1,6 +1,7 @@
 // The program shell: brings up the library, the window and the back buffer,
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
+#include "Bests.h"
 #include "CommandLine.h"
 #include "Controls.h"
 #include "DesktopEvents.h"
@@ -69,6 +70,7 @@ ShellKeys heldShellKeys;
 // Every game played is recorded into memory; --record writes it out. A
 // --replay plays its recording first and then gives the game to the player.
 Recorder* RECORDER = nullptr;
+Bests* BESTS = nullptr;
 Playback* PLAYBACK = nullptr;
 Recording REPLAYED;
 int replayTicks = 0;
@@ -199,6 +201,9 @@ void init(const CommandLine& line)
         std::exit(-1);
     }
     applyPlayerSettings();
+    BESTS = new Bests(Settings::dataFolder());
+    BESTS->load();
+    WORLD->setBests(BESTS);
     if (REPLAYED.empty())
         RECORDER = new Recorder(*WORLD);
     else
@@ -232,18 +237,22 @@ int runPendingTicks()
         due = MAX_TICKS_IN_A_ROW;
     int run = 0;
     for (; run < due && WORLD->getGameState() != WS_QUIT; run++) {
+        BESTS->beforeTick(*WORLD);
         WORLD->animate();
+        BESTS->afterTick(*WORLD);
         DISPLAY.tick();
     }
     return run;
 }
 
-// A game that has ended goes to the --record file, written whole.
+// A game that has ended keeps its new bests with its recording, and goes to
+// the --record file, written whole.
 void keepEndedGame()
 {
     if (!RECORDER || !RECORDER->hasGame())
         return;
     const Recording game = RECORDER->takeGame();
+    BESTS->gameEnded(game);
     std::string error;
     if (!recordPath.empty() && !game.empty() && !game.save(recordPath, error))
         std::fprintf(stderr, "pounce: %s\n", error.c_str());
@@ -327,6 +336,8 @@ void deinit()
     delete RECORDER;
     RECORDER = nullptr;
     delete WORLD;
+    delete BESTS;
+    BESTS = nullptr;
     WORLD = nullptr;
     releaseShellResources();
 }

@@ -30,11 +30,24 @@ for bad in foreign garbled missing; do
 done
 pass "a foreign, garbled or missing recording is refused with one line and status 2"
 
+# Best times of level 1 with every item, as if played before.
+mkdir -p "$XDG_DATA_HOME/pounce"
+printf '[bests]\nl1-shovel = 301\nl1-rocket = 301\nl1-hook = 301\n' >"$XDG_DATA_HOME/pounce/bests.cfg"
+
 start_xvfb
 run_game "$dir" --record "$E2E_TMP/run.rec"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
-press space; press space
+press space
+sleep 0.5
+shot "$win" "$E2E_TMP/prelevel.png"
+"$CONVERT" "$dir/res/prelevel.bmp" "$E2E_TMP/prelevel-picture.png"
+[ "$(differ "$E2E_TMP/prelevel.png" "$E2E_TMP/prelevel-picture.png" 480x155+0+0)" = 0 ] ||
+  fail "the pre-level picture is covered"
+[ "$(differ "$E2E_TMP/prelevel.png" "$E2E_TMP/prelevel-picture.png" 480x14+0+283)" != 0 ] ||
+  fail "no best time below the pre-level prompt"
+pass "the pre-level screen shows the level's best time with the item, below its picture"
+press space
 xdotool keydown Right; sleep 1.2; xdotool keyup Right
 press r                     # a restart: the cat dies and the level starts again
 sleep 2.5
