@@ -14,6 +14,7 @@
 #include "Recording.h"
 #include "Settings.h"
 #include "SoundKeys.h"
+#include "TitleDemo.h"
 #include "World.h"
 
 #include <allegro.h>
@@ -71,6 +72,8 @@ ShellKeys heldShellKeys;
 // --replay plays its recording first and then gives the game to the player.
 Recorder* RECORDER = nullptr;
 Bests* BESTS = nullptr;
+TitleDemo* DEMO = nullptr;
+bool demoShown = false;
 Playback* PLAYBACK = nullptr;
 Recording REPLAYED;
 int replayTicks = 0;
@@ -93,6 +96,19 @@ void releaseShellResources()
 // instead of one per display refresh.
 void showNewPicture()
 {
+    // The demo moves every frame; once it is over, the title comes back.
+    if (DEMO && DEMO->isPlaying()) {
+        DEMO->draw();
+        DISPLAY.present(BUFFER);
+        demoShown = true;
+        return;
+    }
+    if (demoShown) {
+        demoShown = false;
+        WORLD->render();
+        DISPLAY.present(BUFFER);
+        return;
+    }
     const bool newPicture = WORLD->hasNewPicture();
     if (!newPicture && !DISPLAY.needsPicture())
         return;
@@ -204,6 +220,7 @@ void init(const CommandLine& line)
     BESTS = new Bests(Settings::dataFolder());
     BESTS->load();
     WORLD->setBests(BESTS);
+    DEMO = new TitleDemo(*WORLD, IMG_LIBRARY, BUFFER, Settings::dataFolder());
     if (REPLAYED.empty())
         RECORDER = new Recorder(*WORLD);
     else
@@ -258,10 +275,27 @@ void keepEndedGame()
         std::fprintf(stderr, "pounce: %s\n", error.c_str());
 }
 
-// One frame of play: the ticks due, then the player's input, recorded.
+// Any key or pad button down: it ends the title's demo.
+bool anyInputDown()
+{
+    for (int k = 1; k < KEY_MAX; k++)
+        if (key[k])
+            return true;
+    if (num_joysticks > 0 && poll_joystick() == 0)
+        for (int n = 0; n < num_joysticks && n < MAX_JOYSTICKS; n++)
+            for (int b = 0; b < joy[n].num_buttons && b < MAX_JOYSTICK_BUTTONS; b++)
+                if (joy[n].button[b].b)
+                    return true;
+    return false;
+}
+
+// One frame of play: the ticks due, then the player's input, recorded. On
+// the title the demo may take the frame instead; Esc still quits.
 void playFrame(bool focusLost)
 {
     const int ticks = runPendingTicks();
+    if (!key[KEY_ESC] && DEMO->frame(ticks, anyInputDown()))
+        return;
     RECORDER->beforeInput();
     WORLD->userInput();
     RECORDER->afterInput(ticks, focusLost);
@@ -331,6 +365,8 @@ void deinit()
     clear_keybuf();
     remove_int(animate);
     // They hold parts of the World.
+    delete DEMO;
+    DEMO = nullptr;
     delete PLAYBACK;
     PLAYBACK = nullptr;
     delete RECORDER;

@@ -1,4 +1,5 @@
-# Recorded runs in the real game: a game played with --record is written
+# Recorded runs in the real game: the title's demo after idle seconds,
+# gone at once on any key; a game played with --record is written
 # when it ends; --replay plays it back in the window to the same picture;
 # a recording that is not one of this game is refused before any window
 # opens, with one line and status 2.
@@ -82,3 +83,29 @@ press Escape
 wait_game 20
 [ "$GAME_STATUS" = 0 ] || fail "Esc did not end the replay: status $GAME_STATUS"
 pass "Esc ends the replay"
+
+# The title's demo: after ten idle seconds the game plays itself under the
+# prompt; any key brings the title back at once, and not a game.
+"$CONVERT" "$dir/res/start.bmp" "$E2E_TMP/start.png"
+run_game "$dir"
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+sleep 1
+shot "$win" "$E2E_TMP/title.png"
+[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "no title to start with"
+demo=no
+for _ in $(seq 40); do
+  sleep 0.5
+  shot "$win" "$E2E_TMP/demo.png"
+  if [ "$(differ "$E2E_TMP/demo.png" "$E2E_TMP/start.png" 480x290+0+0)" != 0 ]; then demo=yes; break; fi
+done
+[ "$demo" = yes ] || fail "no demo after 20 idle seconds"
+pass "the title plays its demo after idle seconds"
+press shift
+sleep 0.3
+shot "$win" "$E2E_TMP/back.png"
+[ "$(differ "$E2E_TMP/back.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "a key did not bring the title back"
+pass "a key ends the demo and the title is back"
+press Escape
+wait_game 20
+[ "$GAME_STATUS" = 0 ] || fail "Esc on the title after the demo: status $GAME_STATUS"
