@@ -33,7 +33,7 @@ const char* const Bests::RUN_KEY = "run";
 
 Bests::Bests(const std::string& folder)
     : folder(folder), table(inFolder(folder, FILE_NAME)), counting(false), timedLevel(-1), timedItem(0),
-      levelTicks(0), runTicks(0), lastRun(NONE), lastRunBest(false)
+      levelTicks(0), runTicks(0), runFromFirstLevel(false), lastRun(NONE), lastRunBest(false)
 {
 }
 
@@ -90,8 +90,10 @@ void Bests::beforeTick(const World& world)
     if (world.getLevelIndex() != timedLevel) {
         timedLevel = world.getLevelIndex();
         levelTicks = 0;
-        if (timedLevel <= 0)
+        if (timedLevel <= 0) {
             runTicks = 0;
+            runFromFirstLevel = timedLevel == 0;
+        }
     }
     if (state == WS_PRELEVEL || state == WS_PLAYING)
         timedItem = world.getCat()->getCurItem();
@@ -114,7 +116,7 @@ void Bests::afterTick(const World& world)
         times[key] = levelTicks;
         unsaved.insert(key);
     }
-    if (state == WS_YOU_WIN) {
+    if (state == WS_YOU_WIN && runFromFirstLevel) {
         lastRun = runTicks;
         lastRunBest = runBest() == NONE || runTicks < runBest();
         if (lastRunBest) {

@@ -64,6 +64,7 @@ private:
     int timedItem;
     int levelTicks;
     int runTicks;
+    bool runFromFirstLevel;   // a run is timed from level 1 only
     int lastRun;
     bool lastRunBest;
 };

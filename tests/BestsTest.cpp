@@ -5,6 +5,7 @@
 #include "Bests.h"
 #include "PlayHarness.h"
 #include "Recording.h"
+#include "TitleDemo.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,74 @@ TEST(BestsText, SecondsWithOneDecimal)
     for (const auto& row : rows)
         EXPECT_EQ(row.second, Bests::seconds(row.first)) << row.first << " ticks";
     EXPECT_EQ("l2-rocket", Bests::levelKey(1, ITEM_ROCKETLAUNCHER));
+}
+
+}
+
+namespace {
+
+// A whole game from the title along the shipped routes, timed: the run's
+// time is the three levels' together, a first one is a best, and the
+// victory screen shows it beside its prompt. A game that did not start at
+// level 1 is no run.
+TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
+{
+    Bests bests("");
+    PlayHarness h(gameDir());
+    World& world = h.world();
+    world.setBests(&bests);
+    Recording game;
+    ASSERT_TRUE(TitleDemo::shippedGame(game));
+    RecordingCursor draws(game);
+    world.setItemSource([&draws]() { return draws.nextDraw(); });
+    for (RecordingCursor frame(game); !frame.atEnd(); frame.advance()) {
+        for (int t = 0; t < frame.nextTicks(); t++) {
+            bests.beforeTick(world);
+            world.animate();
+            bests.afterTick(world);
+        }
+        world.getControls().playBack(true, frame.nextButtons());
+        world.userInput();
+    }
+    world.getControls().playBack(false);
+    world.setItemSource(nullptr);
+    ASSERT_EQ(WS_YOU_WIN, world.getGameState());
+    const int levels = bests.levelBest(0, ITEM_HOOK) + bests.levelBest(1, ITEM_SHOVEL) +
+                       bests.levelBest(2, ITEM_ROCKETLAUNCHER);
+    EXPECT_EQ(levels, bests.lastRunTicks());
+    EXPECT_TRUE(bests.lastRunWasBest());
+    EXPECT_EQ(levels, bests.runBest());
+
+    world.render();
+    BITMAP* withTime = create_bitmap(480, 320);
+    blit(h.screen(), withTime, 0, 0, 0, 0, 480, 320);
+    world.setBests(nullptr);
+    world.render();
+    int differ = 0;
+    for (int y = 0; y < 320; y++)
+        for (int x = 0; x < 480; x++)
+            if (getpixel(withTime, x, y) != getpixel(h.screen(), x, y)) {
+                differ++;
+                EXPECT_TRUE(x < 260 && y >= 290) << "the time covers the picture at " << x << "," << y;
+            }
+    destroy_bitmap(withTime);
+    EXPECT_GT(differ, 0) << "no time on the victory screen";
+
+    Bests partial("");
+    PlayHarness later(gameDir());
+    later.startLevel(LEVEL_3, ITEM_ROCKETLAUNCHER);
+    const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l3-rocket.txt");
+    for (const auto& run : script.runs)
+        for (int i = 0; i < run.first && later.world().getGameState() == WS_PLAYING; i++) {
+            later.frame(run.second);
+            partial.beforeTick(later.world());
+            later.world().animate();
+            partial.afterTick(later.world());
+        }
+    ASSERT_EQ(WS_YOU_WIN, later.world().getGameState());
+    EXPECT_GT(partial.levelBest(2, ITEM_ROCKETLAUNCHER), 0);
+    EXPECT_EQ(Bests::NONE, partial.lastRunTicks());
+    EXPECT_EQ(Bests::NONE, partial.runBest());
 }
 
 }
