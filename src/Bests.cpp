@@ -84,7 +84,9 @@ int Bests::runBest() const
 void Bests::beforeTick(const World& world)
 {
     const WORLD_STATE state = world.getGameState();
-    counting = state == WS_PLAYING && !world.isPaused() && !world.isHelpShown();
+    if (state == WS_START)
+        untimed = false;
+    counting = state == WS_PLAYING && !world.isPaused() && !world.isHelpShown() && !untimed;
     // A new level starts its clock (a death does not); the first level the
     // run's.
     if (world.getLevelIndex() != timedLevel) {

@@ -36,6 +36,10 @@ public:
     void beforeTick(const World& world);
     void afterTick(const World& world);
 
+    // The game under way was not the player's from its start (a replay that
+    // ended in it): it is not timed, up to the next title.
+    void skipGameUnderWay() { untimed = true; }
+
     // The game has ended: its new bests are saved with its recording. A
     // failed save is one line on stderr; the old best stays as it was.
     void gameEnded(const Recording& game);
@@ -65,6 +69,7 @@ private:
     int levelTicks;
     int runTicks;
     bool runFromFirstLevel;   // a run is timed from level 1 only
+    bool untimed = false;
     int lastRun;
     bool lastRunBest;
 };

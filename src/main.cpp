@@ -322,6 +322,7 @@ void replayFrame()
     if (PLAYBACK->finished()) {
         delete PLAYBACK;
         PLAYBACK = nullptr;
+        BESTS->skipGameUnderWay();
         RECORDER = new Recorder(*WORLD);
     }
 }

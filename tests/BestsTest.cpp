@@ -243,3 +243,16 @@ TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
 }
 
 }
+
+namespace {
+
+// A game the player took over from a replay is not timed, up to the title.
+TEST_F(BestsTest, AGameTakenOverFromAReplayIsNotTimed)
+{
+    Bests bests("");
+    bests.skipGameUnderWay();
+    playLevel1(bests, 0);
+    EXPECT_EQ(Bests::NONE, bests.levelBest(0, ITEM_HOOK));
+}
+
+}
