@@ -48,7 +48,7 @@ const unsigned JUMP = 1u << BUTTON_JUMP;
 
 TitleDemo::TitleDemo(World& title, ImgLib& images, BITMAP* buffer, const std::string& dataFolder)
     : title(title), images(images), buffer(buffer), dataFolder(dataFolder), demo(nullptr), playback(nullptr),
-      idleTicks(0), tickBudget(0), waitForRelease(false)
+      idleTicks(0), tickBudget(0), waitForRelease(false), newPicture(false)
 {
     silence.setMusicMuted(true);
     silence.setFxVolume(0);
@@ -113,6 +113,7 @@ bool TitleDemo::start()
     }
     playback = new Playback(*demo, game);
     tickBudget = 0;
+    newPicture = true;
     return true;
 }
 
@@ -134,7 +135,8 @@ bool TitleDemo::frame(int ticks, bool anyInput)
             return waitForRelease;
         }
         tickBudget += ticks;
-        playback->play(tickBudget);
+        if (playback->play(tickBudget) > 0 || ticks > 0)
+            newPicture = true;
         const WORLD_STATE state = demo->getGameState();
         if (playback->finished() || state == WS_GAME_OVER || state == WS_YOU_WIN || state == WS_QUIT)
             stop();
@@ -161,4 +163,5 @@ void TitleDemo::draw()
         return;
     demo->render();
     title.renderTitlePrompt();
+    newPicture = false;
 }

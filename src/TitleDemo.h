@@ -35,7 +35,11 @@ public:
     // ended it is still down).
     bool frame(int ticks, bool anyInput);
     bool isPlaying() const { return demo != nullptr; }
-    // The demo's picture with the title's prompt over it, into the buffer.
+    // Whether the demo's picture has changed since the last draw (a tick or
+    // a frame of the demo played), so that an unchanged one is not drawn
+    // again; the demo's picture with the title's prompt over it, into the
+    // buffer.
+    bool hasNewPicture() const { return newPicture; }
     void draw();
 
     // The shipped routes as one game from the title to the victory.
@@ -56,6 +60,7 @@ private:
     int idleTicks;
     int tickBudget;
     bool waitForRelease;
+    bool newPicture;
 };
 
 #endif

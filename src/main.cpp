@@ -98,7 +98,10 @@ void showNewPicture()
 {
     // The demo moves every frame; once it is over, the title comes back.
     if (DEMO && DEMO->isPlaying()) {
-        DEMO->draw();
+        if (!DEMO->hasNewPicture() && !DISPLAY.needsPicture())
+            return;
+        if (DEMO->hasNewPicture())
+            DEMO->draw();
         DISPLAY.present(BUFFER);
         demoShown = true;
         return;

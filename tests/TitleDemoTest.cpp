@@ -48,11 +48,14 @@ TEST(TitleDemo, StartsWhenIdleEndsOnAKeyAndLeavesTheTitleAsItWas)
     EXPECT_TRUE(demo.frame(1, false)) << "ten idle seconds";
     ASSERT_TRUE(demo.isPlaying());
 
-    // Well into the first level.
+    // Well into the first level; a frame without a tick has nothing new.
     for (int t = 0; t < 200; t++) {
         title.animate();
         EXPECT_TRUE(demo.frame(1, false));
+        EXPECT_TRUE(demo.hasNewPicture());
         demo.draw();
+        EXPECT_TRUE(demo.frame(0, false));
+        EXPECT_FALSE(demo.hasNewPicture());
     }
     ASSERT_TRUE(demo.isPlaying());
 
