@@ -32,6 +32,14 @@ std::string wholeNumber(const char* value, int min, int max, int& out)
     return "";
 }
 
+std::string fileName(const char* value, std::string& out)
+{
+    if (*value == '\0')
+        return "wants a file name";
+    out = value;
+    return "";
+}
+
 const Option OPTIONS[] = {
     {"--help", "", "show this help and quit",
      [](CommandLine& line, const char*) { line.showHelp = true; return std::string(); }},
@@ -66,6 +74,10 @@ const Option OPTIONS[] = {
              return std::string("wants shovel, rocket or hook");
          return std::string();
      }},
+    {"--record", "FILE", "write each game played to FILE when it ends (a recording)",
+     [](CommandLine& line, const char* value) { return fileName(value, line.recordPath); }},
+    {"--replay", "FILE", "play the recording in FILE back in the window (Esc stops)",
+     [](CommandLine& line, const char* value) { return fileName(value, line.replayPath); }},
 };
 
 const Option* findOption(const std::string& name)
@@ -98,13 +110,16 @@ const char* const FILES_HELP =
     "  $XDG_CONFIG_HOME/pounce/pounce.cfg (else ~/.config/pounce/pounce.cfg)\n"
     "                      settings: window scale and fullscreen, music and effect volumes,\n"
     "                      music muted; kept when changed in the game;\n"
-    "                      [keys] left, right, up, jump, item, pause, restart = a key name\n";
+    "                      [keys] left, right, up, jump, item, pause, restart = a key name\n"
+    "  $XDG_DATA_HOME/pounce/ (else ~/.local/share/pounce/)\n"
+    "                      the player's data: best times and their recordings\n";
 
 const char* const STATUS_HELP =
     "Exit status:\n"
     "  0    quit with Esc or the window's close button\n"
     "  1    the display or the window went away\n"
-    "  2    the command line was not understood, or a level file has faults\n"
+    "  2    the command line was not understood, a level file has faults, or a\n"
+    "       recording to replay is not one of this version of the game\n"
     "  128+N  ended by signal N (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP)\n"
     "  255  the game could not start\n";
 
@@ -147,6 +162,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
             return line;
         }
     }
+    if (!line.recordPath.empty() && !line.replayPath.empty())
+        line.error = "--record and --replay do not go together (a replay is already a recording)";
     return line;
 }
 

@@ -148,7 +148,7 @@ int libraryPoll()
 
 Controls::Controls()
     : padJump(PAD_JUMP_BUTTON), padItem(PAD_ITEM_BUTTON), padPause(PAD_PAUSE_BUTTON),
-      padAnswered(false), pollPads(libraryPoll)
+      padAnswered(false), pollPads(libraryPoll), playingBack(false), playedButtons(0)
 {
     for (int b = 0; b < BINDABLE_BUTTONS; b++)
         bindings[b] = DEFAULT_KEYS[b];
@@ -244,12 +244,32 @@ void Controls::loadBindings(const Settings& settings)
 
 void Controls::read()
 {
+    if (playingBack) {
+        for (int b = 0; b < BUTTON_COUNT; b++)
+            down[b] = (playedButtons & (1u << b)) != 0;
+        return;
+    }
     for (int b = 0; b < BINDABLE_BUTTONS; b++)
         down[b] = key[bindings[b]] != 0;
     down[BUTTON_PAUSE] = down[BUTTON_PAUSE] || key[KEY_PAUSE];
     down[BUTTON_QUIT] = key[KEY_ESC] != 0;
     down[BUTTON_HELP] = key[KEY_F1] != 0;
     readPads();
+}
+
+unsigned Controls::buttonMask() const
+{
+    unsigned mask = 0;
+    for (int b = 0; b < BUTTON_COUNT; b++)
+        if (down[b])
+            mask |= 1u << b;
+    return mask;
+}
+
+void Controls::playBack(bool on, unsigned buttons)
+{
+    playingBack = on;
+    playedButtons = buttons;
 }
 
 bool Controls::isDown(BUTTON button) const

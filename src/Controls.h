@@ -51,6 +51,12 @@ public:
     void read();
     bool isDown(BUTTON button) const;
 
+    // The buttons of the last read as a mask, bit n for button n, for a
+    // recording. A replay puts its recorded buttons in place of the keys and
+    // pads: every read() then gives exactly these, until playBack(false).
+    unsigned buttonMask() const;
+    void playBack(bool on, unsigned buttons = 0);
+
     // Whether a pad answered the last read (no pad, or one unplugged, is no
     // error: the keyboard goes on alone).
     bool padSeen() const { return padAnswered; }
@@ -86,6 +92,8 @@ private:
     bool down[BUTTON_COUNT];
     bool padAnswered;
     PadPoll pollPads;
+    bool playingBack;
+    unsigned playedButtons;
 };
 
 #endif

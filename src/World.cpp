@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include "Bests.h"
 #include "Cat.h"
 #include "Exception.h"
 #include "FXLib.h"
@@ -55,6 +56,12 @@ const int PAUSE_BAND_Y = 120;
 const int PAUSE_BAND_H = 80;
 const char* const PAUSE_TITLE = "PAUSED";
 const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's name
+
+// The best times: below the pre-level prompt and icon, and left of the
+// victory prompt.
+const int PRELEVEL_BEST_Y = 285;
+const int VICTORY_TIME_X = 8;
+const int VICTORY_TIME_Y = 295;
 
 const int PLAYER_ITEM_COUNT = 3;
 
@@ -124,7 +131,7 @@ World::CatLook World::lookOf(const Cat& cat)
             cat.getRopeTarget()};
 }
 
-World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
+World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool seedRandom)
     : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay),
       levelFactory(nullptr), curLevel(nullptr), gameState(WS_SWITCHING), cat(nullptr),
       tickCounter(0), textFont(nullptr), spaceReleased(true), useKeyReleased(true),
@@ -140,7 +147,8 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay)
     if (!fxLib)
         throw Exception("World", "A world without sound is not a real World.");
 
-    srand(static_cast<unsigned>(time(nullptr)));
+    if (seedRandom)
+        srand(static_cast<unsigned>(time(nullptr)));
 
     // The library's font loader cuts the glyphs from the picture without
     // looking at its size, and one of negative size crashes it; such a
@@ -234,8 +242,10 @@ void World::setGameState(WORLD_STATE state)
             result = WS_YOU_WIN;
         } else {
             levelIndex = (levelIndex >= 0 && levelIndex < levelFactory->levelCount() - 1) ? levelIndex + 1 : 0;
-            cat->setCurItem(static_cast<PLAYER_ITEM>(itemChoice == ITEM_RANDOM ? rand() % PLAYER_ITEM_COUNT
-                                                                               : itemChoice));
+            int item = itemChoice;
+            if (item == ITEM_RANDOM)
+                item = (itemSource ? itemSource() : rand()) % PLAYER_ITEM_COUNT;
+            cat->setCurItem(static_cast<PLAYER_ITEM>(item));
             result = WS_PRELEVEL;
         }
         break;
@@ -574,10 +584,40 @@ void World::renderScreen()
     if (gameState == WS_PRELEVEL)
         itemTileset->render_tile(cat->getCurItem(), targetDisplay, ITEM_ICON_X, ITEM_ICON_Y, true);
 
+    if (bests)
+        renderBestTime();
+
     // Beside the title's prompt, clear of the picture above it.
     if (gameState == WS_START && helpHint)
         textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1,
                       "%s", HELP_HINT);
+}
+
+void World::renderBestTime()
+{
+    const int white = makecol(255, 255, 255);
+    if (gameState == WS_PRELEVEL) {
+        const int best = bests->levelBest(levelIndex, cat->getCurItem());
+        if (best != Bests::NONE)
+            textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2, PRELEVEL_BEST_Y, white, -1,
+                                 "Best with this item: %s s", Bests::seconds(best).c_str());
+    } else if (gameState == WS_YOU_WIN && bests->lastRunTicks() != Bests::NONE) {
+        const std::string time = Bests::seconds(bests->lastRunTicks());
+        if (bests->lastRunWasBest())
+            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1,
+                          "Time %s s - a new best!", time.c_str());
+        else
+            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1,
+                          "Time %s s (best %s s)", time.c_str(), Bests::seconds(bests->runBest()).c_str());
+    }
+}
+
+void World::renderTitlePrompt()
+{
+    if (promptShownAt(tickCounter))
+        textprintf_ex(targetDisplay, textFont, TITLE_SCREEN.x, TITLE_SCREEN.y,
+                      makecol(TITLE_SCREEN.grey, TITLE_SCREEN.grey, TITLE_SCREEN.grey), -1, "%s",
+                      TITLE_SCREEN.prompt);
 }
 
 // A board over whatever the screen shows, listing every key in force.

@@ -10,6 +10,7 @@
 #include "Level.h"
 
 #include <vector>
+#include <functional>
 
 struct BITMAP;
 struct FONT;
@@ -19,6 +20,7 @@ class Tileset;
 class LevelFactory;
 class Projectile;
 class SequencedSprite;
+class Bests;
 
 enum WORLD_STATE
 {
@@ -40,7 +42,9 @@ MUSIC_ID tuneFor(WORLD_STATE state, int levelIndex);
 class World
 {
 public:
-    World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay);
+    // seedRandom false leaves the random generator as it is (a second World,
+    // such as the title's demo, must not change the game's item draws).
+    World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool seedRandom = true);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -81,6 +85,14 @@ public:
     // usual random one.
     static const int ITEM_RANDOM = -1;
     void setItemChoice(int item);
+    // Where the item before each level comes from: rand() unless a recorder
+    // or a replay puts its own source in (an empty function: rand() again).
+    void setItemSource(std::function<int()> source) { itemSource = std::move(source); }
+    // The prompt of the title over whatever the buffer shows, when it shows
+    // at this tick (the demo plays under it).
+    void renderTitlePrompt();
+    // The best times the pre-level and victory screens show; none without.
+    void setBests(const Bests* shown) { bests = shown; }
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -125,6 +137,7 @@ private:
     void playInput(bool restartPress);
     void askRestart();
     void renderHelp();
+    void renderBestTime();
     bool pauseKeyDown() const;
     void renderPauseOverlay();
     void playTick();
@@ -158,6 +171,8 @@ private:
     bool helpShown;
     bool helpHint;
     int itemChoice;
+    std::function<int()> itemSource;
+    const Bests* bests = nullptr;
 };
 
 #endif

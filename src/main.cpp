@@ -1,6 +1,7 @@
 // The program shell: brings up the library, the window and the back buffer,
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
+#include "Bests.h"
 #include "CommandLine.h"
 #include "Controls.h"
 #include "DesktopEvents.h"
@@ -9,8 +10,12 @@
 #include "FXLib.h"
 #include "ImgLib.h"
 #include "LevelSource.h"
+#include "Playback.h"
+#include "Recorder.h"
+#include "Recording.h"
 #include "Settings.h"
 #include "SoundKeys.h"
+#include "TitleDemo.h"
 #include "World.h"
 
 #include <allegro.h>
@@ -66,6 +71,17 @@ struct ShellKeys
 };
 ShellKeys heldShellKeys;
 
+// Every game played is recorded into memory; --record writes it out. A
+// --replay plays its recording first and then gives the game to the player.
+Recorder* RECORDER = nullptr;
+Bests* BESTS = nullptr;
+TitleDemo* DEMO = nullptr;
+bool demoShown = false;
+Playback* PLAYBACK = nullptr;
+Recording REPLAYED;
+int replayTicks = 0;
+std::string recordPath;
+
 void releaseShellResources()
 {
     IMG_LIBRARY.unloadAll();
@@ -83,6 +99,22 @@ void releaseShellResources()
 // instead of one per display refresh.
 void showNewPicture()
 {
+    // The demo moves every frame; once it is over, the title comes back.
+    if (DEMO && DEMO->isPlaying()) {
+        if (!DEMO->hasNewPicture() && !DISPLAY.needsPicture())
+            return;
+        if (DEMO->hasNewPicture())
+            DEMO->draw();
+        DISPLAY.present(BUFFER);
+        demoShown = true;
+        return;
+    }
+    if (demoShown) {
+        demoShown = false;
+        WORLD->render();
+        DISPLAY.present(BUFFER);
+        return;
+    }
     const bool newPicture = WORLD->hasNewPicture();
     if (!newPicture && !DISPLAY.needsPicture())
         return;
@@ -191,6 +223,17 @@ void init(const CommandLine& line)
         std::exit(-1);
     }
     applyPlayerSettings();
+    // Times on the player's own levels, or with an item of the player's
+    // choosing, are the session's only: they are not the game's bests.
+    const bool ownGame = !line.levelFiles.empty() || line.item != World::ITEM_RANDOM;
+    BESTS = new Bests(ownGame ? "" : Settings::dataFolder());
+    BESTS->load();
+    WORLD->setBests(BESTS);
+    DEMO = new TitleDemo(*WORLD, IMG_LIBRARY, BUFFER, Settings::dataFolder());
+    if (REPLAYED.empty())
+        RECORDER = new Recorder(*WORLD);
+    else
+        PLAYBACK = new Playback(*WORLD, REPLAYED);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -213,14 +256,83 @@ void init(const CommandLine& line)
     install_int(animate, TICK_MS);
 }
 
-void runPendingTicks()
+int runPendingTicks()
 {
     int due = pendingTicks.exchange(0);
     if (due > MAX_TICKS_IN_A_ROW)
         due = MAX_TICKS_IN_A_ROW;
-    for (int i = 0; i < due && WORLD->getGameState() != WS_QUIT; i++) {
+    int run = 0;
+    for (; run < due && WORLD->getGameState() != WS_QUIT; run++) {
+        BESTS->beforeTick(*WORLD);
         WORLD->animate();
+        BESTS->afterTick(*WORLD);
         DISPLAY.tick();
+    }
+    return run;
+}
+
+// A game that has ended keeps its new bests with its recording, and goes to
+// the --record file, written whole.
+void keepEndedGame()
+{
+    if (!RECORDER || !RECORDER->hasGame())
+        return;
+    const Recording game = RECORDER->takeGame();
+    BESTS->gameEnded(game);
+    std::string error;
+    if (!recordPath.empty() && !game.empty() && !game.save(recordPath, error))
+        std::fprintf(stderr, "pounce: %s\n", error.c_str());
+}
+
+// Any key or pad button down: it ends the title's demo.
+bool anyInputDown()
+{
+    for (int k = 1; k < KEY_MAX; k++)
+        if (key[k])
+            return true;
+    if (num_joysticks > 0 && poll_joystick() == 0)
+        for (int n = 0; n < num_joysticks && n < MAX_JOYSTICKS; n++)
+            for (int b = 0; b < joy[n].num_buttons && b < MAX_JOYSTICK_BUTTONS; b++)
+                if (joy[n].button[b].b)
+                    return true;
+    return false;
+}
+
+// One frame of play: the ticks due, then the player's input, recorded. On
+// the title the demo may take the frame instead; Esc still quits.
+void playFrame(bool focusLost)
+{
+    const int ticks = runPendingTicks();
+    if (!key[KEY_ESC] && DEMO->frame(ticks, anyInputDown()))
+        return;
+    RECORDER->beforeInput();
+    WORLD->userInput();
+    RECORDER->afterInput(ticks, focusLost);
+    keepEndedGame();
+}
+
+// One frame of a replay: the recorded frames the ticks due allow (a frame
+// that waits on more ticks than a stall lets run in a row still comes).
+// Esc stops the replay; once it is over the player plays on.
+void replayFrame()
+{
+    if (key[KEY_ESC]) {
+        WORLD->setGameState(WS_QUIT);
+        return;
+    }
+    const int cap = PLAYBACK->nextTicks() > MAX_TICKS_IN_A_ROW ? PLAYBACK->nextTicks() : MAX_TICKS_IN_A_ROW;
+    replayTicks += pendingTicks.exchange(0);
+    if (replayTicks > cap)
+        replayTicks = cap;
+    const int before = replayTicks;
+    PLAYBACK->play(replayTicks);
+    for (int i = replayTicks; i < before; i++)
+        DISPLAY.tick();
+    if (PLAYBACK->finished()) {
+        delete PLAYBACK;
+        PLAYBACK = nullptr;
+        BESTS->skipGameUnderWay();
+        RECORDER = new Recorder(*WORLD);
     }
 }
 
@@ -262,7 +374,16 @@ void deinit()
 {
     clear_keybuf();
     remove_int(animate);
+    // They hold parts of the World.
+    delete DEMO;
+    DEMO = nullptr;
+    delete PLAYBACK;
+    PLAYBACK = nullptr;
+    delete RECORDER;
+    RECORDER = nullptr;
     delete WORLD;
+    delete BESTS;
+    BESTS = nullptr;
     WORLD = nullptr;
     releaseShellResources();
 }
@@ -270,12 +391,32 @@ void deinit()
 // The close button quits as Esc does; an ending signal too, and the status
 // then tells which signal it was. A window in the background pauses play,
 // which waits for the player to come back.
-void takeDesktopEvents()
+// Answers whether play was paused for a lost focus (a replay plays on: its
+// pauses are the recorded ones).
+bool takeDesktopEvents()
 {
-    if (DesktopEvents::takeFocusLoss())
+    const bool focusLost = DesktopEvents::takeFocusLoss() && !PLAYBACK;
+    if (focusLost)
         WORLD->setPaused(true);
     if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal())
         WORLD->setGameState(WS_QUIT);
+    return focusLost;
+}
+
+// A recording to replay is read before the window opens: one that is not
+// one of this game's is refused with one line.
+bool readReplay(const CommandLine& line)
+{
+    recordPath = line.recordPath;
+    if (line.replayPath.empty())
+        return true;
+    std::string error;
+    if (!Recording::load(line.replayPath, REPLAYED, error) || REPLAYED.empty()) {
+        std::fprintf(stderr, "pounce: cannot replay %s\n",
+                     error.empty() ? (line.replayPath + ": an empty recording").c_str() : error.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Each file compiled into the bytes of its map; false (after one stderr line
@@ -314,21 +455,36 @@ int main(int argc, char** argv)
     std::vector<std::vector<unsigned char>> ownLevels;
     if (!compileOwnLevels(line.levelFiles, ownLevels))
         return EXIT_USAGE;
+    // A recording holds the built-in levels' random items.
+    if ((!line.levelFiles.empty() || line.item != World::ITEM_RANDOM) &&
+        (!line.recordPath.empty() || !line.replayPath.empty())) {
+        std::fprintf(stderr, "pounce: --record and --replay go with the built-in levels and random items, "
+                             "not with --level or --item\n");
+        return EXIT_USAGE;
+    }
+    if (!readReplay(line))
+        return EXIT_USAGE;
 
     init(line);
     WORLD->setOwnLevels(ownLevels);
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
     while (WORLD->getGameState() != WS_QUIT) {
-        takeDesktopEvents();
+        const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
             break;
-        runPendingTicks();
-        WORLD->userInput();
+        if (PLAYBACK)
+            replayFrame();
+        else
+            playFrame(focusLost);
         windowKeys();
         soundKeys.poll();
         showNewPicture();
         vsync();
+    }
+    if (RECORDER) {
+        RECORDER->endOfGame();
+        keepEndedGame();
     }
     deinit();
 

@@ -21,6 +21,7 @@ int keyOf(char letter)
     case 'C': return KEY_C;
     case 'E': return KEY_ESC;
     case 'P': return KEY_P;
+    case 'X': return KEY_R;
     default: return -1;
     }
 }

@@ -10,7 +10,8 @@
 //     1 RS        Right and Space for one tick
 //     5 -         no key for 5 ticks
 //
-// Keys: L Left, R Right, U Up, S Space, C the item key, E Esc, P pause.
+// Keys: L Left, R Right, U Up, S Space, C the item key, E Esc, P pause,
+// X restart.
 //
 // Gamepads are written the same way: plugPad() makes the library's joy[] and
 // num_joysticks show a pad (its poll answering as pollAnswer says), and

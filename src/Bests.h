@@ -1,0 +1,77 @@
+// The player's best times: each level's with each item (ticks from the
+// level's start to its exit, pauses and help left out, deaths counted) and
+// the whole run's from level 1 to victory (its levels' times together). The
+// shell times the game it plays tick by tick; when the game ends, every new
+// best is saved in the data folder with the game's recording:
+// bests.cfg ([bests] l1-hook = ticks ..., run = ticks) and best-l1-hook.rec,
+// best-run.rec. Owns its table; reads the World only while timing.
+#ifndef POUNCE_BESTS_H
+#define POUNCE_BESTS_H
+
+#include "Recording.h"
+#include "Settings.h"
+#include "World.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+class Bests
+{
+public:
+    static constexpr int NONE = 0;
+
+    // folder "" keeps the bests of this session only.
+    explicit Bests(const std::string& folder);
+    // Reads bests.cfg; a missing file is no best yet, a garbled or unreadable
+    // one says so in one line and counts as none.
+    void load();
+
+    // The best ticks, or NONE.
+    int levelBest(int levelIndex, int item) const;
+    int runBest() const;
+
+    // Around every tick of the game the player plays (never a replay's or the
+    // title demo's).
+    void beforeTick(const World& world);
+    void afterTick(const World& world);
+
+    // The game under way was not the player's from its start (a replay that
+    // ended in it): it is not timed, up to the next title.
+    void skipGameUnderWay() { untimed = true; }
+
+    // The game has ended: its new bests are saved with its recording. A
+    // failed save is one line on stderr; the old best stays as it was.
+    void gameEnded(const Recording& game);
+
+    // The last run to victory: its ticks (NONE before one) and whether it
+    // was a new best.
+    int lastRunTicks() const { return lastRun; }
+    bool lastRunWasBest() const { return lastRunBest; }
+
+    // "13.7": ticks of 50 ms as seconds with one decimal.
+    static std::string seconds(int ticks);
+    // "l1-hook" and "run": the names in bests.cfg and of the recordings.
+    static std::string levelKey(int levelIndex, int item);
+    static const char* const RUN_KEY;
+
+private:
+    int best(const std::string& key) const;
+
+    std::string folder;
+    Settings table;
+    std::map<std::string, int> times;   // read from the table once
+    std::set<std::string> unsaved;
+    // The game being timed.
+    bool counting;
+    int timedLevel;
+    int timedItem;
+    int levelTicks;
+    int runTicks;
+    bool runFromFirstLevel;   // a run is timed from level 1 only
+    bool untimed = false;
+    int lastRun;
+    bool lastRunBest;
+};
+
+#endif

@@ -1,0 +1,74 @@
+#include "Recorder.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool endsAGame(WORLD_STATE state)
+{
+    return state == WS_GAME_OVER || state == WS_YOU_WIN || state == WS_QUIT;
+}
+
+}
+
+Recorder::Recorder(World& world)
+    : world(world), recording(false), ended(false), stateBefore(WS_START)
+{
+    // The game's own draw, kept for the recording.
+    world.setItemSource([this]() {
+        const int item = std::rand() % 3;
+        current.addDraw(item);
+        return item;
+    });
+}
+
+Recorder::~Recorder()
+{
+    world.setItemSource(nullptr);
+}
+
+void Recorder::beforeInput()
+{
+    stateBefore = world.getGameState();
+    // On the title a new game may start with this input: it starts afresh,
+    // with the item its first Space draws.
+    if (stateBefore == WS_START && !recording)
+        current.clear();
+}
+
+void Recorder::afterInput(int ticksRun, bool focusLost)
+{
+    const WORLD_STATE now = world.getGameState();
+    const unsigned buttons = world.getControls().buttonMask();
+    if (!recording) {
+        if (stateBefore != WS_START || now == WS_START || now == WS_QUIT)
+            return;
+        recording = true;
+        // The title's ticks before it do not matter to the game.
+        current.addFrame(0, buttons);
+        return;
+    }
+    current.addFrame(ticksRun, buttons | (focusLost ? Recording::FOCUS_LOST : 0));
+    if (endsAGame(stateBefore) || endsAGame(now) || now == WS_START)
+        finish();
+}
+
+void Recorder::endOfGame()
+{
+    if (recording)
+        finish();
+}
+
+void Recorder::finish()
+{
+    recording = false;
+    ended = true;
+}
+
+Recording Recorder::takeGame()
+{
+    ended = false;
+    Recording game = current;
+    current.clear();
+    return game;
+}

@@ -1,0 +1,349 @@
+#include "Recording.h"
+
+#include "Controls.h"
+#include "ImgLib.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+// The text file, one line each:
+//
+//     pounce-recording 1          the format's name and version
+//     levels 3f9a0c2e71d4b856     the levels' fingerprint
+//     items hook rocket           the items handed out, in order
+//     ticks 5423                  the ticks and frames of all runs together
+//     frames 16012
+//     12 1 R                      runs: <frames> <ticks before each> <buttons>
+//     3 0 RS
+//     ...
+//     end
+//
+// Buttons are letters: L left, R right, U up, S jump, C item, P pause,
+// X restart, E quit, H help, F the window lost the focus; "-" for none.
+namespace {
+
+const char* const MAGIC = "pounce-recording";
+const char BUTTON_LETTERS[] = "LRUSCPXEH";   // in the order of the buttons
+const char FOCUS_LETTER = 'F';
+const char* const ITEM_NAMES[] = {"shovel", "rocket", "hook"};
+const int ITEM_COUNT = 3;
+// A recording file is a few megabytes at the very most.
+const long LARGEST_FILE = 64L * 1024 * 1024;
+
+// The files the levels are built from (see LevelFactory and Tileset).
+const char* const LEVEL_DATA_FILES[] = {"res\\l1.map", "res\\l2.map", "res\\l3.map", "res\\tileflag.tsf"};
+
+std::string hex16(std::uint64_t value)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+int itemNamed(const std::string& name)
+{
+    for (int i = 0; i < ITEM_COUNT; i++)
+        if (name == ITEM_NAMES[i])
+            return i;
+    return -1;
+}
+
+// A whole number of the line, nothing after it.
+bool readNumber(std::istringstream& fields, long min, long max, long& value)
+{
+    std::string word;
+    if (!(fields >> word) || word.empty() || word.size() > 12)
+        return false;
+    for (char c : word)
+        if (c < '0' || c > '9')
+            return false;
+    value = std::stol(word);
+    return value >= min && value <= max;
+}
+
+}
+
+const unsigned Recording::FOCUS_LOST = 1u << BUTTON_COUNT;
+
+Recording::Recording() : Recording(levelFingerprint()) {}
+
+Recording::Recording(const std::string& fingerprint)
+    : fingerprint(fingerprint), ticks(0), frames(0), full(false)
+{
+}
+
+void Recording::clear()
+{
+    draws.clear();
+    runs.clear();
+    ticks = 0;
+    frames = 0;
+    full = false;
+}
+
+void Recording::addDraw(int item)
+{
+    if (draws.size() < MAX_DRAWS)
+        draws.push_back(item);
+}
+
+bool Recording::addFrame(int frameTicks, unsigned buttons)
+{
+    if (full)
+        return false;
+    const bool joins = !runs.empty() && runs.back().ticks == frameTicks && runs.back().buttons == buttons;
+    if ((!joins && runs.size() >= MAX_RUNS) || ticks + frameTicks > MAX_TICKS) {
+        full = true;
+        std::fprintf(stderr, "pounce: this game is too long to record; the recording stops here\n");
+        return false;
+    }
+    if (joins)
+        runs.back().frames++;
+    else
+        runs.push_back({1, frameTicks, buttons});
+    ticks += frameTicks;
+    frames++;
+    return true;
+}
+
+std::string Recording::buttonLetters(unsigned buttons)
+{
+    std::string letters;
+    for (int b = 0; b < BUTTON_COUNT; b++)
+        if (buttons & (1u << b))
+            letters += BUTTON_LETTERS[b];
+    if (buttons & FOCUS_LOST)
+        letters += FOCUS_LETTER;
+    return letters.empty() ? "-" : letters;
+}
+
+bool Recording::letterButtons(const std::string& letters, unsigned& buttons)
+{
+    buttons = 0;
+    if (letters == "-")
+        return true;
+    if (letters.empty())
+        return false;
+    for (char c : letters) {
+        const char* at = c ? std::strchr(BUTTON_LETTERS, c) : nullptr;
+        if (at)
+            buttons |= 1u << (at - BUTTON_LETTERS);
+        else if (c == FOCUS_LETTER)
+            buttons |= FOCUS_LOST;
+        else
+            return false;
+    }
+    return true;
+}
+
+std::string Recording::toText() const
+{
+    std::ostringstream out;
+    out << MAGIC << ' ' << FORMAT_VERSION << '\n' << "levels " << fingerprint << '\n' << "items";
+    for (int item : draws)
+        out << ' ' << (item >= 0 && item < ITEM_COUNT ? ITEM_NAMES[item] : "?");
+    out << '\n' << "ticks " << ticks << '\n' << "frames " << frames << '\n';
+    for (const Run& run : runs)
+        out << run.frames << ' ' << run.ticks << ' ' << buttonLetters(run.buttons) << '\n';
+    out << "end\n";
+    return out.str();
+}
+
+bool Recording::fromText(const std::string& text, const std::string& expectedFingerprint, Recording& out,
+                         std::string& error)
+{
+    out = Recording(expectedFingerprint);
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    const auto fail = [&](const std::string& why) {
+        out = Recording(expectedFingerprint);
+        error = number ? "line " + std::to_string(number) + ": " + why : why;
+        return false;
+    };
+    const auto next = [&](std::istringstream& fields, const char* word) {
+        if (!std::getline(lines, line))
+            return false;
+        number++;
+        fields.clear();
+        fields.str(line);
+        std::string first;
+        return static_cast<bool>(fields >> first) && first == word;
+    };
+
+    std::istringstream fields;
+    long value = 0;
+    if (!next(fields, MAGIC))
+        return fail("not a Pounce recording");
+    if (!readNumber(fields, 0, 1000000, value) || value != FORMAT_VERSION)
+        return fail("made by another version of Pounce (format " + line.substr(std::strlen(MAGIC)) +
+                    ", this one reads " + std::to_string(FORMAT_VERSION) + ")");
+    std::string print;
+    if (!next(fields, "levels") || !(fields >> print))
+        return fail("the levels' fingerprint is missing");
+    if (print != expectedFingerprint)
+        return fail("made on other levels than these");
+
+    if (!next(fields, "items"))
+        return fail("the items are missing");
+    std::string name;
+    while (fields >> name) {
+        const int item = itemNamed(name);
+        if (item < 0 || out.draws.size() >= MAX_DRAWS)
+            return fail(item < 0 ? "'" + name + "' is no item" : "too many items");
+        out.draws.push_back(item);
+    }
+
+    long wantTicks = 0;
+    long wantFrames = 0;
+    if (!next(fields, "ticks") || !readNumber(fields, 0, MAX_TICKS, wantTicks))
+        return fail("the count of ticks is missing or wrong");
+    if (!next(fields, "frames") || !readNumber(fields, 0, MAX_TICKS * MAX_TICKS_PER_FRAME, wantFrames))
+        return fail("the count of frames is missing or wrong");
+
+    while (true) {
+        if (!std::getline(lines, line))
+            return fail("cut short: no end line");
+        number++;
+        fields.clear();
+        fields.str(line);
+        std::string first;
+        fields >> first;
+        if (first == "end")
+            break;
+        fields.clear();
+        fields.str(line);
+        long frames = 0;
+        long runTicks = 0;
+        std::string letters;
+        unsigned buttons = 0;
+        std::string extra;
+        if (!readNumber(fields, 1, wantFrames, frames) || !readNumber(fields, 0, MAX_TICKS_PER_FRAME, runTicks) ||
+            !(fields >> letters) || !letterButtons(letters, buttons) || (fields >> extra))
+            return fail("expected '<frames> <ticks> <buttons>'");
+        if (out.runs.size() >= MAX_RUNS || out.frames + frames > wantFrames ||
+            out.ticks + frames * runTicks > wantTicks)
+            return fail("more frames or ticks than the counts say");
+        out.runs.push_back({frames, static_cast<int>(runTicks), buttons});
+        out.frames += frames;
+        out.ticks += frames * runTicks;
+    }
+    if (out.frames != wantFrames || out.ticks != wantTicks)
+        return fail("fewer frames or ticks than the counts say");
+    if (std::getline(lines, line) && line.find_first_not_of(" \t\r\n") != std::string::npos) {
+        number++;
+        return fail("something after the end line");
+    }
+    error.clear();
+    return true;
+}
+
+bool Recording::save(const std::string& path, std::string& error) const
+{
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << toText();
+        file.flush();
+        if (!file) {
+            error = "recording not saved: " + path + " cannot be written (" + std::strerror(errno) + ")";
+            file.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "recording not saved: " + path + " cannot be written (" + std::strerror(errno) + ")";
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Recording::load(const std::string& path, Recording& out, std::string& error)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size > LARGEST_FILE) {
+        error = path + ": not a Pounce recording";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    if (!fromText(text.str(), levelFingerprint(), out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+// FNV-1a over each file's bytes, its length between them, so that a byte
+// moved from one file to the next changes it too. A missing file counts as
+// empty: such levels do not load anyway.
+std::string Recording::levelFingerprint()
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (const char* name : LEVEL_DATA_FILES) {
+        std::ifstream file(ImgLib::localPath(name), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (char c : bytes)
+            mix(static_cast<unsigned char>(c));
+        for (int shift = 0; shift < 32; shift += 8)
+            mix(static_cast<unsigned char>(bytes.size() >> shift));
+    }
+    return hex16(hash);
+}
+
+RecordingCursor::RecordingCursor(const Recording& recording)
+    : recording(recording), run(0), frameInRun(0), draw(0)
+{
+}
+
+bool RecordingCursor::atEnd() const
+{
+    return run >= recording.getRuns().size();
+}
+
+int RecordingCursor::nextTicks() const
+{
+    return recording.getRuns()[run].ticks;
+}
+
+unsigned RecordingCursor::nextButtons() const
+{
+    return recording.getRuns()[run].buttons;
+}
+
+void RecordingCursor::advance()
+{
+    if (atEnd())
+        return;
+    if (++frameInRun >= recording.getRuns()[run].frames) {
+        run++;
+        frameInRun = 0;
+    }
+}
+
+int RecordingCursor::nextDraw()
+{
+    const std::vector<int>& draws = recording.getDraws();
+    return draw < draws.size() ? draws[draw++] : 0;
+}

@@ -1,0 +1,167 @@
+#include "TitleDemo.h"
+
+#include "Cat.h"
+#include "Controls.h"
+#include "Playback.h"
+#include "World.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The routes of the shipped game and the items they were found with.
+struct Route
+{
+    const char* file;
+    PLAYER_ITEM item;
+};
+const Route SHIPPED_ROUTES[] = {
+    {"res/demos/l1-hook.txt", ITEM_HOOK},
+    {"res/demos/l2-shovel.txt", ITEM_SHOVEL},
+    {"res/demos/l3-rocket.txt", ITEM_ROCKETLAUNCHER},
+};
+
+// A route's letters (L R U S C, "-") as buttons.
+bool routeButtons(const std::string& letters, unsigned& buttons)
+{
+    buttons = 0;
+    for (char c : letters) {
+        const char* const known = "LRUSC";
+        const BUTTON order[] = {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_UP, BUTTON_JUMP, BUTTON_ITEM};
+        bool found = c == '-';
+        for (int i = 0; i < 5; i++)
+            if (c == known[i]) {
+                buttons |= 1u << order[i];
+                found = true;
+            }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+const unsigned JUMP = 1u << BUTTON_JUMP;
+
+}
+
+TitleDemo::TitleDemo(World& title, ImgLib& images, BITMAP* buffer, const std::string& dataFolder)
+    : title(title), images(images), buffer(buffer), dataFolder(dataFolder), demo(nullptr), playback(nullptr),
+      idleTicks(0), tickBudget(0), waitForRelease(false), newPicture(false)
+{
+    silence.setMusicMuted(true);
+    silence.setFxVolume(0);
+}
+
+TitleDemo::~TitleDemo()
+{
+    stop();
+    silence.unloadAll();
+}
+
+// One tick per route line, as the routes were proven: the title's Space, a
+// tick, the pre-level's Space, a tick, the route, two ticks for its last keys
+// to act; the items in the order of the routes.
+bool TitleDemo::shippedGame(Recording& out)
+{
+    out.clear();
+    out.addFrame(0, JUMP);
+    for (const Route& route : SHIPPED_ROUTES) {
+        std::ifstream file(route.file);
+        if (!file)
+            return false;
+        out.addDraw(route.item);
+        out.addFrame(1, 0);
+        out.addFrame(1, JUMP);
+        out.addFrame(1, 0);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.find('#') != std::string::npos)
+                line.erase(line.find('#'));
+            std::istringstream fields(line);
+            int ticks = 0;
+            std::string letters = "-";
+            if (!(fields >> ticks))
+                continue;
+            fields >> letters;
+            unsigned buttons = 0;
+            if (ticks < 0 || !routeButtons(letters, buttons))
+                return false;
+            for (int t = 0; t < ticks; t++)
+                out.addFrame(1, buttons);
+        }
+        out.addFrame(1, 0);
+        out.addFrame(1, 0);
+    }
+    return true;
+}
+
+bool TitleDemo::start()
+{
+    std::string error;
+    Recording best;
+    if (!dataFolder.empty() && Recording::load(dataFolder + "/best-run.rec", best, error))
+        game = best;
+    else if (!shippedGame(game))
+        return false;
+    try {
+        demo = new World(&images, &silence, buffer, false);
+    } catch (...) {
+        demo = nullptr;
+        return false;
+    }
+    playback = new Playback(*demo, game);
+    tickBudget = 0;
+    newPicture = true;
+    return true;
+}
+
+void TitleDemo::stop()
+{
+    delete playback;
+    playback = nullptr;
+    delete demo;
+    demo = nullptr;
+    idleTicks = 0;
+}
+
+bool TitleDemo::frame(int ticks, bool anyInput)
+{
+    if (demo) {
+        if (anyInput || title.getGameState() != WS_START) {
+            stop();
+            waitForRelease = anyInput;
+            return waitForRelease;
+        }
+        tickBudget += ticks;
+        if (playback->play(tickBudget) > 0 || ticks > 0)
+            newPicture = true;
+        const WORLD_STATE state = demo->getGameState();
+        if (playback->finished() || state == WS_GAME_OVER || state == WS_YOU_WIN || state == WS_QUIT)
+            stop();
+        return true;
+    }
+    if (waitForRelease) {
+        waitForRelease = anyInput;
+        return waitForRelease;
+    }
+    if (title.getGameState() != WS_START || title.isHelpShown() || anyInput) {
+        idleTicks = 0;
+        return false;
+    }
+    idleTicks += ticks;
+    if (idleTicks < IDLE_TICKS)
+        return false;
+    idleTicks = 0;
+    return start();
+}
+
+void TitleDemo::draw()
+{
+    if (!demo)
+        return;
+    demo->render();
+    title.renderTitlePrompt();
+    newPicture = false;
+}

@@ -1,0 +1,214 @@
+// A game recorded while it is played plays back with every frame the same:
+// the whole game from the title through a restart (a death), the three
+// levels and their changes to the victory screen, at one, three and seven
+// input frames per tick, recorded by the game's Recorder, written to text,
+// read back and played by Playback into a World seeded differently.
+#include "PlayHarness.h"
+#include "Playback.h"
+#include "Recorder.h"
+#include "Recording.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string gameDir()
+{
+    return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
+}
+
+const char* itemName(PLAYER_ITEM item)
+{
+    switch (item) {
+    case ITEM_SHOVEL: return "shovel";
+    case ITEM_ROCKETLAUNCHER: return "rocket";
+    case ITEM_HOOK: return "hook";
+    }
+    return "none";
+}
+
+std::string hashOf(BITMAP* picture)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const int rowBytes = picture->w * ((bitmap_color_depth(picture) + 7) / 8);
+    for (int y = 0; y < picture->h; y++)
+        for (int i = 0; i < rowBytes; i++) {
+            hash ^= picture->line[y][i];
+            hash *= 1099511628211ull;
+        }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// Plays like the game's loop: per tick the tick, then framesPerTick input
+// frames, each drawn and hashed. The script's keys go down in the last frame
+// before the tick (so that every tick sees the keys the script gives it).
+class RecordedPlay
+{
+public:
+    RecordedPlay(PlayHarness& h, int framesPerTick) : h(h), recorder(h.world()), framesPerTick(framesPerTick) {}
+
+    void tick(const std::string& keys)
+    {
+        for (int f = 0; f < framesPerTick; f++) {
+            const int ticks = f == 0 && started ? 1 : 0;
+            for (int t = 0; t < ticks; t++)
+                h.world().animate();
+            recorder.beforeInput();
+            h.frame(f == framesPerTick - 1 ? keys : held);
+            recorder.afterInput(ticks, false);
+            started = true;
+            if (firstRecorded < 0 && h.world().getGameState() != WS_START)
+                firstRecorded = static_cast<long>(hashes.size());
+            h.world().render();
+            hashes.push_back(hashOf(h.screen()));
+        }
+        held = keys;
+    }
+    void ticks(int n, const std::string& keys)
+    {
+        for (int i = 0; i < n; i++)
+            tick(keys);
+    }
+    // A level's proven script, until the game leaves play.
+    void level(LEVEL_ENUM level)
+    {
+        const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l" +
+                                                     std::to_string(level + 1) + "-" +
+                                                     itemName(h.cat().getCurItem()) + ".txt");
+        for (const auto& run : script.runs)
+            for (int i = 0; i < run.first && h.world().getGameState() == WS_PLAYING; i++)
+                tick(run.second);
+        // The script's last keys act in the tick after them.
+        for (int i = 0; i < 2 && h.world().getGameState() == WS_PLAYING; i++)
+            tick("");
+    }
+
+    PlayHarness& h;
+    Recorder recorder;
+    int framesPerTick;
+    bool started = false;
+    std::string held;   // the keys of the frames before the last
+    long firstRecorded = -1;   // the frame of the title's Space
+    std::vector<std::string> recordedHashes() const
+    {
+        return std::vector<std::string>(hashes.begin() + firstRecorded, hashes.end());
+    }
+    std::vector<std::string> hashes;
+};
+
+// The frames of the recording played back, as the play above hashes them:
+// only the frames from the title's Space on are recorded.
+std::vector<std::string> playBack(const Recording& recording, unsigned seed, WORLD_STATE& end)
+{
+    PlayHarness h(gameDir(), seed);
+    std::vector<std::string> hashes;
+    {
+        Playback playback(h.world(), recording);
+        while (!playback.finished()) {
+            playback.playFrame();
+            h.world().render();
+            hashes.push_back(hashOf(h.screen()));
+        }
+    }
+    end = h.world().getGameState();
+    return hashes;
+}
+
+Recording throughText(const Recording& recording)
+{
+    Recording read;
+    std::string error;
+    EXPECT_TRUE(Recording::fromText(recording.toText(), Recording::levelFingerprint(), read, error)) << error;
+    return read;
+}
+
+// The recording ends with the frame that ended the game.
+void expectSameFrames(const std::vector<std::string>& recorded, const std::vector<std::string>& played)
+{
+    ASSERT_LE(played.size(), recorded.size());
+    for (std::size_t f = 0; f < played.size(); f++)
+        ASSERT_EQ(recorded[f], played[f]) << "first different frame: " << f;
+}
+
+const int FRAMES_PER_TICK[] = {1, 3, 7};
+
+TEST(RecordedGame, AWholeGameToVictoryPlaysBackFrameForFrame)
+{
+    for (int framesPerTick : FRAMES_PER_TICK) {
+        SCOPED_TRACE(std::to_string(framesPerTick) + " frames per tick");
+        PlayHarness h(gameDir(), 25);
+        RecordedPlay play(h, framesPerTick);
+        play.ticks(3, "");
+        play.tick("S");
+        play.tick("");
+        // The proven routes are proven at one frame per tick; at more, the
+        // game goes wherever they lead it, through levels or deaths.
+        for (int n = 0; n < 3 && h.world().getGameState() == WS_PRELEVEL; n++) {
+            play.tick("S");
+            play.tick("");
+            play.level(static_cast<LEVEL_ENUM>(n));
+        }
+        if (framesPerTick == 1) {
+            ASSERT_EQ(WS_YOU_WIN, h.world().getGameState());
+        }
+        const WORLD_STATE reached = h.world().getGameState();
+        play.ticks(2, "E");
+        ASSERT_EQ(WS_QUIT, h.world().getGameState());
+        play.recorder.endOfGame();
+        ASSERT_TRUE(play.recorder.hasGame());
+        const Recording recording = throughText(play.recorder.takeGame());
+        if (framesPerTick == 1) {
+            EXPECT_EQ(3u, recording.getDraws().size());
+        }
+
+        WORLD_STATE end = WS_START;
+        const std::vector<std::string> played = playBack(recording, 7, end);
+        // The recorded Esc is not played: the last picture stays on screen.
+        EXPECT_EQ(reached, end);
+        EXPECT_EQ(recording.totalFrames(), static_cast<long>(played.size()));
+        expectSameFrames(play.recordedHashes(), played);
+    }
+}
+
+// Deaths (a fall off the level's route and restarts) to the game over, which
+// ends the recording; the random draws of a playback are the recorded ones,
+// never rand()'s.
+TEST(RecordedGame, DeathsToTheGameOverPlayBackFrameForFrame)
+{
+    for (int framesPerTick : FRAMES_PER_TICK) {
+        SCOPED_TRACE(std::to_string(framesPerTick) + " frames per tick");
+        PlayHarness h(gameDir(), 3);
+        RecordedPlay play(h, framesPerTick);
+        play.tick("S");
+        play.tick("");
+        play.tick("S");
+        for (int life = 0; life < 3; life++) {
+            play.ticks(15, life == 1 ? "RS" : "R");
+            play.tick("X");
+            play.ticks(40, "L");
+        }
+        ASSERT_EQ(WS_GAME_OVER, h.world().getGameState());
+        ASSERT_TRUE(play.recorder.hasGame());
+        const Recording recording = throughText(play.recorder.takeGame());
+
+        std::srand(11);
+        const int expected = std::rand();
+        WORLD_STATE end = WS_START;
+        const std::vector<std::string> played = playBack(recording, 11, end);   // the harness seeds 11 again
+        EXPECT_EQ(WS_GAME_OVER, end);
+        EXPECT_EQ(expected, std::rand());
+        EXPECT_EQ(recording.totalFrames(), static_cast<long>(played.size()));
+        expectSameFrames(play.recordedHashes(), played);
+    }
+}
+
+}

@@ -1,0 +1,111 @@
+# Recorded runs in the real game: the title's demo after idle seconds,
+# gone at once on any key; a game played with --record is written
+# when it ends; --replay plays it back in the window to the same picture;
+# a recording that is not one of this game is refused before any window
+# opens, with one line and status 2.
+source "$(dirname "$0")/lib.sh"
+
+LIVES_REGION=120x40+0+0   # the lives icons at the top left of the play view
+
+# run_game <dir> <args...>: the game in the background with these options.
+run_game() {
+  local dir=$1; shift
+  keep_game_stderr
+  (cd "$dir" && exec "$POUNCE_BIN" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+  GAME_PID=$!
+}
+
+dir=$(make_game_dir)
+
+# Refused before the window opens: no display is needed to say so.
+printf 'pounce-recording 1\nlevels 0000000000000000\nitems\nticks 0\nframes 0\nend\n' >"$E2E_TMP/foreign.rec"
+printf 'not a recording\n' >"$E2E_TMP/garbled.rec"
+for bad in foreign garbled missing; do
+  set +e
+  (cd "$dir" && env -u DISPLAY "$POUNCE_BIN" --replay "$E2E_TMP/$bad.rec") >"$E2E_TMP/bad.out" 2>"$E2E_TMP/bad.err"
+  status=$?
+  set -e
+  [ "$status" = 2 ] || fail "$bad recording: status $status, not 2"
+  [ "$(wc -l <"$E2E_TMP/bad.err")" = 1 ] || fail "$bad recording: not one line: $(cat "$E2E_TMP/bad.err")"
+  grep -q "cannot replay" "$E2E_TMP/bad.err" || fail "$bad recording: $(cat "$E2E_TMP/bad.err")"
+done
+pass "a foreign, garbled or missing recording is refused with one line and status 2"
+
+# Best times of level 1 with every item, as if played before.
+mkdir -p "$XDG_DATA_HOME/pounce"
+printf '[bests]\nl1-shovel = 301\nl1-rocket = 301\nl1-hook = 301\n' >"$XDG_DATA_HOME/pounce/bests.cfg"
+
+start_xvfb
+run_game "$dir" --record "$E2E_TMP/run.rec"
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+press space
+sleep 0.5
+shot "$win" "$E2E_TMP/prelevel.png"
+"$CONVERT" "$dir/res/prelevel.bmp" "$E2E_TMP/prelevel-picture.png"
+[ "$(differ "$E2E_TMP/prelevel.png" "$E2E_TMP/prelevel-picture.png" 480x155+0+0)" = 0 ] ||
+  fail "the pre-level picture is covered"
+[ "$(differ "$E2E_TMP/prelevel.png" "$E2E_TMP/prelevel-picture.png" 480x14+0+283)" != 0 ] ||
+  fail "no best time below the pre-level prompt"
+pass "the pre-level screen shows the level's best time with the item, below its picture"
+press space
+xdotool keydown Right; sleep 1.2; xdotool keyup Right
+press r                     # a restart: the cat dies and the level starts again
+sleep 2.5
+xdotool keydown Right; sleep 0.8; xdotool keyup Right
+press space
+sleep 1.5
+shot "$win" "$E2E_TMP/played.png"
+press Escape
+wait_game 20
+[ "$GAME_STATUS" = 0 ] || fail "the recorded game ended with status $GAME_STATUS"
+[ -s "$E2E_TMP/run.rec" ] || fail "no recording written"
+[ "$(head -n1 "$E2E_TMP/run.rec")" = "pounce-recording 1" ] || fail "not a recording: $(head -n3 "$E2E_TMP/run.rec")"
+[ ! -e "$E2E_TMP/run.rec.new" ] || fail "the temporary file was left behind"
+pass "--record writes the game when it ends"
+
+ticks=$(awk '$1 == "ticks" { print $2 }' "$E2E_TMP/run.rec")
+run_game "$dir" --replay "$E2E_TMP/run.rec"
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+# The replay takes as many ticks as the game did (50 ms each), then stays.
+sleep $(( ticks / 20 + 3 ))
+kill -0 "$GAME_PID" 2>/dev/null || fail "the replay ended the game"
+shot "$win" "$E2E_TMP/replayed.png"
+[ "$(differ "$E2E_TMP/played.png" "$E2E_TMP/replayed.png" "$LIVES_REGION")" = 0 ] ||
+  fail "the replay lost another number of lives"
+# Only the idle cat's own animation may differ from the picture of the game.
+changed=$(differ "$E2E_TMP/played.png" "$E2E_TMP/replayed.png")
+[ "$changed" -lt 1500 ] || fail "the replay ended elsewhere: $changed pixels differ"
+pass "--replay reaches the picture the game was left at ($changed pixels of the idle cat differ)"
+
+press Escape
+wait_game 20
+[ "$GAME_STATUS" = 0 ] || fail "Esc did not end the replay: status $GAME_STATUS"
+pass "Esc ends the replay"
+
+# The title's demo: after ten idle seconds the game plays itself under the
+# prompt; any key brings the title back at once, and not a game.
+"$CONVERT" "$dir/res/start.bmp" "$E2E_TMP/start.png"
+run_game "$dir"
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+sleep 1
+shot "$win" "$E2E_TMP/title.png"
+[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "no title to start with"
+demo=no
+for _ in $(seq 40); do
+  sleep 0.5
+  shot "$win" "$E2E_TMP/demo.png"
+  if [ "$(differ "$E2E_TMP/demo.png" "$E2E_TMP/start.png" 480x290+0+0)" != 0 ]; then demo=yes; break; fi
+done
+[ "$demo" = yes ] || fail "no demo after 20 idle seconds"
+pass "the title plays its demo after idle seconds"
+press shift
+sleep 0.3
+shot "$win" "$E2E_TMP/back.png"
+[ "$(differ "$E2E_TMP/back.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "a key did not bring the title back"
+pass "a key ends the demo and the title is back"
+press Escape
+wait_game 20
+[ "$GAME_STATUS" = 0 ] || fail "Esc on the title after the demo: status $GAME_STATUS"
