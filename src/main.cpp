@@ -1,12 +1,14 @@
 // The program shell: brings up the library, the window and the back buffer,
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
+#include "BackgroundThread.h"
 #include "CommandLine.h"
 #include "Controls.h"
 #include "DesktopEvents.h"
 #include "Display.h"
 #include "Exception.h"
 #include "FXLib.h"
+#include "FramePacer.h"
 #include "ImgLib.h"
 #include "Settings.h"
 #include "SoundKeys.h"
@@ -77,15 +79,16 @@ void releaseShellResources()
 // An unchanged picture is neither drawn nor copied again: the window keeps
 // showing it. On the title screen that leaves a new picture only when the
 // prompt blinks, in play one per tick and per key that changes the play view,
-// instead of one per display refresh.
-void showNewPicture()
+// instead of one per display refresh. True when a picture went to the window.
+bool showNewPicture()
 {
     const bool newPicture = WORLD->hasNewPicture();
     if (!newPicture && !DISPLAY.needsPicture())
-        return;
+        return false;
     if (newPicture)
         WORLD->render();
     DISPLAY.present(BUFFER);
+    return true;
 }
 
 // Every picture is loaded through a temporary copy in its file's depth. When
@@ -155,6 +158,7 @@ void openWindow(const CommandLine& line)
 void init(const CommandLine& line)
 {
     keepLargeBlocksApart();
+    BackgroundThread::replaceLibraryThread();
     if (allegro_init() != 0) {
         // Without a system driver every later call of the library would crash.
         std::fprintf(stderr, "pounce: the game library could not start: %s\n",
@@ -200,7 +204,7 @@ void init(const CommandLine& line)
 
     // Quietly, and never fatal: without a sound device the game plays silently.
     FX_LIB.startSound();
-    install_timer();
+    FramePacer::start(install_timer() == 0);
     install_keyboard();
     // No gamepad is the usual case, not a fault: the keyboard is enough.
     install_joystick(JOY_TYPE_AUTODETECT);
@@ -258,6 +262,7 @@ void windowKeys()
 void deinit()
 {
     clear_keybuf();
+    FramePacer::stop();
     remove_int(animate);
     delete WORLD;
     WORLD = nullptr;
@@ -297,8 +302,7 @@ int main(int argc, char** argv)
         WORLD->userInput();
         windowKeys();
         soundKeys.poll();
-        showNewPicture();
-        vsync();
+        FramePacer::waitForRetrace(showNewPicture());
     }
     deinit();
 
