@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # What a player's machine feels of Pounce, measured on the real game under a
 # private Xvfb beside the library's floor program (bench/floor.cpp: the same
-# window, timer and keyboard, a loop that only waits for the retrace):
+# window, timer and keyboard, a loop that only waits for the retrace) and
+# beside alex4, a platform game on the same library from Debian (when it is
+# installed: apt-get install alex4), all in the same run:
 #   - time from launch to the first mapped window and to the first picture
-#     that is not plain black,
+#     that is not plain black, and between the two,
 #   - CPU use as % of one core over a window of seconds, on the title screen
 #     and in scripted play (xdotool), the play also with the window at 2x and
 #     3x and in fullscreen (a 1600x1200 screen: 3x is 1440x960),
-#   - peak resident memory (VmHWM).
-# Every figure is the median of the runs.
+#   - peak resident memory (VmHWM) after the play.
+# Every figure is the median of the runs, with every run's figure beside it.
+#
+# alex4 opens a 640x480 window (its 320x240 picture twice over), plays an
+# introduction that Esc skips, and starts its game from its menu with Enter;
+# it is scripted with its own keys (arrows, Alt jumps, Ctrl shoots) and run
+# with a private HOME, where it keeps its settings.
 #
 # usage: scripts/perf.sh [--quick] [build dir]
 #   --quick   one run with 2 s windows, to prove the measurement works
@@ -29,6 +36,8 @@ watch=$build/bench/pounce_watch
 for program in "$game" "$floor" "$watch"; do
   [ -x "$program" ] || { echo "perf.sh: $program is missing; build with -DPOUNCE_BENCH=ON" >&2; exit 1; }
 done
+alex4=${ALEX4:-/usr/games/alex4}
+[ -x "$alex4" ] || alex4=""
 
 START_LIMIT_MS=5000
 SETTLE=1            # seconds after the first picture before a window starts
@@ -165,6 +174,46 @@ play_cpu() {
   stop_program
 }
 
+# alex4 to its menu (Esc skips the introduction), then into its game (Enter
+# on the first entry); the pointer rests in its window, which then has the
+# keys.
+alex4_play_script() {
+  while true; do
+    for dir in Right Left; do
+      xdotool keydown "$dir"; sleep 0.5
+      xdotool key Alt_L; sleep 0.3
+      xdotool keyup "$dir"; sleep 0.1
+      xdotool key Control_L; sleep 0.3
+    done
+  done
+}
+
+measure_alex4() {
+  mkdir -p "$tmp/alex4home"
+  (cd "$tmp/alex4home" && HOME="$tmp/alex4home" exec "$watch" "$START_LIMIT_MS" "$alex4") \
+    >"$tmp/watch.out" 2>"$tmp/alex4.err"
+  read -r _ PROG_PID _ MAPPED_MS _ PICTURE_MS <"$tmp/watch.out"
+  kill -0 "$PROG_PID" 2>/dev/null || fail "alex4 did not keep running"
+  fig[alex4_mapped]+=" $MAPPED_MS"
+  fig[alex4_picture]+=" $PICTURE_MS"
+  fig[alex4_after_map]+=" $(awk -v p="$PICTURE_MS" -v m="$MAPPED_MS" 'BEGIN { printf "%.1f", p - m }')"
+  xdotool mousemove 320 240
+  sleep 0.5
+  press Escape
+  sleep "$SETTLE"
+  kill -0 "$PROG_PID" 2>/dev/null || fail "alex4 ended on Esc in its introduction (run $run)"
+  fig[alex4_title]+=" $(cpu_percent "$window")"
+  press Return
+  sleep 3                 # its level's opening banner
+  alex4_play_script &
+  PLAYER_PID=$!
+  fig[alex4_play]+=" $(cpu_percent "$window")"
+  kill "$PLAYER_PID"; wait "$PLAYER_PID" 2>/dev/null || true; PLAYER_PID=""
+  for key in Right Left; do xdotool keyup "$key"; done
+  fig[alex4_rss]+=" $(peak_rss_mb)"
+  stop_program
+}
+
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 start_xvfb
@@ -187,6 +236,7 @@ for run in $(seq "$runs"); do
   [ "$PICTURE_MS" != -1.0 ] || fail "the game showed no picture within $START_LIMIT_MS ms"
   fig[game_mapped]+=" $MAPPED_MS"
   fig[game_picture]+=" $PICTURE_MS"
+  fig[game_after_map]+=" $(awk -v p="$PICTURE_MS" -v m="$MAPPED_MS" 'BEGIN { printf "%.1f", p - m }')"
   sleep "$SETTLE"
   fig[game_title]+=" $(cpu_percent "$window")"
 
@@ -210,30 +260,37 @@ for run in $(seq "$runs"); do
   play_cpu play_2x 400 120 --scale 2
   play_cpu play_3x 600 180 --scale 3
   play_cpu play_full 680 300 --fullscreen
+
+  [ -z "$alex4" ] || measure_alex4
 done
 
-m() { echo "${fig[$1]}" | median; }
-floor_cpu=$(m floor_cpu)
-floor_rss=$(m floor_rss)
-pictures=$(pictures_mb)
-cpu_limit=$(awk -v f="$floor_cpu" 'BEGIN { l = f + 2; if (l > 11) l = 11; printf "%.1f", l }')
-rss_limit=$(awk -v f="$floor_rss" -v p="$pictures" 'BEGIN { printf "%.1f", f + 2 + p }')
-
-echo "Pounce under Xvfb: median of $runs run(s), CPU over ${window} s windows"
-printf '%-28s %9s %9s %9s\n' "" pounce floor limit
-printf '%-28s %9s %9s %9s\n' "window mapped (ms)" "$(m game_mapped)" "$(m floor_mapped)" "-"
-printf '%-28s %9s %9s %9s\n' "first picture (ms)" "$(m game_picture)" "-" 50
-printf '%-28s %9s %9s %9s\n' "CPU, title screen (%)" "$(m game_title)" "$floor_cpu" "$cpu_limit"
-printf '%-28s %9s %9s %9s\n' "CPU, scripted play (%)" "$(m game_play)" "$floor_cpu" "$cpu_limit"
-printf '%-28s %9s %9s %9s\n' "CPU, play at 2x (%)" "$(m play_2x)" "-" "-"
-printf '%-28s %9s %9s %9s\n' "CPU, play at 3x (%)" "$(m play_3x)" "-" "-"
-printf '%-28s %9s %9s %9s\n' "CPU, play fullscreen (%)" "$(m play_full)" "-" "-"
-printf '%-28s %9s %9s %9s\n' "peak RSS (MB)" "$(m game_rss)" "$floor_rss" "$rss_limit"
-echo "(RSS limit: floor + 2 MB + $pictures MB of decoded pictures)"
-if [ "$runs" -gt 1 ]; then
-  echo "every run:"
-  for name in game_mapped game_picture game_title game_play play_2x play_3x play_full game_rss \
-              floor_mapped floor_cpu floor_rss; do
-    printf '  %-14s%s\n' "$name" "${fig[$name]}"
-  done
+m() { [ -n "${fig[$1]:-}" ] && echo "${fig[$1]}" | median || echo -; }
+# cell <name>: the median with every run's figure beside it.
+cell() {
+  if [ -z "${fig[$1]:-}" ]; then echo -; return; fi
+  if [ "$runs" -gt 1 ]; then echo "$(m "$1") ($(echo ${fig[$1]}))"; else m "$1"; fi
+}
+times() { awk -v a="$1" -v f="$2" 'BEGIN { printf "%.1f", a * f }'; }
+play=$(m game_play)
+if [ -n "$alex4" ]; then
+  vs_alex4() { echo "<= $(m "$1")"; }
+  alex4_note="alex4: its 640x480 window (2x); its title is its menu, its play the first level"
+else
+  vs_alex4() { echo "(alex4 not installed)"; }
+  alex4_note="alex4 is not installed (apt-get install alex4): its column is empty"
 fi
+row() { printf '%-30s | %-26s | %-26s | %-26s | %s\n' "$@"; }
+
+echo "Pounce under Xvfb (1600x1200x24): median of $runs run(s), CPU as % of one core over ${window} s"
+row "" pounce floor alex4 target
+row "window mapped (ms)" "$(cell game_mapped)" "$(cell floor_mapped)" "$(cell alex4_mapped)" "-"
+row "first picture (ms)" "$(cell game_picture)" "-" "$(cell alex4_picture)" "$(vs_alex4 alex4_picture)"
+row "first picture after map (ms)" "$(cell game_after_map)" "-" "$(cell alex4_after_map)" "<= 10, $(vs_alex4 alex4_after_map)"
+row "CPU, title screen (%)" "$(cell game_title)" "$(cell floor_cpu)" "$(cell alex4_title)" "$(vs_alex4 alex4_title)"
+row "CPU, scripted play (%)" "$(cell game_play)" "-" "$(cell alex4_play)" "$(vs_alex4 alex4_play)"
+row "CPU, play at 2x (%)" "$(cell play_2x)" "-" "-" "<= $(times "$play" 1.5)"
+row "CPU, play at 3x (%)" "$(cell play_3x)" "-" "-" "<= $(times "$play" 1.5)"
+row "CPU, play fullscreen (%)" "$(cell play_full)" "-" "-" "<= $(times "$play" 1.5)"
+row "peak RSS (MB)" "$(cell game_rss)" "$(cell floor_rss)" "$(cell alex4_rss)" "$(vs_alex4 alex4_rss)"
+echo "($alex4_note; the floor draws no picture, only its black window;"
+echo " the decoded pictures of Pounce with its back buffer: $(pictures_mb) MB)"

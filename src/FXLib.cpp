@@ -59,7 +59,7 @@ uint32_t littleEndian32(const unsigned char* bytes)
 }
 
 FXLib::FXLib()
-    : soundStarted(false), music(MUSIC_NONE), musicVoice(-1), musicPaused(false), musicFinished(false),
+    : soundStarted(false), silent(false), music(MUSIC_NONE), musicVoice(-1), musicPaused(false), musicFinished(false),
       musicVolume(DEFAULT_MUSIC_VOLUME), fxVolume(DEFAULT_FX_VOLUME), musicMuted(false)
 {
     for (int id = 0; id < FX_TOTAL; id++) {
@@ -81,6 +81,7 @@ bool FXLib::startSound()
 {
     const bool heard = SoundDevice::install();
     soundStarted = true;
+    silent = !heard;
     if (music != MUSIC_NONE)
         startMusicVoice();
     return heard;
@@ -102,6 +103,8 @@ void FXLib::unloadAll()
 void FXLib::playFx(SOUND_FX id)
 {
     playCount[id]++;
+    if (silent)
+        return;
     if (!samples[id])
         samples[id] = load_sample(ImgLib::localPath(filename_table(id)).c_str());
     if (samples[id])
@@ -155,7 +158,7 @@ void FXLib::stopMusic()
 // library's sound is up: it clears every voice when it starts.
 void FXLib::startMusicVoice()
 {
-    if (!soundStarted || music == MUSIC_NONE || musicVoice >= 0)
+    if (!soundStarted || silent || music == MUSIC_NONE || musicVoice >= 0)
         return;
     SAMPLE*& tune = tunes[music];
     unsigned long loopStart = 0, loopEnd = 0;

@@ -116,6 +116,9 @@ private:
     SAMPLE* tunes[MUSIC_TOTAL];
     int musicStarts[MUSIC_TOTAL];
     bool soundStarted;
+    // No sound device: nothing can be heard, so no sound or tune is loaded;
+    // the requests are still counted.
+    bool silent;
     MUSIC_ID music;
     int musicVoice;        // -1 while no voice plays the music
     bool musicPaused;

@@ -40,9 +40,11 @@ const uint32_t BI_RLE4 = 2;
 //
 //   offset   size   field
 //   0        2      "BM"
+//   10       4      where the pixels start
 //   14       4      info header size: 12 for an OS/2 header, 40 or more for Windows
 //   18       4      Windows: width           OS/2: 2 bytes of width
 //   22       4      Windows: height          OS/2 (at 20): 2 bytes of height
+//   28       2      Windows: bits a pixel
 //   30       4      Windows: compression     OS/2: none, the pixels are plain
 //
 // All little-endian; a negative height stores the rows from the top.
@@ -51,6 +53,9 @@ struct PictureHeader
     long long w;
     long long h;
     uint32_t compression;
+    uint32_t infoSize;
+    uint32_t pixelsAt;
+    uint32_t bitsPerPixel;
 };
 
 // False when the file is missing, no BMP, or too short to hold these fields:
@@ -66,7 +71,10 @@ bool readPictureHeader(const std::string& path, PictureHeader& header)
         return false;
     auto u16 = [&](int at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
     auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
-    if (u32(14) == 12) {
+    header.infoSize = u32(14);
+    header.pixelsAt = u32(10);
+    header.bitsPerPixel = 0;
+    if (header.infoSize == 12) {
         header.w = u16(18);
         header.h = u16(20);
         header.compression = 0;
@@ -77,7 +85,51 @@ bool readPictureHeader(const std::string& path, PictureHeader& header)
     header.w = static_cast<int32_t>(u32(18));
     header.h = static_cast<int32_t>(u32(22));
     header.compression = u32(30);
+    header.bitsPerPixel = u16(28);
     return true;
+}
+
+// The pixels of a plain 24-bit Windows BMP stored from the bottom, the form
+// of all the game's pictures, read a row at a time straight into a 32-bit
+// bitmap: each pixel makecol32 of its stored colour, as the library's loader
+// and its conversion to the game's depth give it. The library's loader would
+// first hold the whole picture in 24 bits beside the converted copy, 0.75 MB
+// more at the tile sheet's loading. The library reads the pixels after its
+// 54 header bytes and a palette of whole 4-byte entries. Null for any other
+// picture, depth or a file cut short: the library's loader takes those.
+const uint32_t WINDOWS_INFO_SIZE = 40;
+const uint32_t HEADERS_SIZE = 54;
+const int TRUE_COLOUR_BITS = 24;
+const int GAME_DEPTH = 32;
+
+BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header)
+{
+    if (header.infoSize != WINDOWS_INFO_SIZE || header.bitsPerPixel != TRUE_COLOUR_BITS ||
+        header.compression != 0 || header.pixelsAt < HEADERS_SIZE || (header.pixelsAt - HEADERS_SIZE) % 4 != 0 ||
+        get_color_depth() != GAME_DEPTH || !(get_color_conversion() & COLORCONV_24_TO_32))
+        return nullptr;
+    const int w = static_cast<int>(header.w);
+    const int h = static_cast<int>(header.h);
+    const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+    std::ifstream in(path, std::ios::binary);
+    if (!in.seekg(header.pixelsAt))
+        return nullptr;
+    BITMAP* picture = create_bitmap_ex(GAME_DEPTH, w, h);
+    if (!picture)
+        return nullptr;
+    std::vector<unsigned char> row(rowBytes);
+    for (int y = h - 1; y >= 0; y--) {
+        if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(rowBytes))) {
+            destroy_bitmap(picture);
+            return nullptr;
+        }
+        uint32_t* out = reinterpret_cast<uint32_t*>(picture->line[y]);
+        for (int x = 0; x < w; x++) {
+            const unsigned char* stored = &row[static_cast<size_t>(x) * 3];
+            out[x] = static_cast<uint32_t>(makecol32(stored[2], stored[1], stored[0]));
+        }
+    }
+    return picture;
 }
 
 }
@@ -123,11 +175,13 @@ const char* ImgLib::filename_table(IMG_ID id) const
 BITMAP* ImgLib::loadPicture(const char* path)
 {
     const std::string file = localPath(path);
-    PictureHeader header;
+    PictureHeader header = {};
     if (!readPictureHeader(file, header) || header.w <= 0 || header.h <= 0 ||
         header.w * header.h > MAX_PICTURE_PIXELS || header.compression == BI_RLE8 ||
         header.compression == BI_RLE4)
         return nullptr;
+    if (BITMAP* read = readPlainTrueColour(file, header))
+        return read;
     BITMAP* picture = load_bmp(file.c_str(), nullptr);
     if (picture && (picture->w <= 0 || picture->h <= 0)) {
         destroy_bitmap(picture);

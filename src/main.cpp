@@ -1,6 +1,7 @@
 // The program shell: brings up the library, the window and the back buffer,
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
+#include "BackgroundThread.h"
 #include "Bests.h"
 #include "CommandLine.h"
 #include "Controls.h"
@@ -8,6 +9,7 @@
 #include "Display.h"
 #include "Exception.h"
 #include "FXLib.h"
+#include "FramePacer.h"
 #include "ImgLib.h"
 #include "LevelSource.h"
 #include "Playback.h"
@@ -96,31 +98,32 @@ void releaseShellResources()
 // An unchanged picture is neither drawn nor copied again: the window keeps
 // showing it. On the title screen that leaves a new picture only when the
 // prompt blinks, in play one per tick and per key that changes the play view,
-// instead of one per display refresh.
-void showNewPicture()
+// instead of one per display refresh. True when a picture went to the window.
+bool showNewPicture()
 {
     // The demo moves every frame; once it is over, the title comes back.
     if (DEMO && DEMO->isPlaying()) {
         if (!DEMO->hasNewPicture() && !DISPLAY.needsPicture())
-            return;
+            return false;
         if (DEMO->hasNewPicture())
             DEMO->draw();
         DISPLAY.present(BUFFER);
         demoShown = true;
-        return;
+        return true;
     }
     if (demoShown) {
         demoShown = false;
         WORLD->render();
         DISPLAY.present(BUFFER);
-        return;
+        return true;
     }
     const bool newPicture = WORLD->hasNewPicture();
     if (!newPicture && !DISPLAY.needsPicture())
-        return;
+        return false;
     if (newPicture)
         WORLD->render();
     DISPLAY.present(BUFFER);
+    return true;
 }
 
 // Every picture is loaded through a temporary copy in its file's depth. When
@@ -190,6 +193,7 @@ void openWindow(const CommandLine& line)
 void init(const CommandLine& line)
 {
     keepLargeBlocksApart();
+    BackgroundThread::replaceLibraryThread();
     if (allegro_init() != 0) {
         // Without a system driver every later call of the library would crash.
         std::fprintf(stderr, "pounce: the game library could not start: %s\n",
@@ -246,7 +250,7 @@ void init(const CommandLine& line)
 
     // Quietly, and never fatal: without a sound device the game plays silently.
     FX_LIB.startSound();
-    install_timer();
+    FramePacer::start(install_timer() == 0);
     install_keyboard();
     // No gamepad is the usual case, not a fault: the keyboard is enough.
     install_joystick(JOY_TYPE_AUTODETECT);
@@ -373,6 +377,7 @@ void windowKeys()
 void deinit()
 {
     clear_keybuf();
+    FramePacer::stop();
     remove_int(animate);
     // They hold parts of the World.
     delete DEMO;
@@ -479,8 +484,7 @@ int main(int argc, char** argv)
             playFrame(focusLost);
         windowKeys();
         soundKeys.poll();
-        showNewPicture();
-        vsync();
+        FramePacer::waitForRetrace(showNewPicture());
     }
     if (RECORDER) {
         RECORDER->endOfGame();

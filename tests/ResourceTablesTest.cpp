@@ -158,3 +158,41 @@ TEST(ErrorType, CarriesTheClassNameAndTheTextShownToThePlayer)
         EXPECT_STREQ("Couldn't load MAP!", caught.getDesc());
     }
 }
+
+// The game's pictures are read a row at a time straight into the game's depth;
+// every pixel must be the one the library's loader and its conversion give.
+void expectSamePixels(const std::string& gamePath, const std::string& hostPath)
+{
+    BITMAP* read = ImgLib::loadPicture(gamePath.c_str());
+    BITMAP* library = load_bmp(hostPath.c_str(), nullptr);
+    ASSERT_NE(nullptr, read) << gamePath;
+    ASSERT_NE(nullptr, library) << gamePath;
+    EXPECT_EQ(bitmap_color_depth(library), bitmap_color_depth(read)) << gamePath;
+    ASSERT_EQ(library->w, read->w) << gamePath;
+    ASSERT_EQ(library->h, read->h) << gamePath;
+    int differing = 0;
+    for (int y = 0; y < read->h; y++)
+        for (int x = 0; x < read->w; x++)
+            differing += getpixel(read, x, y) != getpixel(library, x, y);
+    EXPECT_EQ(0, differing) << gamePath;
+    destroy_bitmap(read);
+    destroy_bitmap(library);
+}
+
+TEST_F(ResourceTables, PicturesReadStraightHaveTheLibraryLoadersPixels)
+{
+    // Rows of 5 pixels end in a byte of padding; every pixel its own colour.
+    BITMAP* odd = create_bitmap_ex(24, 5, 3);
+    for (int y = 0; y < odd->h; y++)
+        for (int x = 0; x < odd->w; x++)
+            putpixel(odd, x, y, makecol24(40 * x + 7, 60 * y + 11, 255 - 30 * x));
+    putpixel(odd, 2, 1, makecol24(255, 0, 255));
+    ASSERT_EQ(0, save_bmp("odd.bmp", odd, nullptr));
+    destroy_bitmap(odd);
+    expectSamePixels("odd.bmp", "odd.bmp");
+
+    const std::filesystem::path res = POUNCE_RES_DIR;
+    ScopedCwd game(res.parent_path().string());
+    for (const char* name : {"tileset", "itemset", "cat", "hook", "bullet", "start", "prelevel", "gameover", "youwin"})
+        expectSamePixels(std::string("res\\") + name + ".bmp", (res / (std::string(name) + ".bmp")).string());
+}
