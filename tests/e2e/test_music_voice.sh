@@ -22,7 +22,9 @@ ALSA
 start_xvfb
 dir=$(make_game_dir)
 set +e
-(cd "$dir" && exec timeout 240 "$HELPER" "$E2E_TMP/mix.raw") >"$E2E_TMP/voice.out" 2>&1
+# The slow unwinder follows the stacks of the allocations ALSA makes from
+# code without frame pointers, so that the suppressions can name ALSA.
+(cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" exec timeout 240 "$HELPER" "$E2E_TMP/mix.raw") >"$E2E_TMP/voice.out" 2>&1
 status=$?
 set -e
 cat "$E2E_TMP/voice.out"
