@@ -102,21 +102,6 @@ Cat::~Cat()
     destroyProjectile();
 }
 
-World* Cat::getWorld() const
-{
-    return world;
-}
-
-int Cat::getX() const
-{
-    return x;
-}
-
-int Cat::getY() const
-{
-    return y;
-}
-
 void Cat::setPosition(int x, int y)
 {
     this->x = x;
@@ -133,16 +118,6 @@ int Cat::getH() const
 {
     SequencedSprite* seq = getCurrentSequence();
     return seq != nullptr ? seq->getSprite()->getHeight() : 0;
-}
-
-int Cat::getSpeedX() const
-{
-    return speedX;
-}
-
-int Cat::getSpeedY() const
-{
-    return speedY;
 }
 
 void Cat::setSpeed(int sx, int sy)
@@ -171,16 +146,6 @@ void Cat::goLeft()
     setSpeed(speedX - WALK_IMPULSE, speedY);
     if (action == ACTION_IDLE)
         setAction(ACTION_WALK);
-}
-
-CAT_ACTION Cat::getAction() const
-{
-    return action;
-}
-
-int Cat::getActionTicks() const
-{
-    return actionTicks;
 }
 
 bool Cat::isRefused(CAT_ACTION request)
@@ -338,49 +303,9 @@ void Cat::setSequencesDirection()
     deathSequence->setDir(dir);
 }
 
-PLAYER_ITEM Cat::getCurItem() const
-{
-    return curItem;
-}
-
-void Cat::setCurItem(PLAYER_ITEM item)
-{
-    curItem = item;
-}
-
-int Cat::getLives() const
-{
-    return lives;
-}
-
 void Cat::setLives(int lives)
 {
     this->lives = lives;
-}
-
-void Cat::setUPPressed(bool pressed)
-{
-    upPressed = pressed;
-}
-
-Projectile* Cat::getProjectile() const
-{
-    return projectile;
-}
-
-int Cat::getRopeTarget() const
-{
-    return ropeTarget;
-}
-
-int Cat::getRopeOffset() const
-{
-    return ropeOffset;
-}
-
-int Cat::getTrackingMode() const
-{
-    return trackingMode;
 }
 
 Map* Cat::currentMap() const

@@ -55,36 +55,36 @@ public:
     Cat(const Cat&) = delete;
     Cat& operator=(const Cat&) = delete;
 
-    World* getWorld() const;
+    World* getWorld() const { return world; }
 
-    int getX() const;
-    int getY() const;
+    int getX() const { return x; }
+    int getY() const { return y; }
     void setPosition(int x, int y);
     int getW() const;
     int getH() const;
 
-    int getSpeedX() const;
-    int getSpeedY() const;
+    int getSpeedX() const { return speedX; }
+    int getSpeedY() const { return speedY; }
     void setSpeed(int sx, int sy);
     void goRight();
     void goLeft();
 
-    CAT_ACTION getAction() const;
+    CAT_ACTION getAction() const { return action; }
     void setAction(CAT_ACTION request);
     SequencedSprite* getCurrentSequence() const;
     void setSequencesDirection();
 
-    PLAYER_ITEM getCurItem() const;
-    void setCurItem(PLAYER_ITEM item);
-    int getLives() const;
+    PLAYER_ITEM getCurItem() const { return curItem; }
+    void setCurItem(PLAYER_ITEM item) { curItem = item; }
+    int getLives() const { return lives; }
     void setLives(int lives);
-    void setUPPressed(bool pressed);
-    int getActionTicks() const;
+    void setUPPressed(bool pressed) { upPressed = pressed; }
+    int getActionTicks() const { return actionTicks; }
 
-    Projectile* getProjectile() const;
-    int getRopeTarget() const;
-    int getRopeOffset() const;
-    int getTrackingMode() const;
+    Projectile* getProjectile() const { return projectile; }
+    int getRopeTarget() const { return ropeTarget; }
+    int getRopeOffset() const { return ropeOffset; }
+    int getTrackingMode() const { return trackingMode; }
 
     // One tick of the cat's own update; movement against the solid layer.
     void animate();

@@ -18,11 +18,6 @@ void DeathSequence::setDir(DIRECTION dir)
     this->dir = dir;
 }
 
-DIRECTION DeathSequence::getDir() const
-{
-    return dir;
-}
-
 int DeathSequence::getTotalSteps()
 {
     return tableSteps(FRAMES);

@@ -211,10 +211,6 @@ void FXLib::resumeMusic()
         voice_start(musicVoice);
 }
 
-MUSIC_ID FXLib::getMusic() const { return music; }
-int FXLib::getMusicVoice() const { return musicVoice; }
-bool FXLib::isMusicPaused() const { return musicPaused; }
-
 int FXLib::getMusicStartCount(MUSIC_ID id) const
 {
     return musicStarts[id];
@@ -242,14 +238,10 @@ void FXLib::setMusicVolume(int percent)
         voice_set_volume(musicVoice, musicLevel());
 }
 
-int FXLib::getMusicVolume() const { return musicVolume; }
-
 void FXLib::setFxVolume(int percent)
 {
     fxVolume = clampPercent(percent);
 }
-
-int FXLib::getFxVolume() const { return fxVolume; }
 
 // A muted tune plays on unheard, so that it comes back where it would be.
 void FXLib::setMusicMuted(bool muted)
@@ -258,8 +250,6 @@ void FXLib::setMusicMuted(bool muted)
     if (musicVoice >= 0)
         voice_set_volume(musicVoice, musicLevel());
 }
-
-bool FXLib::isMusicMuted() const { return musicMuted; }
 
 void FXLib::readSettings(const Settings& settings)
 {

@@ -78,22 +78,22 @@ public:
     // Holds the music where it is, and lets it go on from there.
     void pauseMusic();
     void resumeMusic();
-    MUSIC_ID getMusic() const;
-    bool isMusicPaused() const;
+    MUSIC_ID getMusic() const { return music; }
+    bool isMusicPaused() const { return musicPaused; }
     // How often each tune has been started from its beginning, heard or not.
     int getMusicStartCount(MUSIC_ID id) const;
     const char* music_filename(MUSIC_ID id) const;
     // The library's voice the music plays on, -1 while none: for checks of
     // the real playback.
-    int getMusicVoice() const;
+    int getMusicVoice() const { return musicVoice; }
 
     // Percentages, kept within 0..100.
     void setMusicVolume(int percent);
-    int getMusicVolume() const;
+    int getMusicVolume() const { return musicVolume; }
     void setFxVolume(int percent);
-    int getFxVolume() const;
+    int getFxVolume() const { return fxVolume; }
     void setMusicMuted(bool muted);
-    bool isMusicMuted() const;
+    bool isMusicMuted() const { return musicMuted; }
 
     // The [sound] section of the settings: music_volume, fx_volume, music_muted.
     void readSettings(const Settings& settings);

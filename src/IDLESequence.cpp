@@ -18,11 +18,6 @@ void IDLESequence::setDir(DIRECTION dir)
     this->dir = dir;
 }
 
-DIRECTION IDLESequence::getDir() const
-{
-    return dir;
-}
-
 int IDLESequence::getTotalSteps()
 {
     return tableSteps(FRAMES);

@@ -19,11 +19,6 @@ void JumpSequence::setDir(DIRECTION dir)
     this->dir = dir;
 }
 
-DIRECTION JumpSequence::getDir() const
-{
-    return dir;
-}
-
 int JumpSequence::getTotalSteps()
 {
     return tableSteps(FRAMES);

@@ -58,26 +58,6 @@ Level::~Level()
     delete viewport;
 }
 
-Viewport* Level::getViewport() const
-{
-    return viewport;
-}
-
-Map* Level::getMap() const
-{
-    return map;
-}
-
-int Level::getSpawnX() const
-{
-    return spawnX;
-}
-
-int Level::getSpawnY() const
-{
-    return spawnY;
-}
-
 // Levels have nothing of their own to move yet; the World calls this once per
 // tick all the same.
 void Level::animate()

@@ -31,10 +31,10 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
-    Viewport* getViewport() const;
-    Map* getMap() const;
-    int getSpawnX() const;
-    int getSpawnY() const;
+    Viewport* getViewport() const { return viewport; }
+    Map* getMap() const { return map; }
+    int getSpawnX() const { return spawnX; }
+    int getSpawnY() const { return spawnY; }
     void animate();
 
 private:

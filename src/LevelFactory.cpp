@@ -40,11 +40,6 @@ LevelFactory::~LevelFactory()
 {
 }
 
-void LevelFactory::setOwnLevels(const std::vector<std::vector<unsigned char>>& maps)
-{
-    ownMaps = maps;
-}
-
 int LevelFactory::levelCount() const
 {
     return ownMaps.empty() ? LEVEL_3 + 1 : static_cast<int>(ownMaps.size());

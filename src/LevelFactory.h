@@ -24,7 +24,7 @@ public:
 
     // The player's own levels, as map file bytes, in the order they are
     // played; they take the place of the built-in ones. None: the built-ins.
-    void setOwnLevels(const std::vector<std::vector<unsigned char>>& maps);
+    void setOwnLevels(const std::vector<std::vector<unsigned char>>& maps) { ownMaps = maps; }
     // How many levels a game has: the built-in three or the player's own.
     int levelCount() const;
 

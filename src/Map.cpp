@@ -47,21 +47,6 @@ int Map::getMapH() const
     return mapRows * tileH;
 }
 
-int Map::getMapCols() const
-{
-    return mapCols;
-}
-
-int Map::getMapRows() const
-{
-    return mapRows;
-}
-
-Tileset* Map::getTileset() const
-{
-    return tileset;
-}
-
 bool Map::isInside(int x, int y) const
 {
     return x >= 0 && x < mapCols && y >= 0 && y < mapRows;

@@ -67,9 +67,9 @@ public:
 
     int getMapW() const;
     int getMapH() const;
-    int getMapCols() const;
-    int getMapRows() const;
-    Tileset* getTileset() const;
+    int getMapCols() const { return mapCols; }
+    int getMapRows() const { return mapRows; }
+    Tileset* getTileset() const { return tileset; }
 
     unsigned char getTile(GRAPHIC_LAYER layer, int x, int y) const;
     unsigned char getTileFlag(GRAPHIC_LAYER layer, int x, int y) const;

@@ -46,41 +46,6 @@ void Projectile::animate()
     }
 }
 
-int Projectile::getX() const
-{
-    return x;
-}
-
-int Projectile::getY() const
-{
-    return y;
-}
-
-int Projectile::getSpeedX() const
-{
-    return speedX;
-}
-
-int Projectile::getSpeedY() const
-{
-    return speedY;
-}
-
-int Projectile::getOrigX() const
-{
-    return origX;
-}
-
-int Projectile::getOrigY() const
-{
-    return origY;
-}
-
-MISSILE_TYPE Projectile::getType() const
-{
-    return type;
-}
-
 void Projectile::setSpeed(int sx, int sy)
 {
     speedX = sx;

@@ -23,13 +23,13 @@ public:
 
     void animate();
 
-    int getX() const;
-    int getY() const;
-    int getSpeedX() const;
-    int getSpeedY() const;
-    int getOrigX() const;
-    int getOrigY() const;
-    MISSILE_TYPE getType() const;
+    int getX() const { return x; }
+    int getY() const { return y; }
+    int getSpeedX() const { return speedX; }
+    int getSpeedY() const { return speedY; }
+    int getOrigX() const { return origX; }
+    int getOrigY() const { return origY; }
+    MISSILE_TYPE getType() const { return type; }
     void setSpeed(int sx, int sy);
 
     // Draws the picture centred on the screen point (sx, sy).

@@ -19,11 +19,6 @@ void RocketSequence::setDir(DIRECTION dir)
     this->dir = dir;
 }
 
-DIRECTION RocketSequence::getDir() const
-{
-    return dir;
-}
-
 int RocketSequence::getTotalSteps()
 {
     return tableSteps(FRAMES);

@@ -18,11 +18,6 @@ void RopeSequence::setDir(DIRECTION dir)
     this->dir = dir;
 }
 
-DIRECTION RopeSequence::getDir() const
-{
-    return dir;
-}
-
 int RopeSequence::getTotalSteps()
 {
     return tableSteps(FRAMES);

@@ -18,11 +18,6 @@ void RopeUpSequence::setDir(DIRECTION dir)
     this->dir = dir;
 }
 
-DIRECTION RopeUpSequence::getDir() const
-{
-    return dir;
-}
-
 int RopeUpSequence::getTotalSteps()
 {
     return tableSteps(FRAMES);

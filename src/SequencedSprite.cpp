@@ -40,16 +40,6 @@ void SequencedSprite::jumpToStep(int step)
     sprite->goToFrame(getSequenceFrame(step));
 }
 
-int SequencedSprite::getCurStep() const
-{
-    return curStep;
-}
-
-Sprite* SequencedSprite::getSprite() const
-{
-    return sprite;
-}
-
 void SequencedSprite::render(BITMAP* target, int x, int y)
 {
     sprite->draw(target, x, y);

@@ -24,8 +24,8 @@ public:
     void resetSequence();
     void next();
     void jumpToStep(int step);
-    int getCurStep() const;
-    Sprite* getSprite() const;
+    int getCurStep() const { return curStep; }
+    Sprite* getSprite() const { return sprite; }
 
     virtual int getTotalSteps() = 0;
     virtual int getSequenceFrame(int step) = 0;

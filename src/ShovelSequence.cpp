@@ -18,11 +18,6 @@ void ShovelSequence::setDir(DIRECTION dir)
     this->dir = dir;
 }
 
-DIRECTION ShovelSequence::getDir() const
-{
-    return dir;
-}
-
 int ShovelSequence::getTotalSteps()
 {
     return tableSteps(FRAMES);

@@ -11,7 +11,7 @@ public:
     ShovelSequence(BITMAP* sheet, int width, int height, DIRECTION dir);
 
     void setDir(DIRECTION dir);
-    DIRECTION getDir() const;
+    DIRECTION getDir() const { return dir; }
 
     int getTotalSteps() override;
     int getSequenceFrame(int step) override;

@@ -38,26 +38,6 @@ Sprite::~Sprite()
         destroy_bitmap(frameBuffer);
 }
 
-int Sprite::getWidth() const
-{
-    return width;
-}
-
-int Sprite::getHeight() const
-{
-    return height;
-}
-
-int Sprite::getCurFrame() const
-{
-    return curFrame;
-}
-
-int Sprite::getTotalFrames() const
-{
-    return totalFrames;
-}
-
 void Sprite::goToFrame(int frame)
 {
     if (frame < 0 || frame >= totalFrames)

@@ -14,10 +14,10 @@ public:
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 
-    int getWidth() const;
-    int getHeight() const;
-    int getCurFrame() const;
-    int getTotalFrames() const;
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    int getCurFrame() const { return curFrame; }
+    int getTotalFrames() const { return totalFrames; }
 
     void goToFrame(int frame);
     void nextFrame();

@@ -39,21 +39,6 @@ Tileset::~Tileset()
     delete[] flags;
 }
 
-int Tileset::getTileW() const
-{
-    return tileW;
-}
-
-int Tileset::getTileH() const
-{
-    return tileH;
-}
-
-int Tileset::getTotalTiles() const
-{
-    return totalTiles;
-}
-
 unsigned char Tileset::getFlag(int tile) const
 {
     if (tile < 0 || tile >= totalTiles)

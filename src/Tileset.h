@@ -22,9 +22,9 @@ public:
     Tileset(const Tileset&) = delete;
     Tileset& operator=(const Tileset&) = delete;
 
-    int getTileW() const;
-    int getTileH() const;
-    int getTotalTiles() const;
+    int getTileW() const { return tileW; }
+    int getTileH() const { return tileH; }
+    int getTotalTiles() const { return totalTiles; }
     unsigned char getFlag(int tile) const;
 
     void render_tile(int tile, BITMAP* target, int x, int y, bool masked) const;

@@ -26,11 +26,6 @@ Viewport::~Viewport()
 {
 }
 
-Map* Viewport::getMap() const
-{
-    return map;
-}
-
 // A view is never larger than its map; the position is not re-cut here, since
 // every caller that changes the size sets the position afterwards.
 void Viewport::setViewSize(unsigned w, unsigned h)
@@ -60,26 +55,6 @@ void Viewport::setView(unsigned x, unsigned y, unsigned w, unsigned h)
 {
     setViewSize(w, h);
     setViewXY(x, y);
-}
-
-int Viewport::getViewX() const
-{
-    return viewX;
-}
-
-int Viewport::getViewY() const
-{
-    return viewY;
-}
-
-int Viewport::getViewW() const
-{
-    return viewW;
-}
-
-int Viewport::getViewH() const
-{
-    return viewH;
 }
 
 int Viewport::ViewX_to_MapX(int x) const

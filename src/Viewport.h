@@ -15,16 +15,16 @@ public:
     Viewport(const Viewport&) = delete;
     Viewport& operator=(const Viewport&) = delete;
 
-    Map* getMap() const;
+    Map* getMap() const { return map; }
 
     void setViewSize(unsigned w, unsigned h);
     void setViewXY(unsigned x, unsigned y);
     void setView(unsigned x, unsigned y, unsigned w, unsigned h);
 
-    int getViewX() const;
-    int getViewY() const;
-    int getViewW() const;
-    int getViewH() const;
+    int getViewX() const { return viewX; }
+    int getViewY() const { return viewY; }
+    int getViewW() const { return viewW; }
+    int getViewH() const { return viewH; }
 
     int ViewX_to_MapX(int x) const;
     int ViewY_to_MapY(int y) const;

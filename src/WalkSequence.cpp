@@ -19,11 +19,6 @@ void WalkSequence::setDir(DIRECTION dir)
     this->dir = dir;
 }
 
-DIRECTION WalkSequence::getDir() const
-{
-    return dir;
-}
-
 int WalkSequence::getTotalSteps()
 {
     return tableSteps(FRAMES);

@@ -196,15 +196,6 @@ MUSIC_ID tuneFor(WORLD_STATE state, int levelIndex)
     }
 }
 
-WORLD_STATE World::getGameState() const { return gameState; }
-ImgLib* World::getImageLibrary() const { return imageLibrary; }
-FXLib* World::getFXLib() const { return fxLib; }
-Level* World::getLevel() const { return curLevel; }
-Cat* World::getCat() const { return cat; }
-int World::getLevelIndex() const { return levelIndex; }
-int World::getTickCounter() const { return tickCounter; }
-bool World::isPaused() const { return paused; }
-
 void World::setPaused(bool on)
 {
     const bool next = on && gameState == WS_PLAYING;

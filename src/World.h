@@ -57,13 +57,13 @@ public:
     bool hasNewPicture();
 
     void setGameState(WORLD_STATE state);
-    WORLD_STATE getGameState() const;
-    ImgLib* getImageLibrary() const;
-    FXLib* getFXLib() const;
-    Level* getLevel() const;
-    Cat* getCat() const;
-    int getLevelIndex() const;
-    int getTickCounter() const;
+    WORLD_STATE getGameState() const { return gameState; }
+    ImgLib* getImageLibrary() const { return imageLibrary; }
+    FXLib* getFXLib() const { return fxLib; }
+    Level* getLevel() const { return curLevel; }
+    Cat* getCat() const { return cat; }
+    int getLevelIndex() const { return levelIndex; }
+    int getTickCounter() const { return tickCounter; }
 
     // The player's controls, for the shell to give the key bindings to.
     Controls& getControls() { return controls; }
@@ -76,7 +76,7 @@ public:
     // wait; the play view says how to go on. Only play pauses; every change
     // of state ends a pause.
     void setPaused(bool paused);
-    bool isPaused() const;
+    bool isPaused() const { return paused; }
 
     // The player's own levels (compiled map bytes, played in this order, then
     // the victory screen) in place of the built-in three; set before play.
