@@ -6,6 +6,7 @@
 #include "Tileset.h"
 #include "PlayHarness.h"
 #include "Settings.h"
+#include "Stderr.h"
 #include "TestAllegro.h"
 
 #include <allegro.h>
@@ -21,15 +22,6 @@ std::string gameDir()
 {
     const std::string res = POUNCE_RES_DIR;
     return res.substr(0, res.rfind('/'));
-}
-
-template <typename F>
-std::string stderrOf(F f)
-{
-    std::fflush(stderr);
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
 }
 
 int linesIn(const std::string& text)

@@ -1,6 +1,7 @@
 // The settings file: its place under the XDG folders, values read through the
 // library's configuration routines, and a save that is whole or nothing.
 #include "Settings.h"
+#include "Stderr.h"
 #include "TempFolderTest.h"
 #include "TestAllegro.h"
 
@@ -43,16 +44,6 @@ private:
     bool hadOld = false;
     std::string oldValue;
 };
-
-// Runs f with stderr sent to a file and answers what it printed.
-template <typename F>
-std::string stderrOf(F f)
-{
-    std::fflush(stderr);
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
-}
 
 class SettingsTest : public TempFolderTest
 {
