@@ -6,6 +6,7 @@
 #include "PlayHarness.h"
 #include "Recording.h"
 #include "TitleDemo.h"
+#include "GameDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string gameDir()
-{
-    return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
-}
-
 class BestsTest : public testing::Test
 {
 protected:

@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "Stderr.h"
 #include "TestAllegro.h"
+#include "GameDir.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -17,13 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string gameDir()
-{
-    const std::string res = POUNCE_RES_DIR;
-    return res.substr(0, res.rfind('/'));
-}
-
 int linesIn(const std::string& text)
 {
     int lines = 0;

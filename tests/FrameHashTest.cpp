@@ -11,6 +11,7 @@
 // "<hash> <frames>". To record them anew, run this suite with
 // POUNCE_RECORD_FRAMES set to the folder to write the .hashes files into.
 #include "PlayHarness.h"
+#include "GameDir.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -42,13 +43,6 @@ const Playthrough PLAYTHROUGHS[] = {
 std::string framesDir()
 {
     return std::string(POUNCE_SOURCE_DIR) + "/tests/frames/";
-}
-
-// The folder that holds the generated res/.
-std::string gameDir()
-{
-    std::string res = POUNCE_RES_DIR;
-    return res.substr(0, res.rfind('/'));
 }
 
 // FNV-1a over the pixels row by row; the padding a bitmap may have past its

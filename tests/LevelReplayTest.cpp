@@ -5,6 +5,7 @@
 // The scripts live in tests/replays (tools/levelsearch finds them); a script
 // that stops reaching the exit means a level or the cat's physics has changed.
 #include "PlayHarness.h"
+#include "GameDir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,6 @@ const int FRAME_RATES[] = {1, 2, 3, 7};
 
 // How many ticks of the cat's state a failure shows.
 const std::size_t TRACE_TICKS = 40;
-
-std::string gameDir()
-{
-    // The harness wants the folder that holds res/, as the game does.
-    return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
-}
 
 const char* itemName(PLAYER_ITEM item)
 {

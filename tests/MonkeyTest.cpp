@@ -6,6 +6,7 @@
 #include "PlayHarness.h"
 #include "PlayInvariants.h"
 #include "World.h"
+#include "GameDir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,6 @@ const int DEATHS = 112 * PAIRS;
 // Less than one byte per death: any leak that comes with a death or a rebuild
 // shows above it.
 const long HEAP_SLACK = DEATHS - 1;
-
-std::string gameDir()
-{
-    const std::string res = POUNCE_RES_DIR;
-    return res.substr(0, res.rfind('/'));
-}
-
 // Bytes the program holds on the heap right now. The sanitizers' allocator
 // keeps its own count; the C library's covers the plain build.
 long liveHeapBytes()

@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "TestAllegro.h"
 #include "World.h"
+#include "GameDir.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -53,12 +54,6 @@ int upwardCrossings(const std::vector<double>& s, size_t from, size_t to)
     for (size_t i = from + 1; i < to; i++)
         count += s[i - 1] < 0 && s[i] >= 0;
     return count;
-}
-
-std::string gameDir()
-{
-    std::string res = POUNCE_RES_DIR;
-    return res.substr(0, res.rfind('/'));
 }
 
 }

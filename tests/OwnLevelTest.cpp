@@ -8,6 +8,7 @@
 #include "Map.h"
 #include "PlayHarness.h"
 #include "TestAllegro.h"
+#include "GameDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string gameDir()
-{
-    return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
-}
-
 // A room to walk through: the exit lies five cells right of the spawn.
 const std::string CORRIDOR =
     "# a corridor\n"

@@ -7,6 +7,7 @@
 #include "Playback.h"
 #include "Recorder.h"
 #include "Recording.h"
+#include "GameDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string gameDir()
-{
-    return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
-}
-
 const char* itemName(PLAYER_ITEM item)
 {
     switch (item) {

@@ -5,6 +5,7 @@
 #include "PlayHarness.h"
 #include "Playback.h"
 #include "TitleDemo.h"
+#include "GameDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string gameDir()
-{
-    return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
-}
-
 TEST(TitleDemo, TheShippedGamePlaysFromTheTitleToTheVictory)
 {
     PlayHarness h(gameDir());

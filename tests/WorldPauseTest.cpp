@@ -5,6 +5,7 @@
 #include "PlayHarness.h"
 #include "Projectile.h"
 #include "Viewport.h"
+#include "GameDir.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string gameDir()
-{
-    return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
-}
-
 std::vector<std::string> keysPerTick(const std::string& replay)
 {
     const InputScript script =

@@ -382,15 +382,7 @@ RenderedTune renderScore(const Score& score)
             mix[tune.loop.start + (i - end) % length] += mix[i];
         mix.resize(static_cast<size_t>(end));
     } else {
-        const int fadeIn = score.rate * STING_FADE_IN_MS / 1000;
-        const int fadeOut = score.rate * STING_FADE_OUT_MS / 1000;
-        const int total = static_cast<int>(mix.size());
-        for (int i = 0; i < total; i++) {
-            if (i < fadeIn)
-                mix[i] *= static_cast<double>(i) / fadeIn;
-            if (total - 1 - i < fadeOut)
-                mix[i] *= static_cast<double>(total - 1 - i) / fadeOut;
-        }
+        fadeEnds(mix, score.rate * STING_FADE_IN_MS / 1000, score.rate * STING_FADE_OUT_MS / 1000);
     }
 
     double loudest = 0;

@@ -118,15 +118,7 @@ void compileSound(const std::string& recipePath, const std::string& wavPath)
         renderVoice(v, rate, mix);
 
     // Fade first, then normalise, so the loudest sample that remains sets the level.
-    int fadeIn = rate * 3 / 1000;
-    int fadeOut = rate * 12 / 1000;
-    int total = static_cast<int>(mix.size());
-    for (int i = 0; i < total; i++) {
-        if (i < fadeIn)
-            mix[i] *= static_cast<double>(i) / fadeIn;
-        if (total - 1 - i < fadeOut)
-            mix[i] *= static_cast<double>(total - 1 - i) / fadeOut;
-    }
+    fadeEnds(mix, rate * 3 / 1000, rate * 12 / 1000);
     double loudest = 0;
     for (double s : mix)
         loudest = std::max(loudest, std::fabs(s));

@@ -181,3 +181,14 @@ void writeWav(const std::vector<double>& samples, int rate, const std::string& p
     if (std::fclose(out) != 0)
         throw SourceError(path, 0, "cannot write");
 }
+
+void fadeEnds(std::vector<double>& mix, int fadeIn, int fadeOut)
+{
+    const int total = static_cast<int>(mix.size());
+    for (int i = 0; i < total; i++) {
+        if (i < fadeIn)
+            mix[i] *= static_cast<double>(i) / fadeIn;
+        if (total - 1 - i < fadeOut)
+            mix[i] *= static_cast<double>(total - 1 - i) / fadeOut;
+    }
+}

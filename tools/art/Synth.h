@@ -32,6 +32,10 @@ struct Voice
 // fall past the end of the mix is dropped.
 void renderVoice(const Voice& v, int rate, std::vector<double>& mix);
 
+// Fades the first fadeIn samples in and the last fadeOut out, linearly, so a
+// sound starts and ends without a click.
+void fadeEnds(std::vector<double>& mix, int fadeIn, int fadeOut);
+
 // The whole text as a number, or false.
 bool parseNumber(const std::string& text, double& value);
 
