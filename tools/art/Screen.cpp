@@ -82,7 +82,8 @@ public:
             s.need(8, "panel X Y W H #FILL #EDGE #LIGHT");
             panel(s);
         } else if (verb == "sprite") {
-            s.need(5, "sprite FILE CELL X Y [scale=N] [repeat=N] [flip] [clear=#C] [cellw=N] [cellh=N]");
+            s.need(5, "sprite FILE CELL X Y [scale=N] [repeat=N] [flip] [clear=#C] [tint=#C] [tintby=PERCENT] [cellw=N] "
+                      "[cellh=N]");
             sprite(s);
         } else if (verb == "text") {
             s.need(5, "text X Y #COLOUR \"TEXT\" [scale=N] [outline=#C] [shadow=#C] [centre]");
@@ -152,6 +153,8 @@ private:
                     if (getpixel(piece.get(), x, y) == clear)
                         putpixel(piece.get(), x, y, bitmap_mask_color(piece.get()));
         }
+        if (s.has("tint"))
+            tint(piece.get(), s);
         if (s.has("flip")) {
             BitmapPtr mirrored(create_bitmap(cellW, cellH));
             clear_to_color(mirrored.get(), bitmap_mask_color(mirrored.get()));
@@ -161,6 +164,29 @@ private:
         for (int i = 0; i < repeat; i++)
             stretch_sprite(canvas, piece.get(), s.integer(3) + i * cellW * scale, s.integer(4), cellW * scale,
                            cellH * scale);
+    }
+
+    // Mixes every shown pixel toward one colour, so that the same tiles can stand
+    // in another light (the hills at dusk) without pictures of their own.
+    void tint(BITMAP* piece, const Statement& s)
+    {
+        uint32_t toward = parseColour(s.options.at("tint"), s.file, s.line);
+        int share = s.optionInt("tintby", 50);
+        if (share < 0 || share > 100)
+            throw SourceError(s.file, s.line, "tintby must be a percentage from 0 to 100");
+        const int to[3] = {static_cast<int>((toward >> 16) & 0xFF), static_cast<int>((toward >> 8) & 0xFF),
+                           static_cast<int>(toward & 0xFF)};
+        for (int y = 0; y < piece->h; y++)
+            for (int x = 0; x < piece->w; x++) {
+                int c = getpixel(piece, x, y);
+                if (c == bitmap_mask_color(piece))
+                    continue;
+                const int from[3] = {getr(c), getg(c), getb(c)};
+                int mixed[3];
+                for (int k = 0; k < 3; k++)
+                    mixed[k] = from[k] + (to[k] - from[k]) * share / 100;
+                putpixel(piece, x, y, makecol(mixed[0], mixed[1], mixed[2]));
+            }
     }
 
     void text(const Statement& s)
