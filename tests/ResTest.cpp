@@ -150,7 +150,7 @@ TEST(ResTiles, LayersHaveTheTransparencyTheirDrawingNeeds)
     ASSERT_TRUE(sheet);
     auto cellMasked = [&](int tile) { return maskedPixels(sheet.get(), (tile % 16) * 32, (tile / 16) * 32, 32, 32); };
     // The background layer is drawn opaque: a mask pixel there would show magenta.
-    for (int tile = 48; tile <= 57; tile++) {
+    for (int tile = 48; tile <= 60; tile++) {
         SCOPED_TRACE(tile);
         EXPECT_EQ(0, cellMasked(tile));
     }
