@@ -25,7 +25,7 @@
 #include "LevelProof.h"
 #include "LevelShot.h"
 #include "LevelSource.h"
-#include "ProofHarness.h"
+#include "HeadlessGame.h"
 
 #include <allegro.h>
 
@@ -161,7 +161,7 @@ int drawPicture(const std::string& gameDir, const std::vector<unsigned char>& ma
         return 2;
     }
     const std::string target = std::filesystem::absolute(out).string();
-    if (!ProofHarness::startLibrary()) {
+    if (!HeadlessGame::startLibrary()) {
         std::cerr << "pounce-levelcheck: the game library did not start: " << allegro_error << "\n";
         return 1;
     }

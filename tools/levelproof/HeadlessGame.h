@@ -1,9 +1,13 @@
-// The play harness of the level proof and the level check: the real World on
-// a memory back buffer with the library started headless, keys written to its
-// key[] array one input frame at a time, and a fixed random seed. Needs no
-// test framework, so that an installed program can use it.
-#ifndef POUNCE_PROOF_HARNESS_H
-#define POUNCE_PROOF_HARNESS_H
+// The real game without a display, one input frame and one tick at a time:
+// the World on a memory back buffer with the library started headless, keys
+// written to its key[] array and a fixed random seed. The level proof and the
+// level check search with it, the unit suites' play harness drives it; it
+// needs no test framework, so that an installed program can use it.
+//
+// Keys are letters: L Left, R Right, U Up, S Space, C the item key, E Esc,
+// P pause, X restart.
+#ifndef POUNCE_HEADLESS_GAME_H
+#define POUNCE_HEADLESS_GAME_H
 
 #include "Cat.h"
 #include "FXLib.h"
@@ -16,29 +20,40 @@
 
 struct BITMAP;
 
-class ProofHarness
+class HeadlessGame
 {
 public:
     // gameDir holds the res folder the game reads; it is the current folder
-    // for the harness's lifetime. ownMap, when not empty, is the one level
-    // played (map file bytes) in place of the built-in ones.
-    explicit ProofHarness(const std::string& gameDir, const std::vector<unsigned char>& ownMap = {});
-    ~ProofHarness();
-    ProofHarness(const ProofHarness&) = delete;
-    ProofHarness& operator=(const ProofHarness&) = delete;
+    // for the object's lifetime. ownMap, when not empty, is the one level
+    // played (map file bytes) in place of the built-in ones. Throws
+    // std::runtime_error when the library or the World cannot start.
+    explicit HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap = {},
+                          unsigned seed = 1);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     World& world() { return *game; }
     Cat& cat() { return *game->getCat(); }
+    ImgLib& images() { return img; }
+    FXLib& sounds() { return fx; }
+    BITMAP* screen() { return buffer; }
 
-    // Straight into play on a level with the given item.
+    // Straight into play on a level with the given item, as if the player
+    // had come through the title and the pre-level screens.
     void startLevel(LEVEL_ENUM level, PLAYER_ITEM item);
-    // One input frame with exactly these keys down (L R U S C), no tick.
+    // One input frame with exactly these keys down, no tick.
     void frame(const std::string& keys);
     // One tick.
     void tick() { game->animate(); }
 
-    // Starts the library without a display, once per process; false (with
-    // the library's reason in allegro_error) when it cannot.
+    // The library's key index of a key letter, or -1 for no key.
+    static int keyOf(char letter);
+    static void releaseAllKeys();
+
+    // Starts the library without a display (32-bit colour), once per
+    // process; false (with the library's reason in allegro_error) when it
+    // cannot.
     static bool startLibrary();
 
 private:
@@ -48,5 +63,9 @@ private:
     BITMAP* buffer;
     World* game;
 };
+
+// Keys of one frame or tick after another (letters as above, "" for none)
+// written one line per run of the same keys: "12 R", "1 RS", "3 -".
+std::string keyRuns(const std::vector<std::string>& keys);
 
 #endif

@@ -26,12 +26,10 @@
 // shortest the macros allow. The script found is replayed from scratch before
 // it is printed, so a snapshot that missed something shows as a refusal.
 #include "Cat.h"
-#include "IDLESequence.h"
-#include "JumpSequence.h"
+#include "CatPose.h"
 #include "Map.h"
 #include "PlayHarness.h"
 #include "Tileset.h"
-#include "WalkSequence.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,18 +95,6 @@ struct Node
     int ticks;
     int settleTicks;   // how long an item macro ran, to write it out
 };
-
-bool facesRight(Cat& cat)
-{
-    SequencedSprite* s = cat.getCurrentSequence();
-    if (IDLESequence* idle = dynamic_cast<IDLESequence*>(s))
-        return idle->getDir() == DIR_RIGHT;
-    if (WalkSequence* walk = dynamic_cast<WalkSequence*>(s))
-        return walk->getDir() == DIR_RIGHT;
-    if (JumpSequence* jump = dynamic_cast<JumpSequence*>(s))
-        return jump->getDir() == DIR_RIGHT;
-    return true;
-}
 
 class Search
 {
@@ -313,23 +299,6 @@ private:
         return s;
     }
 
-    // Brings any cat back to standing idle, with nothing in flight.
-    void settle(Cat& cat)
-    {
-        cat.destroyProjectile();
-        switch (cat.getAction()) {
-        case ACTION_JUMP: cat.setAction(ACTION_LAND); break;
-        case ACTION_USE_ITEM: cat.setAction(ACTION_ITEM_END); break;
-        case ACTION_ROPE: cat.setAction(ACTION_ROPE_END); break;
-        case ACTION_DYING: cat.setAction(ACTION_DEAD); cat.setAction(ACTION_RESET); break;
-        case ACTION_DEAD:
-        case ACTION_EXIT: cat.setAction(ACTION_RESET); break;
-        case ACTION_WALK: cat.setAction(ACTION_IDLE); break;
-        default: break;
-        }
-        cat.setLives(3);
-    }
-
     void restore(const Snapshot& s)
     {
         // A frame with no key down releases both latches.
@@ -349,26 +318,9 @@ private:
             if (map->getTile(LAYER_SOLID, i % cols, i / cols) != want)
                 map->setTile(want, LAYER_SOLID, i % cols, i / cols);
         }
-        // The facing follows the last non-zero horizontal speed.
-        cat.setSpeed(s.right ? 1 : -1, 0);
-        cat.setSequencesDirection();
-        // A jump is only taken on the ground, so it starts at the spawn cell.
-        cat.setPosition(lvl->getSpawnX() * tileW, lvl->getSpawnY() * tileH);
-        if (s.action == ACTION_WALK)
-            cat.setAction(ACTION_WALK);
-        else if (s.action == ACTION_JUMP)
-            cat.setAction(ACTION_JUMP);
-        cat.setPosition(s.x, s.y);
-        cat.setSpeed(s.sx, s.sy);
+        placeCat(cat, *lvl, s.x, s.y, s.sx, s.sy, s.action, s.right);
         if (s.rocket)
             cat.setProjectile(MISSILE_ROCKET, s.rx - s.x, s.ry - s.y, s.rsx, s.rsy);
-    }
-
-    bool isFree(Cat& cat) const
-    {
-        CAT_ACTION a = cat.getAction();
-        bool hook = cat.getProjectile() && cat.getProjectile()->getType() == MISSILE_HOOK;
-        return (a == ACTION_IDLE || a == ACTION_WALK || a == ACTION_JUMP) && !hook;
     }
 
     // Plays one macro from a node; the new node's index, DROPPED or EXIT_REACHED.
@@ -441,16 +393,7 @@ private:
             for (int i = 0; i < own; ++i)
                 ticks.push_back(i < static_cast<int>(macro.ticks.size()) ? macro.ticks[i] : "");
         }
-        std::ostringstream out;
-        std::size_t i = 0;
-        while (i < ticks.size()) {
-            std::size_t j = i;
-            while (j < ticks.size() && ticks[j] == ticks[i])
-                ++j;
-            out << (j - i) << " " << (ticks[i].empty() ? "-" : ticks[i]) << "\n";
-            i = j;
-        }
-        return out.str();
+        return keyRuns(ticks);
     }
 };
 

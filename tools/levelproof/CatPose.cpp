@@ -1,0 +1,58 @@
+#include "CatPose.h"
+
+#include "IDLESequence.h"
+#include "JumpSequence.h"
+#include "Map.h"
+#include "Tileset.h"
+#include "WalkSequence.h"
+
+bool facesRight(Cat& cat)
+{
+    SequencedSprite* s = cat.getCurrentSequence();
+    if (IDLESequence* idle = dynamic_cast<IDLESequence*>(s))
+        return idle->getDir() == DIR_RIGHT;
+    if (WalkSequence* walk = dynamic_cast<WalkSequence*>(s))
+        return walk->getDir() == DIR_RIGHT;
+    if (JumpSequence* jump = dynamic_cast<JumpSequence*>(s))
+        return jump->getDir() == DIR_RIGHT;
+    return true;
+}
+
+bool isFree(Cat& cat)
+{
+    CAT_ACTION a = cat.getAction();
+    bool hook = cat.getProjectile() && cat.getProjectile()->getType() == MISSILE_HOOK;
+    return (a == ACTION_IDLE || a == ACTION_WALK || a == ACTION_JUMP) && !hook;
+}
+
+void settle(Cat& cat)
+{
+    cat.destroyProjectile();
+    switch (cat.getAction()) {
+    case ACTION_JUMP: cat.setAction(ACTION_LAND); break;
+    case ACTION_USE_ITEM: cat.setAction(ACTION_ITEM_END); break;
+    case ACTION_ROPE: cat.setAction(ACTION_ROPE_END); break;
+    case ACTION_DYING: cat.setAction(ACTION_DEAD); cat.setAction(ACTION_RESET); break;
+    case ACTION_DEAD:
+    case ACTION_EXIT: cat.setAction(ACTION_RESET); break;
+    case ACTION_WALK: cat.setAction(ACTION_IDLE); break;
+    default: break;
+    }
+    cat.setLives(3);
+}
+
+void placeCat(Cat& cat, const Level& level, int x, int y, int speedX, int speedY, int action, bool right)
+{
+    // The facing follows the last non-zero horizontal speed.
+    cat.setSpeed(right ? 1 : -1, 0);
+    cat.setSequencesDirection();
+    // A jump is only taken on the ground, so it starts at the spawn cell.
+    const Tileset* tiles = level.getMap()->getTileset();
+    cat.setPosition(level.getSpawnX() * tiles->getTileW(), level.getSpawnY() * tiles->getTileH());
+    if (action == ACTION_WALK)
+        cat.setAction(ACTION_WALK);
+    else if (action == ACTION_JUMP)
+        cat.setAction(ACTION_JUMP);
+    cat.setPosition(x, y);
+    cat.setSpeed(speedX, speedY);
+}
