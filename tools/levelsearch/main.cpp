@@ -27,6 +27,7 @@
 // it is printed, so a snapshot that missed something shows as a refusal.
 #include "Cat.h"
 #include "CatPose.h"
+#include "ItemNames.h"
 #include "Map.h"
 #include "PlayHarness.h"
 #include "Tileset.h"
@@ -397,15 +398,6 @@ private:
     }
 };
 
-bool parseItem(const std::string& name, PLAYER_ITEM& item)
-{
-    if (name == "shovel") item = ITEM_SHOVEL;
-    else if (name == "rocket") item = ITEM_ROCKETLAUNCHER;
-    else if (name == "hook") item = ITEM_HOOK;
-    else return false;
-    return true;
-}
-
 std::vector<std::string> ticksOf(const InputScript& script)
 {
     std::vector<std::string> ticks;
@@ -578,14 +570,15 @@ int main(int argc, char** argv)
         argv += 2;
         argc -= 2;
     }
-    PLAYER_ITEM item = ITEM_SHOVEL;
+    const int named = argc > 3 ? itemNamed(argv[3]) : -1;
     int number = argc > 2 ? std::atoi(argv[2]) : 0;
-    if (argc < 4 || argc > 6 || number < 1 || number > 3 || !parseItem(argv[3], item)) {
+    if (argc < 4 || argc > 6 || number < 1 || number > 3 || named < 0) {
         std::cerr << "usage: levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook [BEAM]\n"
                      "       levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack|--from SCRIPT\n";
         return 2;
     }
-    LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
+    const LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
+    const PLAYER_ITEM item = static_cast<PLAYER_ITEM>(named);
     std::string prefix;   // the text of a --from script, which the route begins with
     if (argc == 6 && std::string(argv[4]) == "--from") {
         std::ifstream in(argv[5]);
