@@ -13,7 +13,6 @@ add_executable(levelshot ${CMAKE_SOURCE_DIR}/tools/levelshot/main.cpp)
 target_link_libraries(levelshot PRIVATE pounce_levelshot)
 
 add_library(pounce_proof STATIC
-  ${CMAKE_SOURCE_DIR}/tools/levelproof/CatPose.cpp
   ${CMAKE_SOURCE_DIR}/tools/levelproof/HeadlessGame.cpp
   ${CMAKE_SOURCE_DIR}/tools/levelproof/LevelProof.cpp)
 target_include_directories(pounce_proof PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelproof)
