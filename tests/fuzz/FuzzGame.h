@@ -7,8 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+struct BITMAP;
 
 // Once per process, from LLVMFuzzerInitialize.
 void fuzzStart();
@@ -25,5 +28,17 @@ void fuzzPlay(bool boxInsideMap, const std::vector<unsigned char>& ownMap = {});
 
 // Aborts with the message when the condition is false.
 void fuzzCheck(bool condition, const char* message);
+
+// A tile sheet of some shape for a Tileset: a blank picture of w x h pixels
+// cut into tiles of tileW x tileH.
+struct FuzzSheet
+{
+    int w, h, tileW, tileH;
+    BITMAP* picture;
+};
+
+// Sheets of the given shapes (w, h, tileW, tileH), their pictures made once,
+// from LLVMFuzzerInitialize, and kept for the process's life.
+std::vector<FuzzSheet> fuzzSheets(std::initializer_list<FuzzSheet> shapes);
 
 #endif
