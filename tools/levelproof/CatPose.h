@@ -14,6 +14,15 @@
 #include "Tileset.h"
 #include "WalkSequence.h"
 
+// The cat's box, speeds, action and facing: what a snapshot keeps of it
+// besides a rocket in flight.
+struct CatPose
+{
+    int x = 0, y = 0, sx = 0, sy = 0;
+    int action = ACTION_IDLE;
+    bool right = true;
+};
+
 // The way the cat faces, from its current sequence.
 inline bool facesRight(Cat& cat)
 {
@@ -25,6 +34,17 @@ inline bool facesRight(Cat& cat)
     if (JumpSequence* jump = dynamic_cast<JumpSequence*>(s))
         return jump->getDir() == DIR_RIGHT;
     return true;
+}
+
+// Fills in the pose of a snapshot, which has more besides.
+inline void readPose(Cat& cat, CatPose& pose)
+{
+    pose.x = cat.getX();
+    pose.y = cat.getY();
+    pose.sx = cat.getSpeedX();
+    pose.sy = cat.getSpeedY();
+    pose.action = cat.getAction();
+    pose.right = facesRight(cat);
 }
 
 // Idle, walking or in a jump, with no hook out: the keys act on it again.

@@ -68,11 +68,8 @@ struct Rocket
     int x = 0, y = 0, sx = 0, sy = 0;
 };
 
-struct State
+struct State : CatPose
 {
-    int x = 0, y = 0, sx = 0, sy = 0;
-    int action = ACTION_IDLE;
-    bool right = true;
     std::uint64_t cleared = 0;   // bit i: the item's i-th clearable cell is empty
     int rocketTicks = 0;         // ticks until the rocket in flight goes; 0: none
     std::uint64_t rocketClears = 0;
@@ -388,12 +385,7 @@ private:
         Cat& cat = harness.cat();
         Map* map = harness.world().getLevel()->getMap();
         State s;
-        s.x = cat.getX();
-        s.y = cat.getY();
-        s.sx = cat.getSpeedX();
-        s.sy = cat.getSpeedY();
-        s.action = cat.getAction();
-        s.right = facesRight(cat);
+        readPose(cat, s);
         for (std::size_t i = 0; i < clearable.size(); ++i)
             if (map->getTile(LAYER_SOLID, clearable[i] % cols, clearable[i] / cols) != original[i])
                 s.cleared |= std::uint64_t(1) << i;

@@ -72,11 +72,8 @@ std::vector<Macro> macrosFor(PLAYER_ITEM item)
     return m;
 }
 
-struct Snapshot
+struct Snapshot : CatPose
 {
-    int x = 0, y = 0, sx = 0, sy = 0;
-    int action = ACTION_IDLE;
-    bool right = true;
     bool rocket = false;
     int rx = 0, ry = 0, rsx = 0, rsy = 0;
     std::vector<int> cleared;   // solid cells emptied so far, as cell indices
@@ -281,12 +278,7 @@ private:
         Cat& cat = harness.cat();
         Map* map = harness.world().getLevel()->getMap();
         Snapshot s;
-        s.x = cat.getX();
-        s.y = cat.getY();
-        s.sx = cat.getSpeedX();
-        s.sy = cat.getSpeedY();
-        s.action = cat.getAction();
-        s.right = facesRight(cat);
+        readPose(cat, s);
         if (Projectile* p = cat.getProjectile()) {
             s.rocket = true;
             s.rx = p->getX();
