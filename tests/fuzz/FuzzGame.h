@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,10 @@ struct FuzzSheet
     BITMAP* picture;
 };
 
-// Sheets of the given shapes (w, h, tileW, tileH), their pictures made once,
-// from LLVMFuzzerInitialize, and kept for the process's life.
-std::vector<FuzzSheet> fuzzSheets(std::initializer_list<FuzzSheet> shapes);
+// The sheets a loader is tried with: the real 256-tile sheet, one of a few
+// tiles, one too small for any tile, and the target's own odd shape. Their
+// pictures are made once, from LLVMFuzzerInitialize, and kept for the
+// process's life.
+std::vector<FuzzSheet> fuzzSheets(int oddW, int oddH, int oddTileW, int oddTileH);
 
 #endif

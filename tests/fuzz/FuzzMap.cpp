@@ -72,14 +72,7 @@ void exercise(Tileset& tiles, const std::string& path, bool everyCell)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzStart();
-    // The real 256-tile sheet, one of a few tiles, one too small for any
-    // tile, and tiles that are not square.
-    sheets = fuzzSheets({
-        {512, 512, 32, 32, nullptr},
-        {100, 70, 32, 32, nullptr},
-        {20, 20, 32, 32, nullptr},
-        {512, 512, 32, 16, nullptr},
-    });
+    sheets = fuzzSheets(512, 512, 32, 16);   // tiles that are not square
     target = create_bitmap(480, 320);
     return 0;
 }

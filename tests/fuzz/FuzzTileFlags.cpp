@@ -17,12 +17,7 @@ BITMAP* target = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzStart();
-    sheets = fuzzSheets({
-        {512, 512, 32, 32, nullptr},
-        {100, 70, 32, 32, nullptr},
-        {20, 20, 32, 32, nullptr},
-        {64, 2048, 32, 8, nullptr},
-    });
+    sheets = fuzzSheets(64, 2048, 32, 8);   // a tall sheet of flat tiles
     target = create_bitmap(64, 64);
     return 0;
 }
