@@ -1,8 +1,10 @@
 # Tools over the real game: levelshot draws each whole level into a picture,
-# levelsearch finds the input scripts that tests/replays keeps (through the
-# headless play harness of the tests), levelproof proves every level free of
-# traps and pounce-levelcheck proves a level maker's own source (both through
-# the search and harness of pounce_proof, which need no test framework).
+# levelproof proves every level free of traps and pounce-levelcheck proves a
+# level maker's own source (both through the search of pounce_proof, which
+# needs no test framework), levelsearch finds the input scripts that
+# tests/replays keeps (through the play harness of the tests). The headless
+# game, the cat's poses and the key scripts of pounce_proof serve the proof,
+# the check, levelsearch and the unit suites.
 
 add_library(pounce_levelshot STATIC ${CMAKE_SOURCE_DIR}/tools/levelshot/LevelShot.cpp)
 target_include_directories(pounce_levelshot PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelshot)
@@ -11,8 +13,8 @@ add_executable(levelshot ${CMAKE_SOURCE_DIR}/tools/levelshot/main.cpp)
 target_link_libraries(levelshot PRIVATE pounce_levelshot)
 
 add_library(pounce_proof STATIC
-  ${CMAKE_SOURCE_DIR}/tools/levelproof/LevelProof.cpp
-  ${CMAKE_SOURCE_DIR}/tools/levelproof/ProofHarness.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/levelproof/HeadlessGame.cpp
+  ${CMAKE_SOURCE_DIR}/tools/levelproof/LevelProof.cpp)
 target_include_directories(pounce_proof PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelproof)
 target_link_libraries(pounce_proof PUBLIC pounce_core)
 add_executable(levelproof ${CMAKE_SOURCE_DIR}/tools/levelproof/main.cpp)

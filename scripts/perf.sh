@@ -47,7 +47,7 @@ SKY="86,198,226"    # the play view's sky colour
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pounce-perf.XXXXXX")
 # No settings of the player's own: every run starts from the defaults.
 export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
-XVFB_PID=""
+source "$root/scripts/xvfb.sh"
 PROG_PID=""
 PLAYER_PID=""
 
@@ -55,24 +55,13 @@ PLAYER_PID=""
 cleanup() {
   [ -n "$PLAYER_PID" ] && kill "$PLAYER_PID" 2>/dev/null || true
   [ -n "$PROG_PID" ] && kill "$PROG_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  stop_xvfb
   wait 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 fail() { echo "perf.sh: $*" >&2; exit 1; }
-
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$tmp/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$tmp/display")"
-}
 
 # launch <program> [options]: starts it from the game folder through the
 # watcher, which reports its pid and start-up times; sets PROG_PID,
@@ -216,7 +205,7 @@ measure_alex4() {
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-start_xvfb
+start_xvfb 1600x1200x24
 mkdir -p "$tmp/game"
 cp -r "$build/res" "$tmp/game/res"
 

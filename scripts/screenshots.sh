@@ -12,19 +12,17 @@ out=$(cd "$out" && pwd)
 convert=/usr/bin/convert
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pounce-shots.XXXXXX")
-xvfb_pid=""; game_pid=""
+source "$root/scripts/xvfb.sh"
+game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   wait 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$tmp/display")"
+start_xvfb 800x600x24
 
 (cd "$build" && exec ./pounce) >/dev/null 2>&1 &
 game_pid=$!

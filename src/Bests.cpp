@@ -1,6 +1,7 @@
 #include "Bests.h"
 
 #include "Cat.h"
+#include "ItemNames.h"
 
 #include <climits>
 #include <cstdio>
@@ -12,8 +13,6 @@ namespace {
 
 const char* const SECTION = "bests";
 const char* const FILE_NAME = "bests.cfg";
-const char* const ITEM_NAMES[] = {"shovel", "rocket", "hook"};
-const int ITEM_COUNT = 3;
 const int TICKS_PER_TENTH = 2;   // a tick is 50 ms
 const int LEVEL_COUNT = 3;
 
@@ -55,8 +54,7 @@ void Bests::load()
 
 std::string Bests::levelKey(int levelIndex, int item)
 {
-    const char* name = item >= 0 && item < ITEM_COUNT ? ITEM_NAMES[item] : "none";
-    return "l" + std::to_string(levelIndex + 1) + "-" + name;
+    return "l" + std::to_string(levelIndex + 1) + "-" + itemName(item, "none");
 }
 
 std::string Bests::seconds(int ticks)

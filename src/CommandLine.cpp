@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "Cat.h"
+#include "ItemNames.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -63,15 +63,10 @@ const Option OPTIONS[] = {
      }},
     {"--item", "NAME", "the item before every level: shovel, rocket or hook (else a random one)",
      [](CommandLine& line, const char* value) {
-         const std::string name = value;
-         if (name == "shovel")
-             line.item = ITEM_SHOVEL;
-         else if (name == "rocket")
-             line.item = ITEM_ROCKETLAUNCHER;
-         else if (name == "hook")
-             line.item = ITEM_HOOK;
-         else
+         const int item = itemNamed(value);
+         if (item < 0)
              return std::string("wants shovel, rocket or hook");
+         line.item = item;
          return std::string();
      }},
     {"--record", "FILE", "write each game played to FILE when it ends (a recording)",

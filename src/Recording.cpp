@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "ImgLib.h"
+#include "ItemNames.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -31,8 +32,6 @@ namespace {
 const char* const MAGIC = "pounce-recording";
 const char BUTTON_LETTERS[] = "LRUSCPXEH";   // in the order of the buttons
 const char FOCUS_LETTER = 'F';
-const char* const ITEM_NAMES[] = {"shovel", "rocket", "hook"};
-const int ITEM_COUNT = 3;
 // A recording file is a few megabytes at the very most.
 const long LARGEST_FILE = 64L * 1024 * 1024;
 
@@ -44,14 +43,6 @@ std::string hex16(std::uint64_t value)
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
-}
-
-int itemNamed(const std::string& name)
-{
-    for (int i = 0; i < ITEM_COUNT; i++)
-        if (name == ITEM_NAMES[i])
-            return i;
-    return -1;
 }
 
 // A whole number of the line, nothing after it.
@@ -147,7 +138,7 @@ std::string Recording::toText() const
     std::ostringstream out;
     out << MAGIC << ' ' << FORMAT_VERSION << '\n' << "levels " << fingerprint << '\n' << "items";
     for (int item : draws)
-        out << ' ' << (item >= 0 && item < ITEM_COUNT ? ITEM_NAMES[item] : "?");
+        out << ' ' << itemName(item, "?");
     out << '\n' << "ticks " << ticks << '\n' << "frames " << frames << '\n';
     for (const Run& run : runs)
         out << run.frames << ' ' << run.ticks << ' ' << buttonLetters(run.buttons) << '\n';

@@ -4,6 +4,7 @@
 // each at 1, 2, 3 and 7 input frames to a tick, the paces of the real loop.
 // The scripts live in tests/replays (tools/levelsearch finds them); a script
 // that stops reaching the exit means a level or the cat's physics has changed.
+#include "ItemNames.h"
 #include "PlayHarness.h"
 #include "GameDir.h"
 
@@ -25,16 +26,6 @@ const int FRAME_RATES[] = {1, 2, 3, 7};
 
 // How many ticks of the cat's state a failure shows.
 const std::size_t TRACE_TICKS = 40;
-
-const char* itemName(PLAYER_ITEM item)
-{
-    switch (item) {
-    case ITEM_SHOVEL: return "shovel";
-    case ITEM_ROCKETLAUNCHER: return "rocket";
-    case ITEM_HOOK: return "hook";
-    }
-    return "none";
-}
 
 std::string replayName(LEVEL_ENUM level, PLAYER_ITEM item)
 {

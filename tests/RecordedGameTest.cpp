@@ -3,6 +3,7 @@
 // levels and their changes to the victory screen, at one, three and seven
 // input frames per tick, recorded by the game's Recorder, written to text,
 // read back and played by Playback into a World seeded differently.
+#include "ItemNames.h"
 #include "PlayHarness.h"
 #include "Playback.h"
 #include "Recorder.h"
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace {
-const char* itemName(PLAYER_ITEM item)
-{
-    switch (item) {
-    case ITEM_SHOVEL: return "shovel";
-    case ITEM_ROCKETLAUNCHER: return "rocket";
-    case ITEM_HOOK: return "hook";
-    }
-    return "none";
-}
-
 std::string hashOf(BITMAP* picture)
 {
     std::uint64_t hash = 14695981039346656037ull;

@@ -10,7 +10,8 @@ CONVERT=/usr/bin/convert   # /usr/local/bin may hold a stand-in
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pounce-e2e.XXXXXX")
 # The game's settings and data go to folders of this run, never the real home.
 export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
-XVFB_PID=""
+# start_xvfb [WxHxD] (800x600x24 unless told) and stop_xvfb.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 GAME_PID=""
 
 # Everything the games of this script wrote on stderr, for the sanitizer check.
@@ -38,7 +39,7 @@ e2e_cleanup() {
     close_message
     kill "$GAME_PID" 2>/dev/null || true
   fi
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  stop_xvfb
   wait 2>/dev/null || true
   sanitizer_check || status=1
   rm -rf "$E2E_TMP"
@@ -48,21 +49,6 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
-
-# Starts a private X server on a display number it picks itself, with a
-# screen of the given size and depth (800x600x24 unless told).
-start_xvfb() {
-  local fdfile="$E2E_TMP/display" screen=${1:-800x600x24}
-  rm -f "$fdfile"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$fdfile" ] && break
-    sleep 0.05
-  done
-  [ -s "$fdfile" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$fdfile")"
-}
 
 # A copy of the generated res/ in a fresh folder the game is started from.
 make_game_dir() {

@@ -63,7 +63,7 @@ for row in "${ROWS[@]}"; do
     close_message; kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true
   fi
   GAME_PID=""
-  kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""
+  stop_xvfb
   if [ -z "$why" ]; then
     printf 'ok   %-11s %-14s %s\n' "$screen" "$how" "$expect"
   else

@@ -69,7 +69,7 @@ pass "a window destroyed from outside ends the game with status 1 ($ROUNDS times
 
 for round in $(seq $ROUNDS); do
   start_round "$round"
-  kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""
+  stop_xvfb
   expect "X server killed, round $round" 1 "pounce: the display went away"
   start_xvfb
 done

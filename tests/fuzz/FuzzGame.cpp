@@ -2,6 +2,7 @@
 
 #include "Cat.h"
 #include "FXLib.h"
+#include "HeadlessGame.h"
 #include "ImgLib.h"
 #include "LevelFactory.h"
 #include "PlayInvariants.h"
@@ -46,12 +47,6 @@ struct KeyDice
 
 const int PLAY_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_SPACE, KEY_C};
 
-void releaseKeys()
-{
-    for (int k = 0; k < KEY_MAX; k++)
-        key[k] = 0;
-}
-
 }
 
 void fuzzCheck(bool condition, const char* message)
@@ -72,6 +67,19 @@ void fuzzStart()
     backBuffer = create_bitmap(480, 320);
     // A map the factory refuses would open a message box in the game.
     LevelFactory::messageSink = ignoreMessage;
+}
+
+std::vector<FuzzSheet> fuzzSheets(int oddW, int oddH, int oddTileW, int oddTileH)
+{
+    std::vector<FuzzSheet> sheets = {
+        {512, 512, 32, 32, nullptr},
+        {100, 70, 32, 32, nullptr},
+        {20, 20, 32, 32, nullptr},
+        {oddW, oddH, oddTileW, oddTileH, nullptr},
+    };
+    for (FuzzSheet& sheet : sheets)
+        sheet.picture = create_bitmap(sheet.w, sheet.h);
+    return sheets;
 }
 
 std::string fuzzWrite(const char* relativePath, const uint8_t* data, size_t size)
@@ -100,7 +108,7 @@ void fuzzPlay(bool boxInsideMap, const std::vector<unsigned char>& ownMap)
         world.setGameState(WS_PLAYING);
 
         KeyDice dice{0x9e3779b9u + static_cast<uint32_t>(item)};
-        releaseKeys();
+        HeadlessGame::releaseAllKeys();
         for (int tick = 0; tick < TICKS_PER_ITEM; tick++) {
             // Each tick one key of the five changes, so holds and presses mix.
             const int changed = PLAY_KEYS[dice.next() % 5];
@@ -112,6 +120,6 @@ void fuzzPlay(bool boxInsideMap, const std::vector<unsigned char>& ownMap)
             const std::string broken = playInvariantViolation(world, boxInsideMap);
             fuzzCheck(broken.empty(), broken.c_str());
         }
-        releaseKeys();
+        HeadlessGame::releaseAllKeys();
     }
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct BITMAP;
+
 // Once per process, from LLVMFuzzerInitialize.
 void fuzzStart();
 
@@ -25,5 +27,19 @@ void fuzzPlay(bool boxInsideMap, const std::vector<unsigned char>& ownMap = {});
 
 // Aborts with the message when the condition is false.
 void fuzzCheck(bool condition, const char* message);
+
+// A tile sheet of some shape for a Tileset: a blank picture of w x h pixels
+// cut into tiles of tileW x tileH.
+struct FuzzSheet
+{
+    int w, h, tileW, tileH;
+    BITMAP* picture;
+};
+
+// The sheets a loader is tried with: the real 256-tile sheet, one of a few
+// tiles, one too small for any tile, and the target's own odd shape. Their
+// pictures are made once, from LLVMFuzzerInitialize, and kept for the
+// process's life.
+std::vector<FuzzSheet> fuzzSheets(int oddW, int oddH, int oddTileW, int oddTileH);
 
 #endif

@@ -12,21 +12,7 @@
 
 namespace {
 
-struct SheetShape
-{
-    int w, h, tileW, tileH;
-};
-
-// The real 256-tile sheet, one of a few tiles, one too small for any tile,
-// and tiles that are not square.
-const SheetShape SHEETS[] = {
-    {512, 512, 32, 32},
-    {100, 70, 32, 32},
-    {20, 20, 32, 32},
-    {512, 512, 32, 16},
-};
-
-BITMAP* sheets[sizeof SHEETS / sizeof SHEETS[0]];
+std::vector<FuzzSheet> sheets;
 BITMAP* target = nullptr;
 
 // The largest file that still holds anything new: both counts at 255 and four
@@ -86,8 +72,7 @@ void exercise(Tileset& tiles, const std::string& path, bool everyCell)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzStart();
-    for (size_t i = 0; i < sizeof SHEETS / sizeof SHEETS[0]; i++)
-        sheets[i] = create_bitmap(SHEETS[i].w, SHEETS[i].h);
+    sheets = fuzzSheets(512, 512, 32, 16);   // tiles that are not square
     target = create_bitmap(480, 320);
     return 0;
 }
@@ -97,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > LARGEST_USEFUL)
         return 0;
     const std::string path = fuzzWrite("res/l1.map", data, size);
-    for (size_t i = 0; i < sizeof SHEETS / sizeof SHEETS[0]; i++) {
-        Tileset tiles(sheets[i], SHEETS[i].tileW, SHEETS[i].tileH);
+    for (size_t i = 0; i < sheets.size(); i++) {
+        Tileset tiles(sheets[i].picture, sheets[i].tileW, sheets[i].tileH);
         try {
             exercise(tiles, path, i == 0);
         } catch (const Exception&) {

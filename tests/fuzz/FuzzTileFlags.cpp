@@ -9,19 +9,7 @@
 
 namespace {
 
-struct SheetShape
-{
-    int w, h, tileW, tileH;
-};
-
-const SheetShape SHEETS[] = {
-    {512, 512, 32, 32},
-    {100, 70, 32, 32},
-    {20, 20, 32, 32},
-    {64, 2048, 32, 8},
-};
-
-BITMAP* sheets[sizeof SHEETS / sizeof SHEETS[0]];
+std::vector<FuzzSheet> sheets;
 BITMAP* target = nullptr;
 
 }
@@ -29,8 +17,7 @@ BITMAP* target = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzStart();
-    for (size_t i = 0; i < sizeof SHEETS / sizeof SHEETS[0]; i++)
-        sheets[i] = create_bitmap(SHEETS[i].w, SHEETS[i].h);
+    sheets = fuzzSheets(64, 2048, 32, 8);   // a tall sheet of flat tiles
     target = create_bitmap(64, 64);
     return 0;
 }
@@ -38,8 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = fuzzWrite("res/tileflag.tsf", data, size);
-    for (size_t i = 0; i < sizeof SHEETS / sizeof SHEETS[0]; i++) {
-        Tileset tiles(sheets[i], SHEETS[i].tileW, SHEETS[i].tileH);
+    for (size_t i = 0; i < sheets.size(); i++) {
+        Tileset tiles(sheets[i].picture, sheets[i].tileW, sheets[i].tileH);
         fuzzCheck(tiles.load_flags_file(path.c_str()), "an existing flag file opens");
         const int total = tiles.getTotalTiles();
         for (int t = 0; t < total; t++) {

@@ -1,32 +1,10 @@
 #include "PlayHarness.h"
 
-#include "TestAllegro.h"
-
 #include <allegro.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-namespace {
-
-int keyOf(char letter)
-{
-    switch (letter) {
-    case 'L': return KEY_LEFT;
-    case 'R': return KEY_RIGHT;
-    case 'U': return KEY_UP;
-    case 'S': return KEY_SPACE;
-    case 'C': return KEY_C;
-    case 'E': return KEY_ESC;
-    case 'P': return KEY_P;
-    case 'X': return KEY_R;
-    default: return -1;
-    }
-}
-
-}
 
 int PlayHarness::pollAnswer = 0;
 
@@ -59,7 +37,7 @@ InputScript InputScript::parse(const std::string& text)
         bool valid = ticks >= 0;
         if (keys != "-")
             for (char c : keys)
-                valid = valid && keyOf(c) >= 0;
+                valid = valid && HeadlessGame::keyOf(c) >= 0;
         std::string extra;
         if (!valid || (fields >> extra))
             throw std::runtime_error("script line " + std::to_string(number) + ": expected '<ticks> <keys>' with keys from LRUSCE or '-'");
@@ -87,25 +65,14 @@ int InputScript::totalTicks() const
 }
 
 PlayHarness::PlayHarness(const std::string& gameDir, unsigned seed)
-    : buffer(nullptr), game(nullptr), drawing(false), framesPerTick(1), tickCount(0)
+    : game(gameDir, {}, seed), drawing(false), framesPerTick(1), tickCount(0)
 {
-    startAllegro();
-    cwd.reset(new ScopedCwd(gameDir));
-    releaseAllKeys();
     unplugPads();
-    buffer = create_bitmap(480, 320);
-    game = new World(&img, &fx, buffer);
-    game->getControls().setPadPoll(harnessPoll);
-    srand(seed);
+    world().getControls().setPadPoll(harnessPoll);
 }
 
 PlayHarness::~PlayHarness()
 {
-    delete game;
-    img.unloadAll();
-    fx.unloadAll();
-    destroy_bitmap(buffer);
-    releaseAllKeys();
     unplugPads();
 }
 
@@ -132,38 +99,14 @@ void PlayHarness::unplugPads()
     pollAnswer = 0;
 }
 
-void PlayHarness::releaseAllKeys()
-{
-    for (int k = 0; k < KEY_MAX; k++)
-        key[k] = 0;
-}
-
-void PlayHarness::startLevel(LEVEL_ENUM level, PLAYER_ITEM item)
-{
-    game->setGameState(WS_START);
-    for (int i = 0; i <= level; i++)
-        game->setGameState(WS_NEXT_LEVEL);
-    game->getCat()->setCurItem(item);
-    game->setGameState(WS_PLAYING);
-}
-
-void PlayHarness::frame(const std::string& keys)
-{
-    releaseAllKeys();
-    for (char c : keys)
-        if (keyOf(c) >= 0)
-            key[keyOf(c)] = 1;
-    game->userInput();
-}
-
 void PlayHarness::step(const std::string& keys)
 {
     for (int f = 0; f < framesPerTick; f++)
-        frame(keys);
-    game->animate();
+        game.frame(keys);
+    game.tick();
     tickCount++;
     if (drawing)
-        game->render();
+        world().render();
 }
 
 int PlayHarness::play(const InputScript& script, const std::function<bool(PlayHarness&)>& stop)
@@ -185,6 +128,6 @@ std::string PlayHarness::catState()
     std::ostringstream out;
     out << "tick " << tickCount << " x " << c.getX() << " y " << c.getY() << " speed "
         << c.getSpeedX() << "," << c.getSpeedY() << " action " << c.getAction()
-        << " state " << game->getGameState();
+        << " state " << world().getGameState();
     return out.str();
 }

@@ -1,9 +1,8 @@
-// A headless driver for the real game: a World on a memory back buffer,
-// advanced one tick at a time, each after one or more frames of input (the
-// real loop reads the keys once per displayed frame: 3 frames to a tick on a
-// 60 Hz display), with key states written to the library's key[] array and a
-// fixed random seed. Input scripts are
-// plain text, one line per run of ticks:
+// A headless driver for the real game (the HeadlessGame the level proof
+// searches with), advanced one tick at a time, each after one or more frames
+// of input (the real loop reads the keys once per displayed frame: 3 frames
+// to a tick on a 60 Hz display), drawing each frame when asked and counting
+// the ticks. Input scripts are plain text, one line per run of ticks:
 //
 //     # comment
 //     12 R        hold Right for 12 ticks
@@ -20,21 +19,14 @@
 #ifndef POUNCE_PLAY_HARNESS_H
 #define POUNCE_PLAY_HARNESS_H
 
-#include "Cat.h"
-#include "ImgLib.h"
-#include "FXLib.h"
-#include "Level.h"
-#include "World.h"
+#include "HeadlessGame.h"
 
 #include <allegro.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-class ScopedCwd;
 
 struct InputScript
 {
@@ -56,21 +48,21 @@ public:
     PlayHarness(const PlayHarness&) = delete;
     PlayHarness& operator=(const PlayHarness&) = delete;
 
-    World& world() { return *game; }
-    Cat& cat() { return *game->getCat(); }
-    FXLib& sounds() { return fx; }
-    ImgLib& images() { return img; }
-    BITMAP* screen() { return buffer; }
+    World& world() { return game.world(); }
+    Cat& cat() { return game.cat(); }
+    FXLib& sounds() { return game.sounds(); }
+    ImgLib& images() { return game.images(); }
+    BITMAP* screen() { return game.screen(); }
 
     // Straight into play on a level with the given item, as if the player
     // had come through the title and the pre-level screens.
-    void startLevel(LEVEL_ENUM level, PLAYER_ITEM item);
+    void startLevel(LEVEL_ENUM level, PLAYER_ITEM item) { game.startLevel(level, item); }
 
     // The frames of input of one tick with exactly these keys down, then the
     // tick (and a drawing of the frame when drawing is on).
     void step(const std::string& keys);
     // Input only, no tick.
-    void frame(const std::string& keys);
+    void frame(const std::string& keys) { game.frame(keys); }
     void setDrawing(bool on) { drawing = on; }
     // How many input frames each step gives before its tick (1 at first).
     void setFramesPerTick(int frames) { framesPerTick = frames; }
@@ -83,7 +75,7 @@ public:
     // "tick x y speedX speedY action" of the cat, for traces and messages.
     std::string catState();
 
-    static void releaseAllKeys();
+    static void releaseAllKeys() { HeadlessGame::releaseAllKeys(); }
 
     // A pad with that many sticks of two axes and buttons, all at rest; a
     // second call adds a second pad.
@@ -95,11 +87,7 @@ public:
     static int pollAnswer;
 
 private:
-    std::unique_ptr<ScopedCwd> cwd;
-    ImgLib img;
-    FXLib fx;
-    BITMAP* buffer;
-    World* game;
+    HeadlessGame game;
     bool drawing;
     int framesPerTick;
     int tickCount;

@@ -1,8 +1,9 @@
 #include "TestAllegro.h"
 
+#include "HeadlessGame.h"
+
 #include <allegro.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,13 +13,8 @@
 
 void startAllegro()
 {
-    static bool started = false;
-    if (started)
-        return;
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        throw std::runtime_error("the library would not start headless");
-    set_color_depth(32);
-    started = true;
+    if (!HeadlessGame::startLibrary())
+        throw std::runtime_error(std::string("the library would not start headless: ") + allegro_error);
 }
 
 std::string makeTempDir()

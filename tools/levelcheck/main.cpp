@@ -20,12 +20,13 @@
 // in the installed data folder relative to it, then in the current folder.
 #include "Exception.h"
 #include "ImgLib.h"
+#include "ItemNames.h"
 #include "Level.h"
 #include "LevelFactory.h"
 #include "LevelProof.h"
 #include "LevelShot.h"
 #include "LevelSource.h"
-#include "ProofHarness.h"
+#include "HeadlessGame.h"
 
 #include <allegro.h>
 
@@ -54,7 +55,10 @@ struct ItemName
     const char* name;
     PLAYER_ITEM item;
 };
-const ItemName ITEMS[] = {{"shovel", ITEM_SHOVEL}, {"rocket", ITEM_ROCKETLAUNCHER}, {"hook", ITEM_HOOK}};
+ItemName itemCalled(int item)
+{
+    return ItemName{itemName(item), static_cast<PLAYER_ITEM>(item)};
+}
 
 void tellOnStderr(const char* text)
 {
@@ -161,7 +165,7 @@ int drawPicture(const std::string& gameDir, const std::vector<unsigned char>& ma
         return 2;
     }
     const std::string target = std::filesystem::absolute(out).string();
-    if (!ProofHarness::startLibrary()) {
+    if (!HeadlessGame::startLibrary()) {
         std::cerr << "pounce-levelcheck: the game library did not start: " << allegro_error << "\n";
         return 1;
     }
@@ -194,7 +198,9 @@ int main(int argc, char** argv)
     LevelFactory::messageSink = tellOnStderr;
     std::vector<std::string> args(argv + 1, argv + argc);
     bool picture = false;
-    std::vector<ItemName> items(std::begin(ITEMS), std::end(ITEMS));
+    std::vector<ItemName> items;
+    for (int item = 0; item < ITEM_COUNT; ++item)
+        items.push_back(itemCalled(item));
     std::vector<std::string> files;
     std::vector<int> paces = {1, 3};
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -202,13 +208,12 @@ int main(int argc, char** argv)
             picture = true;
         } else if (args[i] == "--item" && i + 1 < args.size()) {
             const std::string name = args[++i];
-            auto found = std::find_if(std::begin(ITEMS), std::end(ITEMS),
-                                      [&name](const ItemName& item) { return name == item.name; });
-            if (found == std::end(ITEMS)) {
+            const int item = itemNamed(name);
+            if (item < 0) {
                 std::cerr << "pounce-levelcheck: --item wants shovel, rocket or hook, not '" << name << "'\n";
                 return 2;
             }
-            items.assign(1, *found);
+            items.assign(1, itemCalled(item));
         } else if (args[i] == "--frames" && i + 1 < args.size()) {
             const std::string pace = args[++i];
             if (pace != "1" && pace != "3") {

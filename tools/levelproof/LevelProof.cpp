@@ -37,12 +37,10 @@
 // they cannot: a jump refuses the next press of Space, and an item use that
 // ends in its own tick leaves the cat standing still, where a press one tick
 // later does the same.
-#include "IDLESequence.h"
-#include "JumpSequence.h"
+#include "CatPose.h"
+#include "HeadlessGame.h"
 #include "Map.h"
-#include "ProofHarness.h"
 #include "Tileset.h"
-#include "WalkSequence.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -70,11 +68,8 @@ struct Rocket
     int x = 0, y = 0, sx = 0, sy = 0;
 };
 
-struct State
+struct State : CatPose
 {
-    int x = 0, y = 0, sx = 0, sy = 0;
-    int action = ACTION_IDLE;
-    bool right = true;
     std::uint64_t cleared = 0;   // bit i: the item's i-th clearable cell is empty
     int rocketTicks = 0;         // ticks until the rocket in flight goes; 0: none
     std::uint64_t rocketClears = 0;
@@ -110,25 +105,6 @@ enum Outcome { GOES_ON, REACHES_EXIT, REACHES_DEATH };
 // with and without Space. An item press is a move of its own.
 const char* const FRAME_KEYS[] = {"", "L", "R", "S", "LS", "RS"};
 const int FRAME_CHOICES = 6;
-
-bool facesRight(Cat& cat)
-{
-    SequencedSprite* s = cat.getCurrentSequence();
-    if (IDLESequence* idle = dynamic_cast<IDLESequence*>(s))
-        return idle->getDir() == DIR_RIGHT;
-    if (WalkSequence* walk = dynamic_cast<WalkSequence*>(s))
-        return walk->getDir() == DIR_RIGHT;
-    if (JumpSequence* jump = dynamic_cast<JumpSequence*>(s))
-        return jump->getDir() == DIR_RIGHT;
-    return true;
-}
-
-bool isFree(Cat& cat)
-{
-    CAT_ACTION a = cat.getAction();
-    bool hook = cat.getProjectile() && cat.getProjectile()->getType() == MISSILE_HOOK;
-    return (a == ACTION_IDLE || a == ACTION_WALK || a == ACTION_JUMP) && !hook;
-}
 
 // How a state was first reached: the frames of the tick (FRAME_KEYS indices,
 // the first frame in the lowest digit) or an item press, and the ticks an
@@ -236,16 +212,7 @@ public:
             appendFrames(how[m], frames);
         if (neverFree[n] != 0)
             appendFrames(Move{neverFree[n], 0}, frames);
-        std::ostringstream out;
-        std::size_t i = 0;
-        while (i < frames.size()) {
-            std::size_t j = i;
-            while (j < frames.size() && frames[j] == frames[i])
-                ++j;
-            out << (j - i) << " " << (frames[i].empty() ? "-" : frames[i]) << "\n";
-            i = j;
-        }
-        return out.str();
+        return keyRuns(frames);
     }
 
     // The fewest ticks from the spawn to the exit, and the input frames of
@@ -351,7 +318,7 @@ public:
     }
 
 private:
-    ProofHarness harness;
+    HeadlessGame harness;
     std::vector<unsigned char> ownMap;
     LEVEL_ENUM level;
     PLAYER_ITEM item;
@@ -418,12 +385,7 @@ private:
         Cat& cat = harness.cat();
         Map* map = harness.world().getLevel()->getMap();
         State s;
-        s.x = cat.getX();
-        s.y = cat.getY();
-        s.sx = cat.getSpeedX();
-        s.sy = cat.getSpeedY();
-        s.action = cat.getAction();
-        s.right = facesRight(cat);
+        readPose(cat, s);
         for (std::size_t i = 0; i < clearable.size(); ++i)
             if (map->getTile(LAYER_SOLID, clearable[i] % cols, clearable[i] / cols) != original[i])
                 s.cleared |= std::uint64_t(1) << i;
@@ -470,23 +432,6 @@ private:
         return {ticks, clears & ~s.cleared};
     }
 
-    // Brings any cat back to standing idle, with nothing in flight.
-    void settle(Cat& cat)
-    {
-        cat.destroyProjectile();
-        switch (cat.getAction()) {
-        case ACTION_JUMP: cat.setAction(ACTION_LAND); break;
-        case ACTION_USE_ITEM: cat.setAction(ACTION_ITEM_END); break;
-        case ACTION_ROPE: cat.setAction(ACTION_ROPE_END); break;
-        case ACTION_DYING: cat.setAction(ACTION_DEAD); cat.setAction(ACTION_RESET); break;
-        case ACTION_DEAD:
-        case ACTION_EXIT: cat.setAction(ACTION_RESET); break;
-        case ACTION_WALK: cat.setAction(ACTION_IDLE); break;
-        default: break;
-        }
-        cat.setLives(3);
-    }
-
     // Puts the one World back into state s, with the cat moving as m says,
     // through the game's own interface.
     void restore(const State& s, const Motion& m)
@@ -509,17 +454,7 @@ private:
             worldCleared = s.cleared;
             worldKnown = true;
         }
-        // The facing follows the last non-zero horizontal speed.
-        cat.setSpeed(s.right ? 1 : -1, 0);
-        cat.setSequencesDirection();
-        // A jump is only taken on the ground, so it starts at the spawn cell.
-        cat.setPosition(lvl->getSpawnX() * 32, lvl->getSpawnY() * 32);
-        if (m.action == ACTION_WALK)
-            cat.setAction(ACTION_WALK);
-        else if (m.action == ACTION_JUMP)
-            cat.setAction(ACTION_JUMP);
-        cat.setPosition(s.x, s.y);
-        cat.setSpeed(m.sx, m.sy);
+        placeCat(cat, *lvl, s.x, s.y, m.sx, m.sy, m.action, s.right);
         if (s.rocketTicks > 0)
             cat.setProjectile(MISSILE_ROCKET, s.rocket.x - s.x, s.rocket.y - s.y, s.rocket.sx, s.rocket.sy);
         if (cat.getAction() != m.action) {

@@ -8,6 +8,7 @@
 // between two ticks (1 by default; a 60 Hz display gives 3). It prints the
 // states searched and, for a trap, the shortest key script to it; the exit
 // status is 0 when the spawn can reach the exit and nothing is a trap.
+#include "ItemNames.h"
 #include "LevelProof.h"
 
 #include <chrono>
@@ -17,33 +18,19 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
-
-bool parseItem(const std::string& name, PLAYER_ITEM& item)
-{
-    if (name == "shovel") item = ITEM_SHOVEL;
-    else if (name == "rocket") item = ITEM_ROCKETLAUNCHER;
-    else if (name == "hook") item = ITEM_HOOK;
-    else return false;
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    PLAYER_ITEM item = ITEM_SHOVEL;
+    const int item = argc > 3 ? itemNamed(argv[3]) : -1;
     int number = argc > 2 ? std::atoi(argv[2]) : 0;
     int framesPerTick = argc > 4 ? std::atoi(argv[4]) : 1;
-    if (argc < 4 || argc > 5 || number < 1 || number > 3 || !parseItem(argv[3], item) || framesPerTick < 1 ||
+    if (argc < 4 || argc > 5 || number < 1 || number > 3 || item < 0 || framesPerTick < 1 ||
         framesPerTick > LevelProof::MAX_FRAMES_PER_TICK) {
         std::cerr << "usage: levelproof GAME_DIR LEVEL(1-3) shovel|rocket|hook [FRAMES_PER_TICK]\n";
         return 2;
     }
     const LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
     const auto began = std::chrono::steady_clock::now();
-    LevelProof proof(argv[1], level, item, framesPerTick);
+    LevelProof proof(argv[1], level, static_cast<PLAYER_ITEM>(item), framesPerTick);
     proof.run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 

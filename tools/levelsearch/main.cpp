@@ -26,12 +26,11 @@
 // shortest the macros allow. The script found is replayed from scratch before
 // it is printed, so a snapshot that missed something shows as a refusal.
 #include "Cat.h"
-#include "IDLESequence.h"
-#include "JumpSequence.h"
+#include "CatPose.h"
+#include "ItemNames.h"
 #include "Map.h"
 #include "PlayHarness.h"
 #include "Tileset.h"
-#include "WalkSequence.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,11 +72,8 @@ std::vector<Macro> macrosFor(PLAYER_ITEM item)
     return m;
 }
 
-struct Snapshot
+struct Snapshot : CatPose
 {
-    int x = 0, y = 0, sx = 0, sy = 0;
-    int action = ACTION_IDLE;
-    bool right = true;
     bool rocket = false;
     int rx = 0, ry = 0, rsx = 0, rsy = 0;
     std::vector<int> cleared;   // solid cells emptied so far, as cell indices
@@ -97,18 +93,6 @@ struct Node
     int ticks;
     int settleTicks;   // how long an item macro ran, to write it out
 };
-
-bool facesRight(Cat& cat)
-{
-    SequencedSprite* s = cat.getCurrentSequence();
-    if (IDLESequence* idle = dynamic_cast<IDLESequence*>(s))
-        return idle->getDir() == DIR_RIGHT;
-    if (WalkSequence* walk = dynamic_cast<WalkSequence*>(s))
-        return walk->getDir() == DIR_RIGHT;
-    if (JumpSequence* jump = dynamic_cast<JumpSequence*>(s))
-        return jump->getDir() == DIR_RIGHT;
-    return true;
-}
 
 class Search
 {
@@ -294,12 +278,7 @@ private:
         Cat& cat = harness.cat();
         Map* map = harness.world().getLevel()->getMap();
         Snapshot s;
-        s.x = cat.getX();
-        s.y = cat.getY();
-        s.sx = cat.getSpeedX();
-        s.sy = cat.getSpeedY();
-        s.action = cat.getAction();
-        s.right = facesRight(cat);
+        readPose(cat, s);
         if (Projectile* p = cat.getProjectile()) {
             s.rocket = true;
             s.rx = p->getX();
@@ -311,23 +290,6 @@ private:
             if (map->getTile(LAYER_SOLID, i % cols, i / cols) != original[i])
                 s.cleared.push_back(i);
         return s;
-    }
-
-    // Brings any cat back to standing idle, with nothing in flight.
-    void settle(Cat& cat)
-    {
-        cat.destroyProjectile();
-        switch (cat.getAction()) {
-        case ACTION_JUMP: cat.setAction(ACTION_LAND); break;
-        case ACTION_USE_ITEM: cat.setAction(ACTION_ITEM_END); break;
-        case ACTION_ROPE: cat.setAction(ACTION_ROPE_END); break;
-        case ACTION_DYING: cat.setAction(ACTION_DEAD); cat.setAction(ACTION_RESET); break;
-        case ACTION_DEAD:
-        case ACTION_EXIT: cat.setAction(ACTION_RESET); break;
-        case ACTION_WALK: cat.setAction(ACTION_IDLE); break;
-        default: break;
-        }
-        cat.setLives(3);
     }
 
     void restore(const Snapshot& s)
@@ -349,26 +311,9 @@ private:
             if (map->getTile(LAYER_SOLID, i % cols, i / cols) != want)
                 map->setTile(want, LAYER_SOLID, i % cols, i / cols);
         }
-        // The facing follows the last non-zero horizontal speed.
-        cat.setSpeed(s.right ? 1 : -1, 0);
-        cat.setSequencesDirection();
-        // A jump is only taken on the ground, so it starts at the spawn cell.
-        cat.setPosition(lvl->getSpawnX() * tileW, lvl->getSpawnY() * tileH);
-        if (s.action == ACTION_WALK)
-            cat.setAction(ACTION_WALK);
-        else if (s.action == ACTION_JUMP)
-            cat.setAction(ACTION_JUMP);
-        cat.setPosition(s.x, s.y);
-        cat.setSpeed(s.sx, s.sy);
+        placeCat(cat, *lvl, s.x, s.y, s.sx, s.sy, s.action, s.right);
         if (s.rocket)
             cat.setProjectile(MISSILE_ROCKET, s.rx - s.x, s.ry - s.y, s.rsx, s.rsy);
-    }
-
-    bool isFree(Cat& cat) const
-    {
-        CAT_ACTION a = cat.getAction();
-        bool hook = cat.getProjectile() && cat.getProjectile()->getType() == MISSILE_HOOK;
-        return (a == ACTION_IDLE || a == ACTION_WALK || a == ACTION_JUMP) && !hook;
     }
 
     // Plays one macro from a node; the new node's index, DROPPED or EXIT_REACHED.
@@ -441,27 +386,9 @@ private:
             for (int i = 0; i < own; ++i)
                 ticks.push_back(i < static_cast<int>(macro.ticks.size()) ? macro.ticks[i] : "");
         }
-        std::ostringstream out;
-        std::size_t i = 0;
-        while (i < ticks.size()) {
-            std::size_t j = i;
-            while (j < ticks.size() && ticks[j] == ticks[i])
-                ++j;
-            out << (j - i) << " " << (ticks[i].empty() ? "-" : ticks[i]) << "\n";
-            i = j;
-        }
-        return out.str();
+        return keyRuns(ticks);
     }
 };
-
-bool parseItem(const std::string& name, PLAYER_ITEM& item)
-{
-    if (name == "shovel") item = ITEM_SHOVEL;
-    else if (name == "rocket") item = ITEM_ROCKETLAUNCHER;
-    else if (name == "hook") item = ITEM_HOOK;
-    else return false;
-    return true;
-}
 
 std::vector<std::string> ticksOf(const InputScript& script)
 {
@@ -635,14 +562,15 @@ int main(int argc, char** argv)
         argv += 2;
         argc -= 2;
     }
-    PLAYER_ITEM item = ITEM_SHOVEL;
+    const int named = argc > 3 ? itemNamed(argv[3]) : -1;
     int number = argc > 2 ? std::atoi(argv[2]) : 0;
-    if (argc < 4 || argc > 6 || number < 1 || number > 3 || !parseItem(argv[3], item)) {
+    if (argc < 4 || argc > 6 || number < 1 || number > 3 || named < 0) {
         std::cerr << "usage: levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook [BEAM]\n"
                      "       levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack|--from SCRIPT\n";
         return 2;
     }
-    LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
+    const LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
+    const PLAYER_ITEM item = static_cast<PLAYER_ITEM>(named);
     std::string prefix;   // the text of a --from script, which the route begins with
     if (argc == 6 && std::string(argv[4]) == "--from") {
         std::ifstream in(argv[5]);

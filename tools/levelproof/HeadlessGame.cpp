@@ -1,15 +1,14 @@
-#include "ProofHarness.h"
+#include "HeadlessGame.h"
 
 #include <allegro.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
-namespace {
-
-int keyOf(char letter)
+int HeadlessGame::keyOf(char letter)
 {
     switch (letter) {
     case 'L': return KEY_LEFT;
@@ -17,19 +16,20 @@ int keyOf(char letter)
     case 'U': return KEY_UP;
     case 'S': return KEY_SPACE;
     case 'C': return KEY_C;
+    case 'E': return KEY_ESC;
+    case 'P': return KEY_P;
+    case 'X': return KEY_R;
     default: return -1;
     }
 }
 
-void releaseAllKeys()
+void HeadlessGame::releaseAllKeys()
 {
     for (int k = 0; k < KEY_MAX; k++)
         key[k] = 0;
 }
 
-}
-
-bool ProofHarness::startLibrary()
+bool HeadlessGame::startLibrary()
 {
     static bool started = false;
     if (started)
@@ -41,7 +41,7 @@ bool ProofHarness::startLibrary()
     return true;
 }
 
-ProofHarness::ProofHarness(const std::string& gameDir, const std::vector<unsigned char>& ownMap)
+HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap, unsigned seed)
     : buffer(nullptr), game(nullptr)
 {
     if (!startLibrary())
@@ -63,10 +63,10 @@ ProofHarness::ProofHarness(const std::string& gameDir, const std::vector<unsigne
     }
     if (!ownMap.empty())
         game->setOwnLevels({ownMap});
-    srand(1);
+    srand(seed);
 }
 
-ProofHarness::~ProofHarness()
+HeadlessGame::~HeadlessGame()
 {
     delete game;
     img.unloadAll();
@@ -74,11 +74,11 @@ ProofHarness::~ProofHarness()
     destroy_bitmap(buffer);
     releaseAllKeys();
     if (chdir(previousDir.c_str()) != 0) {
-        // Nothing after the harness depends on the folder.
+        // Nothing after the game depends on the folder.
     }
 }
 
-void ProofHarness::startLevel(LEVEL_ENUM level, PLAYER_ITEM item)
+void HeadlessGame::startLevel(LEVEL_ENUM level, PLAYER_ITEM item)
 {
     game->setGameState(WS_START);
     for (int i = 0; i <= level; i++)
@@ -87,11 +87,25 @@ void ProofHarness::startLevel(LEVEL_ENUM level, PLAYER_ITEM item)
     game->setGameState(WS_PLAYING);
 }
 
-void ProofHarness::frame(const std::string& keys)
+void HeadlessGame::frame(const std::string& keys)
 {
     releaseAllKeys();
     for (char c : keys)
         if (keyOf(c) >= 0)
             key[keyOf(c)] = 1;
     game->userInput();
+}
+
+std::string keyRuns(const std::vector<std::string>& keys)
+{
+    std::ostringstream out;
+    std::size_t i = 0;
+    while (i < keys.size()) {
+        std::size_t j = i;
+        while (j < keys.size() && keys[j] == keys[i])
+            ++j;
+        out << (j - i) << " " << (keys[i].empty() ? "-" : keys[i]) << "\n";
+        i = j;
+    }
+    return out.str();
 }

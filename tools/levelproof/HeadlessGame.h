@@ -1,0 +1,71 @@
+// The real game without a display, one input frame and one tick at a time:
+// the World on a memory back buffer with the library started headless, keys
+// written to its key[] array and a fixed random seed. The level proof and the
+// level check search with it, the unit suites' play harness drives it; it
+// needs no test framework, so that an installed program can use it.
+//
+// Keys are letters: L Left, R Right, U Up, S Space, C the item key, E Esc,
+// P pause, X restart.
+#ifndef POUNCE_HEADLESS_GAME_H
+#define POUNCE_HEADLESS_GAME_H
+
+#include "Cat.h"
+#include "FXLib.h"
+#include "ImgLib.h"
+#include "Level.h"
+#include "World.h"
+
+#include <string>
+#include <vector>
+
+struct BITMAP;
+
+class HeadlessGame
+{
+public:
+    // gameDir holds the res folder the game reads; it is the current folder
+    // for the object's lifetime. ownMap, when not empty, is the one level
+    // played (map file bytes) in place of the built-in ones. Throws
+    // std::runtime_error when the library or the World cannot start.
+    explicit HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap = {},
+                          unsigned seed = 1);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    World& world() { return *game; }
+    Cat& cat() { return *game->getCat(); }
+    ImgLib& images() { return img; }
+    FXLib& sounds() { return fx; }
+    BITMAP* screen() { return buffer; }
+
+    // Straight into play on a level with the given item, as if the player
+    // had come through the title and the pre-level screens.
+    void startLevel(LEVEL_ENUM level, PLAYER_ITEM item);
+    // One input frame with exactly these keys down, no tick.
+    void frame(const std::string& keys);
+    // One tick.
+    void tick() { game->animate(); }
+
+    // The library's key index of a key letter, or -1 for no key.
+    static int keyOf(char letter);
+    static void releaseAllKeys();
+
+    // Starts the library without a display (32-bit colour), once per
+    // process; false (with the library's reason in allegro_error) when it
+    // cannot.
+    static bool startLibrary();
+
+private:
+    std::string previousDir;
+    ImgLib img;
+    FXLib fx;
+    BITMAP* buffer;
+    World* game;
+};
+
+// Keys of one frame or tick after another (letters as above, "" for none)
+// written one line per run of the same keys: "12 R", "1 RS", "3 -".
+std::string keyRuns(const std::vector<std::string>& keys);
+
+#endif
