@@ -20,7 +20,10 @@ public:
     // at least 1.
     static int largestScale(int pictureW, int pictureH, int areaW, int areaH);
     // Draws picture scale times its size into target with its top-left
-    // corner at (x, y), every pixel a scale x scale square.
+    // corner at (x, y), every pixel a scale x scale square: the pixels the
+    // library's stretch_blit gives, written by a whole-factor copy of our own
+    // where picture and target share a depth, and sent to the X window in one
+    // request.
     static void stretch(BITMAP* picture, BITMAP* target, int scale, int x, int y);
 
     // Opens the first window: fullscreen when asked and possible, else a

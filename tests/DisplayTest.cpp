@@ -6,6 +6,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct Fit
@@ -70,6 +72,66 @@ TEST(DisplayTest, StretchOfTheWholePictureAtEachFactorIsExact)
         destroy_bitmap(target);
     }
     destroy_bitmap(picture);
+}
+
+// Every byte of the target after Display::stretch is the byte the library's
+// stretch_blit leaves, at each depth the game can run in, for a picture of
+// odd size with no two neighbouring pixels alike.
+struct Placement
+{
+    const char* what;
+    int x;
+    int y;
+    int clipRight;   // the target's clip ends this many pixels short
+};
+
+int bytesPerPixel(int depth)
+{
+    return (depth + 7) / 8;
+}
+
+BITMAP* noisePicture(int depth, int w, int h)
+{
+    BITMAP* picture = create_bitmap_ex(depth, w, h);
+    unsigned state = 12345;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w * bytesPerPixel(depth); x++) {
+            state = state * 1103515245u + 12345u;
+            picture->line[y][x] = static_cast<unsigned char>(state >> 16);
+        }
+    return picture;
+}
+
+TEST(DisplayTest, StretchLeavesTheBytesOfTheLibrarysStretchAtEveryDepth)
+{
+    startAllegro();
+    const int w = 13, h = 7;
+    const Placement placements[] = {
+        {"inside, off the corner", 3, 2, 0},
+        {"at the corner", 0, 0, 0},
+        {"partly above and left", -5, -4, 0},
+        {"past the clip", 1, 1, 6},
+    };
+    for (int depth : {8, 15, 16, 24, 32}) {
+        BITMAP* picture = noisePicture(depth, w, h);
+        for (int factor : {2, 3, 4, 5})
+            for (const Placement& p : placements) {
+                BITMAP* ours = create_bitmap_ex(depth, w * factor + 7, h * factor + 5);
+                BITMAP* library = create_bitmap_ex(depth, ours->w, ours->h);
+                for (BITMAP* target : {ours, library}) {
+                    clear_to_color(target, 0);
+                    set_clip_rect(target, 0, 0, target->w - 1 - p.clipRight, target->h - 1);
+                }
+                Display::stretch(picture, ours, factor, p.x, p.y);
+                stretch_blit(picture, library, 0, 0, w, h, p.x, p.y, w * factor, h * factor);
+                for (int y = 0; y < ours->h; y++)
+                    ASSERT_EQ(0, std::memcmp(ours->line[y], library->line[y], ours->w * bytesPerPixel(depth)))
+                        << depth << "-bit, " << factor << "x, " << p.what << ", row " << y;
+                destroy_bitmap(ours);
+                destroy_bitmap(library);
+            }
+        destroy_bitmap(picture);
+    }
 }
 
 }
