@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <fstream>
 #include <vector>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -101,6 +104,26 @@ const uint32_t WINDOWS_INFO_SIZE = 40;
 const uint32_t HEADERS_SIZE = 54;
 const int TRUE_COLOUR_BITS = 24;
 const int GAME_DEPTH = 32;
+// Read in pieces of about this many bytes: a handful of reads for a screen.
+const size_t READ_BYTES = 32 * 1024;
+
+// A fresh page costs a fault at its first touch, dearly on some machines;
+// asking for all of a large picture's pages in one call is several times
+// cheaper. Only whole pages inside the block are asked for. A kernel
+// without the call leaves the pages to their faults.
+void takeMemoryNow(unsigned char* block, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = 4096;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header)
 {
@@ -117,16 +140,25 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
     BITMAP* picture = create_bitmap_ex(GAME_DEPTH, w, h);
     if (!picture)
         return nullptr;
-    std::vector<unsigned char> row(rowBytes);
-    for (int y = h - 1; y >= 0; y--) {
-        if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(rowBytes))) {
+    takeMemoryNow(picture->line[0], static_cast<size_t>(w) * h * 4);
+    // Many rows a read; makecol32's own shifts, held where the pixels being
+    // written cannot be taken to change them.
+    const int rowsPerRead = rowBytes < READ_BYTES ? static_cast<int>(READ_BYTES / rowBytes) : 1;
+    std::vector<unsigned char> rows(rowBytes * static_cast<size_t>(rowsPerRead));
+    const int redShift = _rgb_r_shift_32;
+    const int greenShift = _rgb_g_shift_32;
+    const int blueShift = _rgb_b_shift_32;
+    for (int y = h - 1; y >= 0;) {
+        const int count = y + 1 < rowsPerRead ? y + 1 : rowsPerRead;
+        if (!in.read(reinterpret_cast<char*>(rows.data()), static_cast<std::streamsize>(rowBytes * count))) {
             destroy_bitmap(picture);
             return nullptr;
         }
-        uint32_t* out = reinterpret_cast<uint32_t*>(picture->line[y]);
-        for (int x = 0; x < w; x++) {
-            const unsigned char* stored = &row[static_cast<size_t>(x) * 3];
-            out[x] = static_cast<uint32_t>(makecol32(stored[2], stored[1], stored[0]));
+        for (int n = 0; n < count; n++, y--) {
+            const unsigned char* stored = &rows[rowBytes * static_cast<size_t>(n)];
+            uint32_t* out = reinterpret_cast<uint32_t*>(picture->line[y]);
+            for (int x = 0; x < w; x++, stored += 3)
+                out[x] = static_cast<uint32_t>(stored[2] << redShift | stored[1] << greenShift | stored[0] << blueShift);
         }
     }
     return picture;
