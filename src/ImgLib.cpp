@@ -4,7 +4,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <vector>
 #ifdef __linux__
 #include <sys/mman.h>
@@ -39,6 +40,10 @@ const long long MAX_PICTURE_PIXELS = INT_MAX / 4;
 const uint32_t BI_RLE8 = 1;
 const uint32_t BI_RLE4 = 2;
 
+// The C library's files: the C++ streams would bring their locale machinery
+// into memory, most of a megabyte of code pages, for two plain reads.
+typedef std::unique_ptr<FILE, int (*)(FILE*)> OpenFile;
+
 // What the library's loader reads first of a BMP file:
 //
 //   offset   size   field
@@ -67,9 +72,8 @@ struct PictureHeader
 bool readPictureHeader(const std::string& path, PictureHeader& header)
 {
     unsigned char bytes[34] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    const std::streamsize got = in.gcount();
+    const OpenFile in(std::fopen(path.c_str(), "rb"), std::fclose);
+    const size_t got = in ? std::fread(bytes, 1, sizeof bytes, in.get()) : 0;
     if (got < 26 || bytes[0] != 'B' || bytes[1] != 'M')
         return false;
     auto u16 = [&](int at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
@@ -134,8 +138,8 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
     const int w = static_cast<int>(header.w);
     const int h = static_cast<int>(header.h);
     const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
-    std::ifstream in(path, std::ios::binary);
-    if (!in.seekg(header.pixelsAt))
+    const OpenFile in(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!in || std::fseek(in.get(), static_cast<long>(header.pixelsAt), SEEK_SET) != 0)
         return nullptr;
     BITMAP* picture = create_bitmap_ex(GAME_DEPTH, w, h);
     if (!picture)
@@ -150,7 +154,8 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
     const int blueShift = _rgb_b_shift_32;
     for (int y = h - 1; y >= 0;) {
         const int count = y + 1 < rowsPerRead ? y + 1 : rowsPerRead;
-        if (!in.read(reinterpret_cast<char*>(rows.data()), static_cast<std::streamsize>(rowBytes * count))) {
+        const size_t wanted = rowBytes * static_cast<size_t>(count);
+        if (std::fread(rows.data(), 1, wanted, in.get()) != wanted) {
             destroy_bitmap(picture);
             return nullptr;
         }
