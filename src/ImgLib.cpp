@@ -111,24 +111,6 @@ const int GAME_DEPTH = 32;
 // Read in pieces of about this many bytes: a handful of reads for a screen.
 const size_t READ_BYTES = 32 * 1024;
 
-// A fresh page costs a fault at its first touch, dearly on some machines;
-// asking for all of a large picture's pages in one call is several times
-// cheaper. Only whole pages inside the block are asked for. A kernel
-// without the call leaves the pages to their faults.
-void takeMemoryNow(unsigned char* block, size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    const uintptr_t page = 4096;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
 BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header)
 {
     if (header.infoSize != WINDOWS_INFO_SIZE || header.bitsPerPixel != TRUE_COLOUR_BITS ||
@@ -144,7 +126,7 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
     BITMAP* picture = create_bitmap_ex(GAME_DEPTH, w, h);
     if (!picture)
         return nullptr;
-    takeMemoryNow(picture->line[0], static_cast<size_t>(w) * h * 4);
+    ImgLib::takeMemoryNow(picture);
     // Many rows a read; makecol32's own shifts, held where the pixels being
     // written cannot be taken to change them.
     const int rowsPerRead = rowBytes < READ_BYTES ? static_cast<int>(READ_BYTES / rowBytes) : 1;
@@ -225,6 +207,26 @@ BITMAP* ImgLib::loadPicture(const char* path)
         picture = nullptr;
     }
     return picture;
+}
+
+// Only whole pages inside the bitmap's own block are asked for. A kernel
+// without the call leaves the pages to their faults.
+void ImgLib::takeMemoryNow(BITMAP* picture)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (!picture || !is_memory_bitmap(picture) || is_sub_bitmap(picture) || picture->h <= 0)
+        return;
+    const uintptr_t page = 4096;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(picture->line[0]);
+    const uintptr_t bytes = static_cast<uintptr_t>(picture->line[picture->h - 1] - picture->line[0]) +
+                            static_cast<uintptr_t>(picture->w) * ((bitmap_color_depth(picture) + 7) / 8);
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + bytes) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)picture;
+#endif
 }
 
 std::string ImgLib::localPath(const char* path)

@@ -220,17 +220,14 @@ void init(const CommandLine& line)
         depth = FALLBACK_COLOUR_DEPTH;
     set_color_depth(depth);
 
-    // The back buffer needs only the depth. Made and cleared before the
-    // window opens, its memory is the process's already when the first
-    // picture is drawn: a fresh page costs most at its first touch.
+    openWindow(line);
+
     BUFFER = create_bitmap(WINDOW_W, WINDOW_H);
     if (!BUFFER) {
         allegro_message("Couldn't create video Buffer!");
         std::exit(-1);
     }
-    clear_bitmap(BUFFER);
-
-    openWindow(line);
+    ImgLib::takeMemoryNow(BUFFER);
 
     try {
         WORLD = new World(&IMG_LIBRARY, &FX_LIB, BUFFER);
