@@ -106,8 +106,8 @@ bool isXWindow(BITMAP* target)
 // whole k - 1 times. Only for a target of the picture's depth whose rows are
 // plain memory and that holds the whole stretched picture inside its clip;
 // false for anything else, which the library's stretch then draws (it clips
-// and converts).
-bool stretchWhole(BITMAP* picture, BITMAP* target, int factor, int x, int y)
+// and converts). Draws the picture's rows top to end - 1 only.
+bool stretchRows(BITMAP* picture, BITMAP* target, int factor, int x, int y, int top, int end)
 {
     const int w = picture->w * factor;
     const int h = picture->h * factor;
@@ -123,18 +123,18 @@ bool stretchWhole(BITMAP* picture, BITMAP* target, int factor, int x, int y)
 
     // The window's rows are written as memory and sent in one request.
     if (isXWindow(target)) {
-        for (int row = 0; row < picture->h; row++) {
+        for (int row = top; row < end; row++) {
             unsigned char* first = target->line[y + row * factor] + left;
             widen(picture->line[row], first, picture->w, factor);
             for (int k = 1; k < factor; k++)
                 std::memcpy(target->line[y + row * factor + k] + left, first, rowBytes);
         }
-        _xwin_update_screen(x + target->x_ofs, y + target->y_ofs, w, h);
+        _xwin_update_screen(x + target->x_ofs, y + top * factor + target->y_ofs, w, (end - top) * factor);
         return true;
     }
 
     bmp_select(target);
-    for (int row = 0; row < picture->h; row++) {
+    for (int row = top; row < end; row++) {
         unsigned char* first = reinterpret_cast<unsigned char*>(bmp_write_line(target, y + row * factor)) + left;
         widen(picture->line[row], first, picture->w, factor);
         for (int k = 1; k < factor; k++)
@@ -154,7 +154,7 @@ bool desktopSize(int& w, int& h)
 
 Display::Display(int pictureW, int pictureH)
     : pictureW(pictureW), pictureH(pictureH), scale(1), fullscreen(false), fullscreenScale(1),
-      stale(true), note(), noteTicks(0)
+      stale(true), note(), noteTicks(0), lastShown()
 {
 }
 
@@ -170,9 +170,35 @@ void Display::stretch(BITMAP* picture, BITMAP* target, int scale, int x, int y)
 {
     if (scale == 1)
         blit(picture, target, 0, 0, x, y, picture->w, picture->h);
-    else if (!stretchWhole(picture, target, scale, x, y))
+    else if (!stretchRows(picture, target, scale, x, y, 0, picture->h))
         stretch_blit(picture, target, 0, 0, picture->w, picture->h, x, y, picture->w * scale,
                      picture->h * scale);
+}
+
+void Display::stretchChanged(BITMAP* picture, BITMAP* target, int scale, int x, int y,
+                             std::vector<unsigned char>& kept, bool whole)
+{
+    const size_t rowBytes = static_cast<size_t>(picture->w) * bytesPerPixel(bitmap_color_depth(picture));
+    if (kept.size() != rowBytes * picture->h) {
+        kept.assign(rowBytes * picture->h, 0);
+        whole = true;
+    }
+    int top = picture->h;
+    int end = 0;
+    for (int row = 0; row < picture->h; row++) {
+        unsigned char* keptRow = &kept[rowBytes * row];
+        if (!whole && std::memcmp(keptRow, picture->line[row], rowBytes) == 0)
+            continue;
+        std::memcpy(keptRow, picture->line[row], rowBytes);
+        if (top > row)
+            top = row;
+        end = row + 1;
+    }
+    if (top >= end)
+        return;
+    if (scale == 1 || !stretchRows(picture, target, scale, x, y, top, end))
+        stretch_blit(picture, target, 0, top, picture->w, end - top, x, y + top * scale, picture->w * scale,
+                     (end - top) * scale);
 }
 
 int Display::getMaxScale() const
@@ -240,6 +266,7 @@ bool Display::setMode(bool full, int factor)
     DesktopEvents::nameWindow(WINDOW_TITLE, WINDOW_INSTANCE, WINDOW_CLASS);
     clear_to_color(screen, makecol(0, 0, 0));
     stale = true;
+    std::vector<unsigned char>().swap(lastShown);
     return true;
 }
 
@@ -264,7 +291,14 @@ void Display::present(BITMAP* picture)
     const int x = (SCREEN_W - pictureW * factor) / 2;
     const int y = (SCREEN_H - pictureH * factor) / 2;
     acquire_screen();
-    stretch(picture, screen, factor, x, y);
+    if (factor == 1) {
+        stretch(picture, screen, factor, x, y);
+    } else {
+        // Scaled, the window's image is large enough that writing it is most
+        // of a frame's cost: only the band of rows that changed since the
+        // last picture is drawn and sent.
+        stretchChanged(picture, screen, factor, x, y, lastShown, stale);
+    }
     if (!note.empty())
         textout_ex(screen, font, note.c_str(), x + NOTE_MARGIN, y + NOTE_MARGIN, makecol(255, 255, 255),
                    makecol(0, 0, 0));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -132,6 +133,62 @@ TEST(DisplayTest, StretchLeavesTheBytesOfTheLibrarysStretchAtEveryDepth)
             }
         destroy_bitmap(picture);
     }
+}
+
+// A scaled window is sent only the rows that changed: after any series of
+// pictures it shows what a whole stretch of the last one shows.
+TEST(DisplayTest, ChangedRowsLeaveTheWindowAsAWholeStretchWould)
+{
+    startAllegro();
+    const int w = 11, h = 9, factor = 3, x = 2, y = 1;
+    BITMAP* picture = create_bitmap(w, h);
+    BITMAP* shown = create_bitmap(w * factor + 4, h * factor + 3);
+    BITMAP* whole = create_bitmap(shown->w, shown->h);
+    clear_to_color(shown, makecol(255, 0, 255));
+    clear_to_color(picture, makecol(10, 20, 30));
+    std::vector<unsigned char> kept;
+
+    struct Step
+    {
+        const char* what;
+        int top;      // rows top..end-1 of the picture get a new colour
+        int end;
+    };
+    const Step steps[] = {
+        {"the first picture", 0, 0},
+        {"a row in the middle", 4, 5},
+        {"the first and the last row", 0, 1},
+        {"nothing", 0, 0},
+        {"every row", 0, h},
+        {"two rows apart", 2, 3},
+    };
+    int colour = 0;
+    for (const Step& step : steps) {
+        for (int row = step.top; row < step.end; row++)
+            for (int col = 0; col < w; col++)
+                putpixel(picture, col, row, makecol(colour += 7, 255 - row * 20, col * 20));
+        if (step.top == 0 && step.end == 1)
+            putpixel(picture, w - 1, h - 1, makecol(1, 2, 3));
+        if (step.top == 2)
+            putpixel(picture, 5, 6, makecol(4, 5, 6));
+        Display::stretchChanged(picture, shown, factor, x, y, kept, false);
+        blit(shown, whole, 0, 0, 0, 0, shown->w, shown->h);
+        Display::stretch(picture, whole, factor, x, y);
+        for (int row = 0; row < shown->h; row++)
+            ASSERT_EQ(0, std::memcmp(shown->line[row], whole->line[row], shown->w * 4)) << step.what << ", row " << row;
+    }
+
+    // A new window starts black: the whole picture is drawn again.
+    clear_to_color(shown, 0);
+    Display::stretchChanged(picture, shown, factor, x, y, kept, true);
+    clear_to_color(whole, 0);
+    Display::stretch(picture, whole, factor, x, y);
+    for (int row = 0; row < shown->h; row++)
+        ASSERT_EQ(0, std::memcmp(shown->line[row], whole->line[row], shown->w * 4)) << "a new window, row " << row;
+
+    destroy_bitmap(whole);
+    destroy_bitmap(shown);
+    destroy_bitmap(picture);
 }
 
 }
