@@ -39,6 +39,10 @@ done
 alex4=${ALEX4:-/usr/games/alex4}
 [ -x "$alex4" ] || alex4=""
 
+# The title's demo begins after ten idle seconds: the title's own figure is
+# taken before that.
+title_window=$((window < 8 ? window : 8))
+
 START_LIMIT_MS=5000
 SETTLE=1            # seconds after the first picture before a window starts
 CLK_TCK=$(getconf CLK_TCK)
@@ -227,10 +231,13 @@ for run in $(seq "$runs"); do
   fig[game_picture]+=" $PICTURE_MS"
   fig[game_after_map]+=" $(awk -v p="$PICTURE_MS" -v m="$MAPPED_MS" 'BEGIN { printf "%.1f", p - m }')"
   sleep "$SETTLE"
-  fig[game_title]+=" $(cpu_percent "$window")"
+  fig[game_title]+=" $(cpu_percent "$title_window")"
 
   win=$(window_id)
   xdotool mousemove --window "$win" 240 160
+  # Any key ends the title's demo, should it have begun; Shift does
+  # nothing else there.
+  press Shift_L
   press space
   press space
   sleep 0.3
@@ -270,7 +277,7 @@ else
 fi
 row() { printf '%-30s | %-26s | %-26s | %-26s | %s\n' "$@"; }
 
-echo "Pounce under Xvfb (1600x1200x24): median of $runs run(s), CPU as % of one core over ${window} s"
+echo "Pounce under Xvfb (1600x1200x24): median of $runs run(s), CPU as % of one core over ${window} s (Pounce's title ${title_window} s)"
 row "" pounce floor alex4 target
 row "window mapped (ms)" "$(cell game_mapped)" "$(cell floor_mapped)" "$(cell alex4_mapped)" "-"
 row "first picture (ms)" "$(cell game_picture)" "-" "$(cell alex4_picture)" "$(vs_alex4 alex4_picture)"

@@ -6,6 +6,7 @@
 #define POUNCE_DISPLAY_H
 
 #include <string>
+#include <vector>
 
 struct BITMAP;
 
@@ -20,13 +21,24 @@ public:
     // at least 1.
     static int largestScale(int pictureW, int pictureH, int areaW, int areaH);
     // Draws picture scale times its size into target with its top-left
-    // corner at (x, y), every pixel a scale x scale square.
+    // corner at (x, y), every pixel a scale x scale square: the pixels the
+    // library's stretch_blit gives, written by a whole-factor copy of our own
+    // where picture and target share a depth, and sent to the X window in one
+    // request.
     static void stretch(BITMAP* picture, BITMAP* target, int scale, int x, int y);
 
     // Opens the first window: fullscreen when asked and possible, else a
     // window at scale, bounded by the desktop. False when no window at all
     // could be opened (allegro_error says why).
     bool open(int scale, bool fullscreen);
+    // Draws scale times over, as stretch does, the band of picture's rows
+    // that differ from kept, and makes kept a copy of picture's rows; every
+    // row when whole or when kept holds no picture of this size. The target
+    // then shows what a whole stretch would show, provided that it showed
+    // kept before.
+    static void stretchChanged(BITMAP* picture, BITMAP* target, int scale, int x, int y,
+                               std::vector<unsigned char>& kept, bool whole);
+
     // One step of the window's factor up or down, bounded by the desktop;
     // windowed only. False when the window stays as it was.
     bool stepScale(int step);
@@ -61,6 +73,8 @@ private:
     bool stale;
     std::string note;
     int noteTicks;
+    // The rows of the last picture shown scaled; empty at 1x.
+    std::vector<unsigned char> lastShown;
 };
 
 #endif

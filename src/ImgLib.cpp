@@ -4,8 +4,12 @@
 
 #include <climits>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <vector>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -36,6 +40,10 @@ const long long MAX_PICTURE_PIXELS = INT_MAX / 4;
 const uint32_t BI_RLE8 = 1;
 const uint32_t BI_RLE4 = 2;
 
+// The C library's files: the C++ streams would bring their locale machinery
+// into memory, most of a megabyte of code pages, for two plain reads.
+typedef std::unique_ptr<FILE, int (*)(FILE*)> OpenFile;
+
 // What the library's loader reads first of a BMP file:
 //
 //   offset   size   field
@@ -64,9 +72,8 @@ struct PictureHeader
 bool readPictureHeader(const std::string& path, PictureHeader& header)
 {
     unsigned char bytes[34] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    const std::streamsize got = in.gcount();
+    const OpenFile in(std::fopen(path.c_str(), "rb"), std::fclose);
+    const size_t got = in ? std::fread(bytes, 1, sizeof bytes, in.get()) : 0;
     if (got < 26 || bytes[0] != 'B' || bytes[1] != 'M')
         return false;
     auto u16 = [&](int at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
@@ -101,6 +108,8 @@ const uint32_t WINDOWS_INFO_SIZE = 40;
 const uint32_t HEADERS_SIZE = 54;
 const int TRUE_COLOUR_BITS = 24;
 const int GAME_DEPTH = 32;
+// Read in pieces of about this many bytes: a handful of reads for a screen.
+const size_t READ_BYTES = 32 * 1024;
 
 BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header)
 {
@@ -111,22 +120,32 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
     const int w = static_cast<int>(header.w);
     const int h = static_cast<int>(header.h);
     const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
-    std::ifstream in(path, std::ios::binary);
-    if (!in.seekg(header.pixelsAt))
+    const OpenFile in(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!in || std::fseek(in.get(), static_cast<long>(header.pixelsAt), SEEK_SET) != 0)
         return nullptr;
     BITMAP* picture = create_bitmap_ex(GAME_DEPTH, w, h);
     if (!picture)
         return nullptr;
-    std::vector<unsigned char> row(rowBytes);
-    for (int y = h - 1; y >= 0; y--) {
-        if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(rowBytes))) {
+    ImgLib::takeMemoryNow(picture);
+    // Many rows a read; makecol32's own shifts, held where the pixels being
+    // written cannot be taken to change them.
+    const int rowsPerRead = rowBytes < READ_BYTES ? static_cast<int>(READ_BYTES / rowBytes) : 1;
+    std::vector<unsigned char> rows(rowBytes * static_cast<size_t>(rowsPerRead));
+    const int redShift = _rgb_r_shift_32;
+    const int greenShift = _rgb_g_shift_32;
+    const int blueShift = _rgb_b_shift_32;
+    for (int y = h - 1; y >= 0;) {
+        const int count = y + 1 < rowsPerRead ? y + 1 : rowsPerRead;
+        const size_t wanted = rowBytes * static_cast<size_t>(count);
+        if (std::fread(rows.data(), 1, wanted, in.get()) != wanted) {
             destroy_bitmap(picture);
             return nullptr;
         }
-        uint32_t* out = reinterpret_cast<uint32_t*>(picture->line[y]);
-        for (int x = 0; x < w; x++) {
-            const unsigned char* stored = &row[static_cast<size_t>(x) * 3];
-            out[x] = static_cast<uint32_t>(makecol32(stored[2], stored[1], stored[0]));
+        for (int n = 0; n < count; n++, y--) {
+            const unsigned char* stored = &rows[rowBytes * static_cast<size_t>(n)];
+            uint32_t* out = reinterpret_cast<uint32_t*>(picture->line[y]);
+            for (int x = 0; x < w; x++, stored += 3)
+                out[x] = static_cast<uint32_t>(stored[2] << redShift | stored[1] << greenShift | stored[0] << blueShift);
         }
     }
     return picture;
@@ -188,6 +207,26 @@ BITMAP* ImgLib::loadPicture(const char* path)
         picture = nullptr;
     }
     return picture;
+}
+
+// Only whole pages inside the bitmap's own block are asked for. A kernel
+// without the call leaves the pages to their faults.
+void ImgLib::takeMemoryNow(BITMAP* picture)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (!picture || !is_memory_bitmap(picture) || is_sub_bitmap(picture) || picture->h <= 0)
+        return;
+    const uintptr_t page = 4096;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(picture->line[0]);
+    const uintptr_t bytes = static_cast<uintptr_t>(picture->line[picture->h - 1] - picture->line[0]) +
+                            static_cast<uintptr_t>(picture->w) * ((bitmap_color_depth(picture) + 7) / 8);
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + bytes) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)picture;
+#endif
 }
 
 std::string ImgLib::localPath(const char* path)

@@ -51,6 +51,11 @@ public:
     // or announce run-length encoded pixels.
     static BITMAP* loadPicture(const char* path);
 
+    // Asks the system for all the pages of a new memory bitmap in one call:
+    // on some machines a fresh page costs a fault of several microseconds at
+    // its first touch, hundreds of them for a 480x320 picture.
+    static void takeMemoryNow(BITMAP* picture);
+
 private:
     BITMAP* images[IMG_TOTAL];
 };

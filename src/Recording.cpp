@@ -293,8 +293,16 @@ std::string Recording::levelFingerprint()
         hash *= 1099511628211ull;
     };
     for (const char* name : LEVEL_DATA_FILES) {
-        std::ifstream file(ImgLib::localPath(name), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // Read with the C library: every game makes a fingerprint, and the
+        // C++ streams would bring their locale machinery into memory for it.
+        std::string bytes;
+        if (FILE* file = std::fopen(ImgLib::localPath(name).c_str(), "rb")) {
+            char block[4096];
+            size_t got;
+            while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+                bytes.append(block, got);
+            std::fclose(file);
+        }
         for (char c : bytes)
             mix(static_cast<unsigned char>(c));
         for (int shift = 0; shift < 32; shift += 8)

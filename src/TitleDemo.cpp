@@ -5,9 +5,12 @@
 #include "Playback.h"
 #include "World.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -42,6 +45,38 @@ bool routeButtons(const std::string& letters, unsigned& buttons)
     return true;
 }
 
+// The routes are read with the C library: the C++ streams would bring their
+// locale machinery into memory for a few lines of text.
+bool readLine(FILE* file, std::string& line)
+{
+    line.clear();
+    int c;
+    while ((c = std::getc(file)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    return c != EOF || !line.empty();
+}
+
+// A route line: a count of ticks, then the letters ("-" when none). False
+// when the line starts with no number, which is then passed over.
+bool routeFields(const std::string& line, int& ticks, std::string& letters)
+{
+    const char* at = line.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long count = std::strtol(at, &end, 10);
+    if (end == at || errno == ERANGE || count < INT_MIN || count > INT_MAX)
+        return false;
+    ticks = static_cast<int>(count);
+    at = end;
+    while (*at && std::isspace(static_cast<unsigned char>(*at)))
+        at++;
+    const char* word = at;
+    while (*at && !std::isspace(static_cast<unsigned char>(*at)))
+        at++;
+    letters = at > word ? std::string(word, at) : "-";
+    return true;
+}
+
 const unsigned JUMP = 1u << BUTTON_JUMP;
 
 }
@@ -68,7 +103,7 @@ bool TitleDemo::shippedGame(Recording& out)
     out.clear();
     out.addFrame(0, JUMP);
     for (const Route& route : SHIPPED_ROUTES) {
-        std::ifstream file(route.file);
+        const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(route.file, "r"), std::fclose);
         if (!file)
             return false;
         out.addDraw(route.item);
@@ -76,15 +111,13 @@ bool TitleDemo::shippedGame(Recording& out)
         out.addFrame(1, JUMP);
         out.addFrame(1, 0);
         std::string line;
-        while (std::getline(file, line)) {
+        while (readLine(file.get(), line)) {
             if (line.find('#') != std::string::npos)
                 line.erase(line.find('#'));
-            std::istringstream fields(line);
             int ticks = 0;
-            std::string letters = "-";
-            if (!(fields >> ticks))
+            std::string letters;
+            if (!routeFields(line, ticks, letters))
                 continue;
-            fields >> letters;
             unsigned buttons = 0;
             if (ticks < 0 || !routeButtons(letters, buttons))
                 return false;

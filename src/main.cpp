@@ -138,6 +138,15 @@ void keepLargeBlocksApart()
 #endif
 }
 
+// The game reads keys, never text. Under X the library's keyboard opens an
+// input method, which reads the locale's whole table of compose sequences
+// (half a megabyte kept for the game's life, and most of the keyboard's
+// start-up) only to compose text; an empty table leaves every key as it is.
+void skipComposeTable()
+{
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+}
+
 // The player's keys from the settings file; the title tells where the help is.
 void applyPlayerSettings()
 {
@@ -218,6 +227,7 @@ void init(const CommandLine& line)
         allegro_message("Couldn't create video Buffer!");
         std::exit(-1);
     }
+    ImgLib::takeMemoryNow(BUFFER);
 
     try {
         WORLD = new World(&IMG_LIBRARY, &FX_LIB, BUFFER);
@@ -251,6 +261,7 @@ void init(const CommandLine& line)
     // Quietly, and never fatal: without a sound device the game plays silently.
     FX_LIB.startSound();
     FramePacer::start(install_timer() == 0);
+    skipComposeTable();
     install_keyboard();
     // No gamepad is the usual case, not a fault: the keyboard is enough.
     install_joystick(JOY_TYPE_AUTODETECT);

@@ -6,6 +6,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 struct Fit
@@ -69,6 +72,122 @@ TEST(DisplayTest, StretchOfTheWholePictureAtEachFactorIsExact)
         EXPECT_EQ(0, wrong) << "scale " << scale;
         destroy_bitmap(target);
     }
+    destroy_bitmap(picture);
+}
+
+// Every byte of the target after Display::stretch is the byte the library's
+// stretch_blit leaves, at each depth the game can run in, for a picture of
+// odd size with no two neighbouring pixels alike.
+struct Placement
+{
+    const char* what;
+    int x;
+    int y;
+    int clipRight;   // the target's clip ends this many pixels short
+};
+
+int bytesPerPixel(int depth)
+{
+    return (depth + 7) / 8;
+}
+
+BITMAP* noisePicture(int depth, int w, int h)
+{
+    BITMAP* picture = create_bitmap_ex(depth, w, h);
+    unsigned state = 12345;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w * bytesPerPixel(depth); x++) {
+            state = state * 1103515245u + 12345u;
+            picture->line[y][x] = static_cast<unsigned char>(state >> 16);
+        }
+    return picture;
+}
+
+TEST(DisplayTest, StretchLeavesTheBytesOfTheLibrarysStretchAtEveryDepth)
+{
+    startAllegro();
+    const int w = 13, h = 7;
+    const Placement placements[] = {
+        {"inside, off the corner", 3, 2, 0},
+        {"at the corner", 0, 0, 0},
+        {"partly above and left", -5, -4, 0},
+        {"past the clip", 1, 1, 6},
+    };
+    for (int depth : {8, 15, 16, 24, 32}) {
+        BITMAP* picture = noisePicture(depth, w, h);
+        for (int factor : {2, 3, 4, 5})
+            for (const Placement& p : placements) {
+                BITMAP* ours = create_bitmap_ex(depth, w * factor + 7, h * factor + 5);
+                BITMAP* library = create_bitmap_ex(depth, ours->w, ours->h);
+                for (BITMAP* target : {ours, library}) {
+                    clear_to_color(target, 0);
+                    set_clip_rect(target, 0, 0, target->w - 1 - p.clipRight, target->h - 1);
+                }
+                Display::stretch(picture, ours, factor, p.x, p.y);
+                stretch_blit(picture, library, 0, 0, w, h, p.x, p.y, w * factor, h * factor);
+                for (int y = 0; y < ours->h; y++)
+                    ASSERT_EQ(0, std::memcmp(ours->line[y], library->line[y], ours->w * bytesPerPixel(depth)))
+                        << depth << "-bit, " << factor << "x, " << p.what << ", row " << y;
+                destroy_bitmap(ours);
+                destroy_bitmap(library);
+            }
+        destroy_bitmap(picture);
+    }
+}
+
+// A scaled window is sent only the rows that changed: after any series of
+// pictures it shows what a whole stretch of the last one shows.
+TEST(DisplayTest, ChangedRowsLeaveTheWindowAsAWholeStretchWould)
+{
+    startAllegro();
+    const int w = 11, h = 9, factor = 3, x = 2, y = 1;
+    BITMAP* picture = create_bitmap(w, h);
+    BITMAP* shown = create_bitmap(w * factor + 4, h * factor + 3);
+    BITMAP* whole = create_bitmap(shown->w, shown->h);
+    clear_to_color(shown, makecol(255, 0, 255));
+    clear_to_color(picture, makecol(10, 20, 30));
+    std::vector<unsigned char> kept;
+
+    struct Step
+    {
+        const char* what;
+        int top;      // rows top..end-1 of the picture get a new colour
+        int end;
+    };
+    const Step steps[] = {
+        {"the first picture", 0, 0},
+        {"a row in the middle", 4, 5},
+        {"the first and the last row", 0, 1},
+        {"nothing", 0, 0},
+        {"every row", 0, h},
+        {"two rows apart", 2, 3},
+    };
+    int colour = 0;
+    for (const Step& step : steps) {
+        for (int row = step.top; row < step.end; row++)
+            for (int col = 0; col < w; col++)
+                putpixel(picture, col, row, makecol(colour += 7, 255 - row * 20, col * 20));
+        if (step.top == 0 && step.end == 1)
+            putpixel(picture, w - 1, h - 1, makecol(1, 2, 3));
+        if (step.top == 2)
+            putpixel(picture, 5, 6, makecol(4, 5, 6));
+        Display::stretchChanged(picture, shown, factor, x, y, kept, false);
+        blit(shown, whole, 0, 0, 0, 0, shown->w, shown->h);
+        Display::stretch(picture, whole, factor, x, y);
+        for (int row = 0; row < shown->h; row++)
+            ASSERT_EQ(0, std::memcmp(shown->line[row], whole->line[row], shown->w * 4)) << step.what << ", row " << row;
+    }
+
+    // A new window starts black: the whole picture is drawn again.
+    clear_to_color(shown, 0);
+    Display::stretchChanged(picture, shown, factor, x, y, kept, true);
+    clear_to_color(whole, 0);
+    Display::stretch(picture, whole, factor, x, y);
+    for (int row = 0; row < shown->h; row++)
+        ASSERT_EQ(0, std::memcmp(shown->line[row], whole->line[row], shown->w * 4)) << "a new window, row " << row;
+
+    destroy_bitmap(whole);
+    destroy_bitmap(shown);
     destroy_bitmap(picture);
 }
 
