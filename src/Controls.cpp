@@ -27,6 +27,7 @@ struct KeyName
     int scancode;
 };
 
+// clang-format off
 #define NAMED(k) {#k, KEY_##k}
 const KeyName KEY_NAMES[] = {
     NAMED(A), NAMED(B), NAMED(C), NAMED(D), NAMED(E), NAMED(F), NAMED(G), NAMED(H), NAMED(I),
@@ -48,6 +49,7 @@ const KeyName KEY_NAMES[] = {
     NAMED(LWIN), NAMED(RWIN), NAMED(MENU), NAMED(SCRLOCK), NAMED(NUMLOCK), NAMED(CAPSLOCK),
 };
 #undef NAMED
+// clang-format on
 
 // Keys with a fixed meaning of their own, never given to a play action.
 struct KeptKey

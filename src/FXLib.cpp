@@ -13,6 +13,7 @@
 
 namespace {
 
+// clang-format off
 const char* const SOUND_FILES[FX_TOTAL] = {
     "res\\sounds\\click.wav",
     "res\\sounds\\death.wav",
@@ -22,7 +23,9 @@ const char* const SOUND_FILES[FX_TOTAL] = {
     "res\\sounds\\shot.wav",
     "res\\sounds\\teleport.wav",
 };
+// clang-format on
 
+// clang-format off
 const char* const MUSIC_FILES[MUSIC_TOTAL] = {
     "res\\music\\title.wav",
     "res\\music\\meadow.wav",
@@ -31,6 +34,7 @@ const char* const MUSIC_FILES[MUSIC_TOTAL] = {
     "res\\music\\gameover.wav",
     "res\\music\\victory.wav",
 };
+// clang-format on
 
 // Every effect plays centred, at its recorded pitch, once.
 const int FX_PAN = 128;

@@ -13,6 +13,7 @@
 
 namespace {
 
+// clang-format off
 const char* const IMAGE_FILES[IMG_TOTAL] = {
     "res\\tileset.bmp",
     "res\\itemset.bmp",
@@ -24,6 +25,7 @@ const char* const IMAGE_FILES[IMG_TOTAL] = {
     "res\\gameover.bmp",
     "res\\youwin.bmp",
 };
+// clang-format on
 
 // The library's loader counts a picture's bytes in an int: past this many
 // pixels of up to 4 bytes the count overflows, the bitmap it allocates is too

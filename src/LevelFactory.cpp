@@ -12,11 +12,13 @@ const int LEVEL_TILE_W = 32;
 const int LEVEL_TILE_H = 32;
 const char* const LEVEL_FLAGS_FILE = "res\\tileflag.tsf";
 
+// clang-format off
 const char* const LEVEL_MAP_FILES[] = {
     "res\\l1.map",
     "res\\l2.map",
     "res\\l3.map",
 };
+// clang-format on
 
 }
 

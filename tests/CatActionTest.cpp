@@ -38,6 +38,7 @@ const std::type_info& sequenceKind(const Cat& cat)
 namespace {
 
 // Flat ground, the spawn in the middle, open sky and room on both sides.
+// clang-format off
 const std::vector<std::string> FLAT = {
     "................",
     "................",
@@ -47,6 +48,7 @@ const std::vector<std::string> FLAT = {
     ".......S........",
     "################",
 };
+// clang-format on
 const int SPAWN_X = 7 * 32;
 const int SPAWN_Y = 5 * 32;
 

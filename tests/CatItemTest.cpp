@@ -45,6 +45,7 @@ std::vector<std::string> around(Map& map, int col, int row)
 }
 
 // Flat ground with the spawn at cell (5, 5): the cat stands at (160, 160).
+// clang-format off
 const std::vector<std::string> FLAT = {
     "...............",
     "...............",
@@ -54,6 +55,7 @@ const std::vector<std::string> FLAT = {
     ".....S.........",
     "###############",
 };
+// clang-format on
 
 }
 
@@ -69,6 +71,7 @@ TEST(CatItem, TheShovelDigsBelowAndInFrontOnlyWhatIsDiggable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // clang-format off
         std::vector<std::string> rows = {
             "...............",
             "...............",
@@ -78,6 +81,7 @@ TEST(CatItem, TheShovelDigsBelowAndInFrontOnlyWhatIsDiggable)
             "...............",
             "###############",
         };
+        // clang-format on
         for (int r = 0; r < 3; r++)
             rows[2 + r].replace(4, 3, c.ring[r]);
         LevelWorld level(rows);

@@ -17,6 +17,7 @@ namespace {
 const int TILE = 32;
 
 // Flat ground with the spawn at cell (3, 5): the cat stands at (96, 160).
+// clang-format off
 const std::vector<std::string> FLAT = {
     "...............",
     "...............",
@@ -26,6 +27,7 @@ const std::vector<std::string> FLAT = {
     "...S...........",
     "###############",
 };
+// clang-format on
 
 }
 
@@ -78,6 +80,7 @@ TEST(CatMove, JumpArcOnFlatGround)
 
 TEST(CatMove, AJumpUnderACeilingWaitsThereForGravity)
 {
+    // clang-format off
     LevelWorld level({
         "...............",
         "...............",
@@ -87,6 +90,7 @@ TEST(CatMove, AJumpUnderACeilingWaitsThereForGravity)
         "...S...........",
         "###############",
     });
+    // clang-format on
     Cat& cat = level.cat();
     cat.setAction(ACTION_JUMP);
 
@@ -104,6 +108,7 @@ TEST(CatMove, AJumpUnderACeilingWaitsThereForGravity)
 
 TEST(CatMove, WalkingIntoAWallStopsFlushAndKeepsTheWalkCycle)
 {
+    // clang-format off
     LevelWorld level({
         "...............",
         "...............",
@@ -113,6 +118,7 @@ TEST(CatMove, WalkingIntoAWallStopsFlushAndKeepsTheWalkCycle)
         "...S......#....",
         "###############",
     });
+    // clang-format on
     Cat& cat = level.cat();
     int lastStep = -1;
     bool stepsChanged = true;
@@ -135,6 +141,7 @@ TEST(CatMove, MaxDxAndMaxDyStopAtCellsAndEdges)
 {
     // Column 3 solid in rows 0 to 2, the floor at y = 128, the right edge at
     // x = 256.
+    // clang-format off
     LevelWorld level({
         "...#....",
         "...#....",
@@ -142,6 +149,7 @@ TEST(CatMove, MaxDxAndMaxDyStopAtCellsAndEdges)
         "........",
         "########",
     });
+    // clang-format on
     Cat& cat = level.cat();
 
     struct Probe { const char* what; int x, y; bool horizontal; int d; int want; };
@@ -190,6 +198,7 @@ TEST(CatMove, MaxDxAndMaxDyStopAtCellsAndEdges)
 TEST(CatMove, AOneTileGapSwallowsTheCatOverTwentyPixels)
 {
     // The gap is column 7, x 224 to 255.
+    // clang-format off
     LevelWorld level({
         "...............",
         "...............",
@@ -198,6 +207,7 @@ TEST(CatMove, AOneTileGapSwallowsTheCatOverTwentyPixels)
         "#######.#######",
         "...............",
     });
+    // clang-format on
     Cat& cat = level.cat();
     for (int x = 7 * TILE - 12; x <= 7 * TILE + 11; x++) {
         SCOPED_TRACE("x " + std::to_string(x));
@@ -215,6 +225,7 @@ TEST(CatMove, TheRopePullsEightPixelsATickUntilFlush)
 {
     // Walls at columns 0 and 11 of the cat's row; a ceiling with its
     // underside at y = 96.
+    // clang-format off
     const std::vector<std::string> box = {
         "...............",
         "...............",
@@ -224,6 +235,7 @@ TEST(CatMove, TheRopePullsEightPixelsATickUntilFlush)
         "#..S.......#...",
         "###############",
     };
+    // clang-format on
     struct Pull { const char* what; bool up; bool left; int ticks; int endX; int endY; };
     const std::vector<Pull> pulls = {
         {"right", false, false, 17, 320, 160},
@@ -265,6 +277,7 @@ TEST(CatMove, TheRopePullsEightPixelsATickUntilFlush)
 TEST(CatMove, ExitAndDeadlyCellsWaitUntilTheCatIsFree)
 {
     // The exit is cell (4, 5), the deadly cell (7, 5).
+    // clang-format off
     const std::vector<std::string> cells = {
         "...............",
         "...............",
@@ -274,6 +287,7 @@ TEST(CatMove, ExitAndDeadlyCellsWaitUntilTheCatIsFree)
         "...SE..!.......",
         "###############",
     };
+    // clang-format on
     struct Case { const char* what; int col; bool jump; int freeTick; CAT_ACTION busy; CAT_ACTION then; };
     const std::vector<Case> cases = {
         {"exit after a jump", 4, true, 13, ACTION_JUMP, ACTION_EXIT},
@@ -300,11 +314,13 @@ TEST(CatMove, ExitAndDeadlyCellsWaitUntilTheCatIsFree)
 
 TEST(CatMove, DyingLastsTwentyOneTicksAndTakesALife)
 {
+    // clang-format off
     LevelWorld level({
         "........",
         "...!....",
         "########",
     });
+    // clang-format on
     Cat& cat = level.cat();
     cat.setPosition(3 * TILE, TILE);
     catTick(cat);
@@ -340,6 +356,7 @@ TEST(CatMove, TeleportersSendTheCatRightOfTheFirstOtherCellColumnByColumn)
     };
     // Three cells: (2, 5), (6, 2) and (9, 5). Read row by row, (6, 2) would
     // come first for every one of them.
+    // clang-format off
     const std::vector<std::string> three = {
         "............",
         "............",
@@ -349,6 +366,8 @@ TEST(CatMove, TeleportersSendTheCatRightOfTheFirstOtherCellColumnByColumn)
         "..A......A..",
         "############",
     };
+    // clang-format on
+    // clang-format off
     const std::vector<std::string> two = {
         "............",
         "............",
@@ -358,6 +377,8 @@ TEST(CatMove, TeleportersSendTheCatRightOfTheFirstOtherCellColumnByColumn)
         "..B......B..",
         "############",
     };
+    // clang-format on
+    // clang-format off
     const std::vector<std::string> one = {
         "............",
         "............",
@@ -367,6 +388,7 @@ TEST(CatMove, TeleportersSendTheCatRightOfTheFirstOtherCellColumnByColumn)
         ".....C......",
         "############",
     };
+    // clang-format on
     const std::vector<Case> cases = {
         {"first of three goes to the second", three, 2, 5, 7 * TILE, 2 * TILE},
         {"second of three goes to the first", three, 6, 2, 3 * TILE, 5 * TILE},
@@ -404,6 +426,7 @@ TEST(CatMove, APadReachedOnTheRopeEndsThePull)
     // cat arrives right of the other one, standing, and the pull is over.
     // Left of (8, 5) it would otherwise be pulled straight into (2, 5) and
     // sent back, for ever.
+    // clang-format off
     const std::vector<std::string> row = {
         "...............",
         "...............",
@@ -413,6 +436,7 @@ TEST(CatMove, APadReachedOnTheRopeEndsThePull)
         "..A.....A......",
         "###############",
     };
+    // clang-format on
     struct Pull { const char* what; bool left; int fromCol; int wantCol; };
     const std::vector<Pull> pulls = {
         {"left over the right pad", true, 12, 3},
@@ -449,6 +473,7 @@ TEST(CatMove, TeleportersIgnoreACatInTheAir)
 {
     // A cell (5, 2) to fall through, a cell (5, 4) to jump through; their
     // partner is (10, 5).
+    // clang-format off
     LevelWorld level({
         "...............",
         "...............",
@@ -458,6 +483,7 @@ TEST(CatMove, TeleportersIgnoreACatInTheAir)
         "..........A....",
         "###############",
     });
+    // clang-format on
     Cat& cat = level.cat();
     cat.setPosition(5 * TILE, 0);
     for (int t = 0; t < 20; t++)

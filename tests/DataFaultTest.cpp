@@ -27,9 +27,11 @@ std::vector<unsigned char> bmpHeader(int32_t w, int32_t h)
     std::vector<unsigned char> bytes = {'B', 'M'};
     auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
     auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    // clang-format off
     put32(54); put16(0); put16(0); put32(54);
     put32(40); put32(static_cast<uint32_t>(w)); put32(static_cast<uint32_t>(h)); put16(1); put16(24);
     put32(0); put32(0); put32(2834); put32(2834); put32(0); put32(0);
+    // clang-format on
     return bytes;
 }
 
@@ -39,8 +41,10 @@ std::vector<unsigned char> os2BmpHeader(uint16_t w, uint16_t h)
     std::vector<unsigned char> bytes = {'B', 'M'};
     auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
     auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    // clang-format off
     put32(26); put16(0); put16(0); put32(26);
     put32(12); put16(w); put16(h); put16(1); put16(24);
+    // clang-format on
     return bytes;
 }
 
@@ -53,10 +57,12 @@ std::vector<unsigned char> rleBmp(int bits, const std::vector<unsigned char>& pi
     std::vector<unsigned char> bytes = {'B', 'M'};
     auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
     auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    // clang-format off
     put32(offset + static_cast<uint32_t>(pixels.size())); put16(0); put16(0); put32(offset);
     put32(40); put32(8); put32(4); put16(1); put16(static_cast<uint16_t>(bits));
     put32(bits == 8 ? 1 : 2); put32(static_cast<uint32_t>(pixels.size())); put32(2834); put32(2834);
     put32(0); put32(0);
+    // clang-format on
     for (uint32_t i = 0; i < colours; i++) {
         const unsigned char grey = static_cast<unsigned char>(i * (256 / colours));
         bytes.insert(bytes.end(), {grey, grey, grey, 0});

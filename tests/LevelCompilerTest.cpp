@@ -186,6 +186,7 @@ TEST(MapReportTest, CompilerOutputReadsBackThroughTheInspector)
     MapReport report = inspectMap("room.map", encodeMap(grid));
     ASSERT_TRUE(report.loadable);
 
+    // clang-format off
     const std::vector<std::string> lines = {
         "room.map: 6 x 4 cells, 192 x 128 pixels with 32-pixel tiles",
         "spawn: (1, 1)",
@@ -194,6 +195,7 @@ TEST(MapReportTest, CompilerOutputReadsBackThroughTheInspector)
         "deadly cells: 0",
         "SSSSSS\nS@.aES\nSSa.SS\nSSSSSS\n",
     };
+    // clang-format on
     for (const std::string& line : lines)
         EXPECT_NE(std::string::npos, report.text.find(line)) << line << "\n---\n" << report.text;
 }

@@ -56,6 +56,7 @@ TEST(LevelProofTest, FindsTrapsAndTheKeysThatLeadIntoThem)
     // A pit two cells deep: a jump lifts the cat 36 pixels, so once in, it
     // cannot get out. Under its floor of loose soil lies a deadly cell: the
     // shovel can end the run there, the hook cannot.
+    // clang-format off
     const std::vector<std::string> pit = {
         "........",
         "S.....E.",
@@ -65,21 +66,26 @@ TEST(LevelProofTest, FindsTrapsAndTheKeysThatLeadIntoThem)
         "##!!####",
         "########",
     };
+    // clang-format on
     const char* const PIT_TRAP = "trap: neither the exit nor a death can be reached";
     const std::vector<ProofCase> cases = {
+        // clang-format off
         {"flat ground to the exit", {
              "........",
              "S.....E.",
              "########",
          }, "shovel", 1, 0, "no trap"},
+        // clang-format on
         {"a pit and the hook", pit, "hook", 1, 1, PIT_TRAP},
         {"a pit and the hook, three frames to a tick", pit, "hook", 3, 1, PIT_TRAP},
         {"a pit and the shovel", pit, "shovel", 1, 0, "no trap"},
+        // clang-format off
         {"an exit behind a wall", {
              "....#...",
              "S...#.E.",
              "########",
          }, "rocket", 1, 1, "the exit cannot be reached from the spawn"},
+        // clang-format on
     };
     for (const ProofCase& c : cases) {
         SCOPED_TRACE(c.what);
