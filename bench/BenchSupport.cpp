@@ -61,8 +61,7 @@ PlayHarness* newGame()
 
 bool playUntil(PlayHarness& game, const char* name, bool (*stop)(PlayHarness&))
 {
-    const InputScript script =
-        InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/frames/" + name + ".txt");
+    const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/frames/" + name + ".txt");
     bool stopped = false;
     game.play(script, [&stopped, stop](PlayHarness& g) { return stopped = stop(g); });
     return stopped;

@@ -33,8 +33,8 @@ struct Ratio
 {
     const char* subject;
     const char* baseline;
-    double ratioLimit;          // 0: none
-    double absoluteLimitUs;     // 0: none
+    double ratioLimit;        // 0: none
+    double absoluteLimitUs;   // 0: none
 };
 
 int runBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios);

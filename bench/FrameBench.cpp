@@ -16,8 +16,7 @@ namespace {
 bool hookWellUnderWay(PlayHarness& game)
 {
     const Projectile* hook = game.cat().getProjectile();
-    return hook && hook->getType() == MISSILE_HOOK && hook->getSpeedX() != 0 &&
-           hook->getX() - hook->getOrigX() >= 40;
+    return hook && hook->getType() == MISSILE_HOOK && hook->getSpeedX() != 0 && hook->getX() - hook->getOrigX() >= 40;
 }
 
 void PlayFrame(benchmark::State& state)

@@ -15,8 +15,7 @@ namespace {
 const int FRAME_W = 480;
 const int FRAME_H = 320;
 
-template <bool Library>
-void Stretch(benchmark::State& state)
+template <bool Library> void Stretch(benchmark::State& state)
 {
     startAllegro();
     const int factor = static_cast<int>(state.range(0));

@@ -16,8 +16,7 @@ namespace {
 void PlayTick(benchmark::State& state)
 {
     std::unique_ptr<PlayHarness> game(newGame());
-    const InputScript script =
-        InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/frames/l1-hook.txt");
+    const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/frames/l1-hook.txt");
     World& world = game->world();
 
     // One whole playthrough first, so that every sound and picture it uses

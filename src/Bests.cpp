@@ -31,10 +31,9 @@ bool levelEnded(WORLD_STATE state)
 const char* const Bests::RUN_KEY = "run";
 
 Bests::Bests(const std::string& folder)
-    : folder(folder), table(inFolder(folder, FILE_NAME)), counting(false), timedLevel(-1), timedItem(0),
-      levelTicks(0), runTicks(0), runFromFirstLevel(false), lastRun(NONE), lastRunBest(false)
-{
-}
+    : folder(folder), table(inFolder(folder, FILE_NAME)), counting(false), timedLevel(-1), timedItem(0), levelTicks(0),
+      runTicks(0), runFromFirstLevel(false), lastRun(NONE), lastRunBest(false)
+{}
 
 // Each value is checked once, here: a wrong one is told once and is no best.
 void Bests::load()

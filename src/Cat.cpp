@@ -19,8 +19,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 // The feel of the cat, in pixels per tick and ticks.
 const int FRAME_SIZE = 32;
 const int MAX_SPEED_X = 6;
@@ -28,8 +27,8 @@ const int MAX_SPEED_Y = 30;
 const int WALK_IMPULSE = 2;
 const int JUMP_SPEED = -11;
 const int ROPE_PULL = 8;
-const int ITEM_USE_TICKS = 6;      // the use ends in the first tick past this
-const int DYING_TICKS = 20;        // dead in the first tick past this
+const int ITEM_USE_TICKS = 6;   // the use ends in the first tick past this
+const int DYING_TICKS = 20;     // dead in the first tick past this
 const int ACTION_TICKS_WRAP = 10000;
 
 // The ground and vertical probes stand this far inside the box, so a cat
@@ -46,11 +45,10 @@ const int HOOK_UP_INSET = 8;
 }
 
 Cat::Cat(World* world)
-    : walkSequence(nullptr), idleSequence(nullptr), shovelSequence(nullptr),
-      rocketSequence(nullptr), ropeSequence(nullptr), ropeUpSequence(nullptr),
-      jumpSequence(nullptr), deathSequence(nullptr), world(world), fxLib(nullptr),
-      projectile(nullptr), x(0), y(0), speedX(0), speedY(0), action(ACTION_IDLE),
-      actionTicks(0), curItem(ITEM_SHOVEL),
+    : walkSequence(nullptr), idleSequence(nullptr), shovelSequence(nullptr), rocketSequence(nullptr),
+      ropeSequence(nullptr), ropeUpSequence(nullptr), jumpSequence(nullptr), deathSequence(nullptr), world(world),
+      fxLib(nullptr), projectile(nullptr), x(0), y(0), speedX(0), speedY(0), action(ACTION_IDLE), actionTicks(0),
+      curItem(ITEM_SHOVEL),
       // The rope data and Up are always written before they are read; they
       // start at known values so that an early reader never sees garbage.
       ropeOffset(0), ropeTarget(0), trackingMode(TRACK_UP), upPressed(false), lives(3)
@@ -184,14 +182,9 @@ void Cat::setAction(CAT_ACTION request)
         setSpeed(0, speedY);
 
     CAT_ACTION stored = request;
-    switch (request)
-    {
-    case ACTION_IDLE:
-        idleSequence->resetSequence();
-        break;
-    case ACTION_WALK:
-        walkSequence->resetSequence();
-        break;
+    switch (request) {
+    case ACTION_IDLE: idleSequence->resetSequence(); break;
+    case ACTION_WALK: walkSequence->resetSequence(); break;
     case ACTION_JUMP:
         playSound(FX_JUMP);
         jumpSequence->resetSequence();
@@ -200,14 +193,9 @@ void Cat::setAction(CAT_ACTION request)
     case ACTION_LAND:
     case ACTION_ITEM_END:
     case ACTION_ROPE_END:
-    case ACTION_RESET:
-        stored = ACTION_IDLE;
-        break;
-    case ACTION_USE_ITEM:
-        useItem();
-        break;
-    case ACTION_ROPE:
-        break;
+    case ACTION_RESET: stored = ACTION_IDLE; break;
+    case ACTION_USE_ITEM: useItem(); break;
+    case ACTION_ROPE: break;
     case ACTION_DYING:
         playSound(FX_DEATH);
         deathSequence->resetSequence();
@@ -216,8 +204,7 @@ void Cat::setAction(CAT_ACTION request)
         if (lives > 0)
             lives--;
         break;
-    case ACTION_EXIT:
-        break;
+    case ACTION_EXIT: break;
     }
 
     action = stored;
@@ -228,8 +215,7 @@ void Cat::setAction(CAT_ACTION request)
 // of the idle or walking cat.
 void Cat::useItem()
 {
-    switch (curItem)
-    {
+    switch (curItem) {
     case ITEM_SHOVEL:
         useShovel();
         shovelSequence->resetSequence();
@@ -239,13 +225,10 @@ void Cat::useItem()
         rocketSequence->resetSequence();
         break;
     case ITEM_HOOK:
-        if (upPressed)
-        {
+        if (upPressed) {
             useHookUp();
             ropeUpSequence->resetSequence();
-        }
-        else
-        {
+        } else {
             useHook();
             ropeSequence->resetSequence();
         }
@@ -255,22 +238,15 @@ void Cat::useItem()
 
 SequencedSprite* Cat::getCurrentSequence() const
 {
-    switch (action)
-    {
+    switch (action) {
     case ACTION_IDLE:
-    case ACTION_EXIT:
-        return idleSequence;
-    case ACTION_WALK:
-        return walkSequence;
-    case ACTION_JUMP:
-        return jumpSequence;
+    case ACTION_EXIT: return idleSequence;
+    case ACTION_WALK: return walkSequence;
+    case ACTION_JUMP: return jumpSequence;
     case ACTION_USE_ITEM:
-        switch (curItem)
-        {
-        case ITEM_SHOVEL:
-            return shovelSequence;
-        case ITEM_ROCKETLAUNCHER:
-            return rocketSequence;
+        switch (curItem) {
+        case ITEM_SHOVEL: return shovelSequence;
+        case ITEM_ROCKETLAUNCHER: return rocketSequence;
         case ITEM_HOOK:
             if (trackingMode == TRACK_UP)
                 return ropeUpSequence;
@@ -281,10 +257,8 @@ SequencedSprite* Cat::getCurrentSequence() const
         if (trackingMode == TRACK_UP)
             return ropeUpSequence;
         return ropeSequence;
-    case ACTION_DYING:
-        return deathSequence;
-    default:
-        return nullptr;
+    case ACTION_DYING: return deathSequence;
+    default: return nullptr;
     }
 }
 
@@ -352,8 +326,7 @@ namespace {
 // `line` of that axis holds a solid cell at one of the two probes across it.
 // Only the line the leading edge reaches is tested. The answer may point
 // against d: a box that already reaches into a solid line is pushed back out.
-template <typename Blocked>
-int allowedStep(int near, int size, int d, int cell, Blocked crossBlocked)
+template <typename Blocked> int allowedStep(int near, int size, int d, int cell, Blocked crossBlocked)
 {
     if (d > 0) {
         const int front = near + size - 1;
@@ -377,9 +350,8 @@ int Cat::max_dx(int dx)
         return 0;
     const int topRow = y / map->getTileset()->getTileH();
     const int bottomRow = (y + getH() - 1) / map->getTileset()->getTileH();
-    return allowedStep(x, getW(), dx, map->getTileset()->getTileW(), [&](int col) {
-        return isSolid(map, col, topRow) || isSolid(map, col, bottomRow);
-    });
+    return allowedStep(x, getW(), dx, map->getTileset()->getTileW(),
+                       [&](int col) { return isSolid(map, col, topRow) || isSolid(map, col, bottomRow); });
 }
 
 int Cat::max_dy(int dy)
@@ -391,23 +363,20 @@ int Cat::max_dy(int dy)
         return 0;
     const int leftCol = (x + FOOT_INSET) / map->getTileset()->getTileW();
     const int rightCol = (x + getW() - FOOT_INSET) / map->getTileset()->getTileW();
-    return allowedStep(y, getH(), dy, map->getTileset()->getTileH(), [&](int row) {
-        return isSolid(map, leftCol, row) || isSolid(map, rightCol, row);
-    });
+    return allowedStep(y, getH(), dy, map->getTileset()->getTileH(),
+                       [&](int row) { return isSolid(map, leftCol, row) || isSolid(map, rightCol, row); });
 }
 
 bool Cat::move(int dx, int dy)
 {
     bool blocked = false;
-    if (dx != 0)
-    {
+    if (dx != 0) {
         int a = max_dx(dx);
         if (a != dx)
             blocked = true;
         x += a;
     }
-    if (dy != 0)
-    {
+    if (dy != 0) {
         int b = max_dy(dy);
         if (b != dy)
             blocked = true;
@@ -434,11 +403,8 @@ void Cat::animate()
 
 void Cat::stepAction(bool touching)
 {
-    switch (action)
-    {
-    case ACTION_WALK:
-        walkSequence->next();
-        break;
+    switch (action) {
+    case ACTION_WALK: walkSequence->next(); break;
     case ACTION_JUMP:
         if (touching && speedY >= 0)
             setAction(ACTION_LAND);
@@ -447,20 +413,17 @@ void Cat::stepAction(bool touching)
         else
             jumpSequence->jumpToStep(0);
         break;
-    case ACTION_USE_ITEM:
-    {
+    case ACTION_USE_ITEM: {
         // An item the cat has no sequence for shows nothing and has nothing
         // to play through.
         SequencedSprite* seq = getCurrentSequence();
         if (seq != nullptr && seq->getCurStep() < seq->getTotalSteps() - 1)
             seq->next();
-        if ((curItem == ITEM_SHOVEL || curItem == ITEM_ROCKETLAUNCHER) &&
-            actionTicks > ITEM_USE_TICKS)
+        if ((curItem == ITEM_SHOVEL || curItem == ITEM_ROCKETLAUNCHER) && actionTicks > ITEM_USE_TICKS)
             setAction(ACTION_ITEM_END);
         break;
     }
-    case ACTION_ROPE:
-    {
+    case ACTION_ROPE: {
         setSpeed(speedX, 0);
         int pullX = 0;
         int pullY = 0;
@@ -480,8 +443,7 @@ void Cat::stepAction(bool touching)
         if (actionTicks > DYING_TICKS)
             setAction(ACTION_DEAD);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -499,22 +461,16 @@ void Cat::applyMapTriggers(bool touching)
     int row = (y + getH() / 2) / tileH;
     unsigned char flag = map->getMapFlag(col, row);
 
-    switch (flag)
-    {
-    case MAPFLAG_EXIT:
-        setAction(ACTION_EXIT);
-        break;
+    switch (flag) {
+    case MAPFLAG_EXIT: setAction(ACTION_EXIT); break;
     case MAPFLAG_TELEPORT_A:
     case MAPFLAG_TELEPORT_B:
     case MAPFLAG_TELEPORT_C:
         if (touching)
             teleport(map, flag, col, row);
         break;
-    case MAPFLAG_DEADLY:
-        setAction(ACTION_DYING);
-        break;
-    default:
-        break;
+    case MAPFLAG_DEADLY: setAction(ACTION_DYING); break;
+    default: break;
     }
 }
 
@@ -551,8 +507,7 @@ void Cat::useShovel()
     playSound(FX_DIG);
 
     const int cells[3][2] = {{col, row + 1}, {col + s, row}, {col + s, row + 1}};
-    for (const auto& cell : cells)
-    {
+    for (const auto& cell : cells) {
         if (map->getTileFlag(LAYER_SOLID, cell[0], cell[1]) == TILEFLAG_DIGGABLE)
             map->setTile(EMPTY_TILE, LAYER_SOLID, cell[0], cell[1]);
     }
@@ -563,8 +518,7 @@ void Cat::useRocketlauncher()
     bool right = facesRight();
     int offsetX = right ? getW() : 0;
     playSound(FX_SHOT);
-    setProjectile(MISSILE_ROCKET, offsetX, ROCKET_MUZZLE_Y, right ? ROCKET_SPEED : -ROCKET_SPEED,
-                  ROCKET_LIFT);
+    setProjectile(MISSILE_ROCKET, offsetX, ROCKET_MUZZLE_Y, right ? ROCKET_SPEED : -ROCKET_SPEED, ROCKET_LIFT);
 }
 
 void Cat::useHook()
@@ -592,18 +546,14 @@ void Cat::stopHook(bool anchored)
     int vy = projectile->getSpeedY();
     destroyProjectile();
 
-    if (!anchored)
-    {
+    if (!anchored) {
         setAction(ACTION_ITEM_END);
         return;
     }
-    if (vy != 0)
-    {
+    if (vy != 0) {
         ropeOffset = hx - x;
         ropeTarget = hy;
-    }
-    else
-    {
+    } else {
         ropeTarget = hx;
         ropeOffset = hy - y;
     }

@@ -24,7 +24,7 @@ enum CAT_ACTION
     ACTION_IDLE = 0,
     ACTION_WALK = 1,
     ACTION_JUMP = 2,
-    ACTION_LAND = 3,       // request only
+    ACTION_LAND = 3,   // request only
     ACTION_USE_ITEM = 4,
     ACTION_ROPE = 5,
     ACTION_ITEM_END = 6,   // request only
@@ -32,7 +32,7 @@ enum CAT_ACTION
     ACTION_DYING = 8,
     ACTION_DEAD = 9,
     ACTION_EXIT = 10,
-    ACTION_RESET = 11      // request only
+    ACTION_RESET = 11   // request only
 };
 
 enum PLAYER_ITEM

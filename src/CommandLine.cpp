@@ -42,19 +42,30 @@ std::string fileName(const char* value, std::string& out)
 
 const Option OPTIONS[] = {
     {"--help", "", "show this help and quit",
-     [](CommandLine& line, const char*) { line.showHelp = true; return std::string(); }},
-    {"--version", "", "show the version and quit",
-     [](CommandLine& line, const char*) { line.showVersion = true; return std::string(); }},
-    {"--scale", "N", "open the window N times the picture's size (1 to 16, as the desktop allows)",
-     [](CommandLine& line, const char* value) {
-         return wholeNumber(value, 1, CommandLine::SCALE_MAX, line.scale);
+     [](CommandLine& line, const char*) {
+         line.showHelp = true;
+         return std::string();
      }},
+    {"--version", "", "show the version and quit",
+     [](CommandLine& line, const char*) {
+         line.showVersion = true;
+         return std::string();
+     }},
+    {"--scale", "N", "open the window N times the picture's size (1 to 16, as the desktop allows)",
+     [](CommandLine& line, const char* value) { return wholeNumber(value, 1, CommandLine::SCALE_MAX, line.scale); }},
     {"--fullscreen", "", "start in fullscreen",
-     [](CommandLine& line, const char*) { line.fullscreen = true; return std::string(); }},
+     [](CommandLine& line, const char*) {
+         line.fullscreen = true;
+         return std::string();
+     }},
     {"--mute", "", "start with the music muted (M turns it on again)",
-     [](CommandLine& line, const char*) { line.mute = true; return std::string(); }},
-    {"--level", "FILE", "play this level source instead of the built-in levels; give it again for\n"
-                        "                      more levels, played in order (see pounce-levelcheck)",
+     [](CommandLine& line, const char*) {
+         line.mute = true;
+         return std::string();
+     }},
+    {"--level", "FILE",
+     "play this level source instead of the built-in levels; give it again for\n"
+     "                      more levels, played in order (see pounce-levelcheck)",
      [](CommandLine& line, const char* value) {
          if (*value == '\0')
              return std::string("wants the name of a level source file");

@@ -17,13 +17,13 @@ struct CommandLine
 
     bool showHelp = false;
     bool showVersion = false;
-    int scale = SCALE_UNSET;     // whole factor of the window; unset: the saved one
+    int scale = SCALE_UNSET;   // whole factor of the window; unset: the saved one
     bool fullscreen = false;
-    bool mute = false;           // the music starts muted, as after M
+    bool mute = false;                     // the music starts muted, as after M
     std::vector<std::string> levelFiles;   // level sources to play in order; none: the built-ins
-    int item = -1;               // a PLAYER_ITEM before every level; -1: the usual random one
-    std::string recordPath;      // where each game's recording is written; "" none
-    std::string replayPath;      // a recording to play back; "" none
+    int item = -1;                         // a PLAYER_ITEM before every level; -1: the usual random one
+    std::string recordPath;                // where each game's recording is written; "" none
+    std::string replayPath;                // a recording to play back; "" none
 
     // "" when the line was understood, else the one line to print.
     std::string error;

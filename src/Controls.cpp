@@ -14,11 +14,9 @@ const char* const KEYS_SECTION = "keys";
 
 // The game's own keys: the arrows, Space and C of the original game, and the
 // two the new actions come with.
-const int DEFAULT_KEYS[BINDABLE_BUTTONS] = {
-    KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_SPACE, KEY_C, KEY_P, KEY_R};
+const int DEFAULT_KEYS[BINDABLE_BUTTONS] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_SPACE, KEY_C, KEY_P, KEY_R};
 
-const char* const BUTTON_NAMES[BINDABLE_BUTTONS] = {
-    "left", "right", "up", "jump", "item", "pause", "restart"};
+const char* const BUTTON_NAMES[BINDABLE_BUTTONS] = {"left", "right", "up", "jump", "item", "pause", "restart"};
 
 // Every key a player may name, under its library name without the KEY_.
 struct KeyName
@@ -111,9 +109,8 @@ std::string trimmed(const std::string& text)
 
 void warnKey(BUTTON button, const std::string& value, const std::string& why)
 {
-    std::fprintf(stderr, "pounce: settings [keys] %s = %s: %s; %s stays on %s\n",
-                 BUTTON_NAMES[button], value.c_str(), why.c_str(), BUTTON_NAMES[button],
-                 Controls::nameOfKey(DEFAULT_KEYS[button]).c_str());
+    std::fprintf(stderr, "pounce: settings [keys] %s = %s: %s; %s stays on %s\n", BUTTON_NAMES[button], value.c_str(),
+                 why.c_str(), BUTTON_NAMES[button], Controls::nameOfKey(DEFAULT_KEYS[button]).c_str());
 }
 
 int padButton(const Settings& settings, const char* name, int fallback)
@@ -126,8 +123,7 @@ int padButton(const Settings& settings, const char* name, int fallback)
 bool padDeviceThere(int n)
 {
     const std::string number = std::to_string(n);
-    return access(("/dev/input/js" + number).c_str(), F_OK) == 0 ||
-           access(("/dev/js" + number).c_str(), F_OK) == 0;
+    return access(("/dev/input/js" + number).c_str(), F_OK) == 0 || access(("/dev/js" + number).c_str(), F_OK) == 0;
 }
 #endif
 
@@ -149,8 +145,8 @@ int libraryPoll()
 }
 
 Controls::Controls()
-    : padJump(PAD_JUMP_BUTTON), padItem(PAD_ITEM_BUTTON), padPause(PAD_PAUSE_BUTTON),
-      padAnswered(false), pollPads(libraryPoll), playingBack(false), playedButtons(0)
+    : padJump(PAD_JUMP_BUTTON), padItem(PAD_ITEM_BUTTON), padPause(PAD_PAUSE_BUTTON), padAnswered(false),
+      pollPads(libraryPoll), playingBack(false), playedButtons(0)
 {
     for (int b = 0; b < BINDABLE_BUTTONS; b++)
         bindings[b] = DEFAULT_KEYS[b];
@@ -235,8 +231,9 @@ void Controls::loadBindings(const Settings& settings)
     padItem = padButton(settings, "pad_item", PAD_ITEM_BUTTON);
     padPause = padButton(settings, "pad_pause", PAD_PAUSE_BUTTON);
     if (padJump == padItem || padJump == padPause || padItem == padPause) {
-        std::fprintf(stderr, "pounce: settings [keys] pad_jump, pad_item and pad_pause need three "
-                             "different buttons; using %d, %d and %d\n",
+        std::fprintf(stderr,
+                     "pounce: settings [keys] pad_jump, pad_item and pad_pause need three "
+                     "different buttons; using %d, %d and %d\n",
                      PAD_JUMP_BUTTON, PAD_ITEM_BUTTON, PAD_PAUSE_BUTTON);
         padJump = PAD_JUMP_BUTTON;
         padItem = PAD_ITEM_BUTTON;
@@ -330,8 +327,8 @@ std::vector<std::pair<std::string, std::string>> Controls::keysInForce() const
         {"F5 / F6", "music quieter / louder"},
         {"F7 / F8", "effects quieter / louder"},
         {"Gamepad", "stick or d-pad walk, up: hook up"},
-        {"", "button " + std::to_string(padJump) + " jump, " + std::to_string(padItem) +
-                 " item, " + std::to_string(padPause) + " pause"},
+        {"", "button " + std::to_string(padJump) + " jump, " + std::to_string(padItem) + " item, " +
+                 std::to_string(padPause) + " pause"},
     };
 }
 

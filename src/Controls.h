@@ -16,12 +16,12 @@ enum BUTTON
     BUTTON_LEFT = 0,
     BUTTON_RIGHT,
     BUTTON_UP,
-    BUTTON_JUMP,      // also moves on from a screen
+    BUTTON_JUMP,   // also moves on from a screen
     BUTTON_ITEM,
     BUTTON_PAUSE,
     BUTTON_RESTART,
-    BUTTON_QUIT,      // Esc, never rebound
-    BUTTON_HELP,      // F1, never rebound
+    BUTTON_QUIT,   // Esc, never rebound
+    BUTTON_HELP,   // F1, never rebound
     BUTTON_COUNT
 };
 

@@ -61,8 +61,8 @@ int onXError(Display*, XErrorEvent* error)
         (void)written;
         _exit(1);
     }
-    std::fprintf(stderr, "pounce: the X server refused a request (error %d, request %d)\n",
-                 error->error_code, error->request_code);
+    std::fprintf(stderr, "pounce: the X server refused a request (error %d, request %d)\n", error->error_code,
+                 error->request_code);
     return 0;
 }
 

@@ -33,8 +33,7 @@ struct Bytes3
 // One row of the picture into the first row of its squares, each pixel
 // written factor times over: a fixed factor lets the compiler unroll the
 // copies.
-template <typename Pixel, int Factor>
-void widenBy(const unsigned char* from, unsigned char* to, int w, int)
+template <typename Pixel, int Factor> void widenBy(const unsigned char* from, unsigned char* to, int w, int)
 {
     const Pixel* in = reinterpret_cast<const Pixel*>(from);
     Pixel* out = reinterpret_cast<Pixel*>(to);
@@ -43,8 +42,7 @@ void widenBy(const unsigned char* from, unsigned char* to, int w, int)
             out[k] = in[x];
 }
 
-template <typename Pixel>
-void widenByAny(const unsigned char* from, unsigned char* to, int w, int factor)
+template <typename Pixel> void widenByAny(const unsigned char* from, unsigned char* to, int w, int factor)
 {
     const Pixel* in = reinterpret_cast<const Pixel*>(from);
     Pixel* out = reinterpret_cast<Pixel*>(to);
@@ -61,34 +59,24 @@ int bytesPerPixel(int depth)
 
 typedef void (*Widen)(const unsigned char* from, unsigned char* to, int w, int factor);
 
-template <typename Pixel>
-Widen widenFor(int factor)
+template <typename Pixel> Widen widenFor(int factor)
 {
     switch (factor) {
-    case 2:
-        return widenBy<Pixel, 2>;
-    case 3:
-        return widenBy<Pixel, 3>;
-    case 4:
-        return widenBy<Pixel, 4>;
-    default:
-        return widenByAny<Pixel>;
+    case 2: return widenBy<Pixel, 2>;
+    case 3: return widenBy<Pixel, 3>;
+    case 4: return widenBy<Pixel, 4>;
+    default: return widenByAny<Pixel>;
     }
 }
 
 Widen widenFor(int depth, int factor)
 {
     switch (bytesPerPixel(depth)) {
-    case 1:
-        return widenFor<uint8_t>(factor);
-    case 2:
-        return widenFor<uint16_t>(factor);
-    case 3:
-        return widenFor<Bytes3>(factor);
-    case 4:
-        return widenFor<uint32_t>(factor);
-    default:
-        return nullptr;
+    case 1: return widenFor<uint8_t>(factor);
+    case 2: return widenFor<uint16_t>(factor);
+    case 3: return widenFor<Bytes3>(factor);
+    case 4: return widenFor<uint32_t>(factor);
+    default: return nullptr;
     }
 }
 
@@ -138,8 +126,8 @@ bool stretchRows(BITMAP* picture, BITMAP* target, int factor, int x, int y, int 
         unsigned char* first = reinterpret_cast<unsigned char*>(bmp_write_line(target, y + row * factor)) + left;
         widen(picture->line[row], first, picture->w, factor);
         for (int k = 1; k < factor; k++)
-            std::memcpy(reinterpret_cast<unsigned char*>(bmp_write_line(target, y + row * factor + k)) + left,
-                        first, rowBytes);
+            std::memcpy(reinterpret_cast<unsigned char*>(bmp_write_line(target, y + row * factor + k)) + left, first,
+                        rowBytes);
     }
     bmp_unwrite_line(target);
     return true;
@@ -153,10 +141,9 @@ bool desktopSize(int& w, int& h)
 }
 
 Display::Display(int pictureW, int pictureH)
-    : pictureW(pictureW), pictureH(pictureH), scale(1), fullscreen(false), fullscreenScale(1),
-      stale(true), note(), noteTicks(0), lastShown()
-{
-}
+    : pictureW(pictureW), pictureH(pictureH), scale(1), fullscreen(false), fullscreenScale(1), stale(true), note(),
+      noteTicks(0), lastShown()
+{}
 
 int Display::largestScale(int pictureW, int pictureH, int areaW, int areaH)
 {
@@ -171,12 +158,11 @@ void Display::stretch(BITMAP* picture, BITMAP* target, int scale, int x, int y)
     if (scale == 1)
         blit(picture, target, 0, 0, x, y, picture->w, picture->h);
     else if (!stretchRows(picture, target, scale, x, y, 0, picture->h))
-        stretch_blit(picture, target, 0, 0, picture->w, picture->h, x, y, picture->w * scale,
-                     picture->h * scale);
+        stretch_blit(picture, target, 0, 0, picture->w, picture->h, x, y, picture->w * scale, picture->h * scale);
 }
 
-void Display::stretchChanged(BITMAP* picture, BITMAP* target, int scale, int x, int y,
-                             std::vector<unsigned char>& kept, bool whole)
+void Display::stretchChanged(BITMAP* picture, BITMAP* target, int scale, int x, int y, std::vector<unsigned char>& kept,
+                             bool whole)
 {
     const size_t rowBytes = static_cast<size_t>(picture->w) * bytesPerPixel(bitmap_color_depth(picture));
     if (kept.size() != rowBytes * picture->h) {

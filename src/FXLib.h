@@ -120,9 +120,9 @@ private:
     // the requests are still counted.
     bool silent;
     MUSIC_ID music;
-    int musicVoice;        // -1 while no voice plays the music
+    int musicVoice;   // -1 while no voice plays the music
     bool musicPaused;
-    bool musicFinished;    // a tune without a loop has played to its end
+    bool musicFinished;   // a tune without a loop has played to its end
     int musicVolume;
     int fxVolume;
     bool musicMuted;

@@ -32,7 +32,9 @@ const std::chrono::milliseconds ROUND_OVER(1);
 void onRetrace()
 {
     // Taking the lock orders this wake-up after a waiter's test of the count.
-    { std::lock_guard<std::mutex> hold(retraceMutex); }
+    {
+        std::lock_guard<std::mutex> hold(retraceMutex);
+    }
     retraceMoved.notify_all();
 }
 END_OF_FUNCTION(onRetrace)

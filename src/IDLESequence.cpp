@@ -6,8 +6,7 @@ const int FRAMES[] = {0};
 
 }
 
-IDLESequence::IDLESequence(BITMAP* sheet, int width, int height, DIRECTION dir)
-    : SequencedSprite(sheet, width, height)
+IDLESequence::IDLESequence(BITMAP* sheet, int width, int height, DIRECTION dir) : SequencedSprite(sheet, width, height)
 {
     setDir(dir);
     resetSequence();

@@ -115,8 +115,8 @@ const size_t READ_BYTES = 32 * 1024;
 
 BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header)
 {
-    if (header.infoSize != WINDOWS_INFO_SIZE || header.bitsPerPixel != TRUE_COLOUR_BITS ||
-        header.compression != 0 || header.pixelsAt < HEADERS_SIZE || (header.pixelsAt - HEADERS_SIZE) % 4 != 0 ||
+    if (header.infoSize != WINDOWS_INFO_SIZE || header.bitsPerPixel != TRUE_COLOUR_BITS || header.compression != 0 ||
+        header.pixelsAt < HEADERS_SIZE || (header.pixelsAt - HEADERS_SIZE) % 4 != 0 ||
         get_color_depth() != GAME_DEPTH || !(get_color_conversion() & COLORCONV_24_TO_32))
         return nullptr;
     const int w = static_cast<int>(header.w);
@@ -147,7 +147,8 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
             const unsigned char* stored = &rows[rowBytes * static_cast<size_t>(n)];
             uint32_t* out = reinterpret_cast<uint32_t*>(picture->line[y]);
             for (int x = 0; x < w; x++, stored += 3)
-                out[x] = static_cast<uint32_t>(stored[2] << redShift | stored[1] << greenShift | stored[0] << blueShift);
+                out[x] =
+                    static_cast<uint32_t>(stored[2] << redShift | stored[1] << greenShift | stored[0] << blueShift);
         }
     }
     return picture;
@@ -198,8 +199,7 @@ BITMAP* ImgLib::loadPicture(const char* path)
     const std::string file = localPath(path);
     PictureHeader header = {};
     if (!readPictureHeader(file, header) || header.w <= 0 || header.h <= 0 ||
-        header.w * header.h > MAX_PICTURE_PIXELS || header.compression == BI_RLE8 ||
-        header.compression == BI_RLE4)
+        header.w * header.h > MAX_PICTURE_PIXELS || header.compression == BI_RLE8 || header.compression == BI_RLE4)
         return nullptr;
     if (BITMAP* read = readPlainTrueColour(file, header))
         return read;

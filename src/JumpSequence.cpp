@@ -7,8 +7,7 @@ const int FRAMES[] = {6, 7};
 
 }
 
-JumpSequence::JumpSequence(BITMAP* sheet, int width, int height, DIRECTION dir)
-    : SequencedSprite(sheet, width, height)
+JumpSequence::JumpSequence(BITMAP* sheet, int width, int height, DIRECTION dir) : SequencedSprite(sheet, width, height)
 {
     setDir(dir);
     resetSequence();

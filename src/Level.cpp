@@ -12,8 +12,7 @@ Level::Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const
     build(mapFile, nullptr, tileSheet, tileW, tileH, flagsFile);
 }
 
-Level::Level(const std::vector<unsigned char>& mapBytes, BITMAP* tileSheet, int tileW, int tileH,
-             const char* flagsFile)
+Level::Level(const std::vector<unsigned char>& mapBytes, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile)
     : tileset(nullptr), map(nullptr), viewport(nullptr), spawnX(0), spawnY(0)
 {
     build(nullptr, &mapBytes, tileSheet, tileW, tileH, flagsFile);
@@ -60,6 +59,4 @@ Level::~Level()
 
 // Levels have nothing of their own to move yet; the World calls this once per
 // tick all the same.
-void Level::animate()
-{
-}
+void Level::animate() {}

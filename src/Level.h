@@ -25,8 +25,7 @@ public:
     // flagsFile may be null: then every tile flag stays 0.
     Level(const char* mapFile, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile);
     // The same from the bytes of a map file held in memory.
-    Level(const std::vector<unsigned char>& mapBytes, BITMAP* tileSheet, int tileW, int tileH,
-          const char* flagsFile);
+    Level(const std::vector<unsigned char>& mapBytes, BITMAP* tileSheet, int tileW, int tileH, const char* flagsFile);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -38,8 +37,8 @@ public:
     void animate();
 
 private:
-    void build(const char* mapFile, const std::vector<unsigned char>* mapBytes, BITMAP* tileSheet, int tileW,
-               int tileH, const char* flagsFile);
+    void build(const char* mapFile, const std::vector<unsigned char>* mapBytes, BITMAP* tileSheet, int tileW, int tileH,
+               const char* flagsFile);
 
     Tileset* tileset;
     Map* map;

@@ -30,17 +30,14 @@ void LevelFactory::showMessageBox(const char* text)
     allegro_message("%s", text);
 }
 
-LevelFactory::LevelFactory(ImgLib* imgLib)
-    : imgLib(nullptr)
+LevelFactory::LevelFactory(ImgLib* imgLib) : imgLib(nullptr)
 {
     if (!imgLib)
         throw Exception("LevelFactory", "Image Library can't be null");
     this->imgLib = imgLib;
 }
 
-LevelFactory::~LevelFactory()
-{
-}
+LevelFactory::~LevelFactory() {}
 
 int LevelFactory::levelCount() const
 {

@@ -8,9 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace
-{
-
+namespace {
 
 LevelCell cell(unsigned char bg, unsigned char solid, unsigned char fg, unsigned char flag)
 {
@@ -82,8 +80,7 @@ std::vector<SourceLine> splitLines(const std::string& text)
     std::vector<SourceLine> lines;
     std::size_t start = 0;
     int number = 1;
-    while (start < text.size())
-    {
+    while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
@@ -113,8 +110,7 @@ std::vector<Word> splitWords(const std::string& line, std::size_t from)
 {
     std::vector<Word> words;
     std::size_t i = from;
-    while (i < line.size())
-    {
+    while (i < line.size()) {
         while (i < line.size() && isBlank(line[i]))
             ++i;
         if (i >= line.size())
@@ -133,8 +129,7 @@ int parseNumber(const std::string& word)
     if (word.empty() || word.size() > 4)
         return -1;
     int value = 0;
-    for (char c : word)
-    {
+    for (char c : word) {
         if (c < '0' || c > '9')
             return -1;
         value = value * 10 + (c - '0');
@@ -148,8 +143,7 @@ bool parseDefinition(const SourceLine& line, std::size_t keyAt, std::map<char, L
     const std::string& text = line.text;
     char key = text[keyAt];
     std::vector<Word> words = splitWords(text, keyAt + 1);
-    if (words.empty() || words[0].text != "=")
-    {
+    if (words.empty() || words[0].text != "=") {
         int col = words.empty() ? static_cast<int>(text.size()) + 1 : words[0].col;
         error = makeError(line.number, col,
                           "expected '=' after the cell character " + describeChar(key) +
@@ -157,40 +151,33 @@ bool parseDefinition(const SourceLine& line, std::size_t keyAt, std::map<char, L
         return false;
     }
     auto earlier = definedAt.find(key);
-    if (earlier != definedAt.end())
-    {
+    if (earlier != definedAt.end()) {
         std::ostringstream msg;
-        msg << "cell character " << describeChar(key) << " is already defined on line "
-            << earlier->second;
+        msg << "cell character " << describeChar(key) << " is already defined on line " << earlier->second;
         error = makeError(line.number, static_cast<int>(keyAt) + 1, msg.str());
         return false;
     }
 
     LevelCell result = cell(EMPTY_TILE, EMPTY_TILE, EMPTY_TILE, 0);
-    for (std::size_t i = 1; i < words.size(); i += 2)
-    {
+    for (std::size_t i = 1; i < words.size(); i += 2) {
         const Word& field = words[i];
-        if (field.text != "bg" && field.text != "solid" && field.text != "fg" && field.text != "flag")
-        {
+        if (field.text != "bg" && field.text != "solid" && field.text != "fg" && field.text != "flag") {
             error = makeError(line.number, field.col,
                               "unknown field '" + field.text + "' (expected bg, solid, fg or flag)");
             return false;
         }
-        if (i + 1 >= words.size())
-        {
-            error = makeError(line.number, static_cast<int>(text.size()) + 1,
-                              "field '" + field.text + "' has no value");
+        if (i + 1 >= words.size()) {
+            error =
+                makeError(line.number, static_cast<int>(text.size()) + 1, "field '" + field.text + "' has no value");
             return false;
         }
         const Word& value = words[i + 1];
         int number = parseNumber(value.text);
-        if (field.text == "flag")
-        {
+        if (field.text == "flag") {
             for (const FlagName& f : FLAG_NAMES)
                 if (value.text == f.name)
                     number = f.value;
-            if (!knownFlag(number))
-            {
+            if (!knownFlag(number)) {
                 error = makeError(line.number, value.col,
                                   "unknown map flag '" + value.text +
                                       "' (expected 0, 1, 2, 3, 4, 5, 10 or none, spawn, exit, "
@@ -200,8 +187,7 @@ bool parseDefinition(const SourceLine& line, std::size_t keyAt, std::map<char, L
             result.flag = static_cast<unsigned char>(number);
             continue;
         }
-        if (number < 0 || number > 255)
-        {
+        if (number < 0 || number > 255) {
             error = makeError(line.number, value.col,
                               "tile number '" + value.text + "' is not a whole number from 0 to 255");
             return false;
@@ -228,41 +214,32 @@ struct FlaggedCell
     int textCol;
 };
 
-bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gridLine,
-                LevelError& error)
+bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gridLine, LevelError& error)
 {
     std::vector<FlaggedCell> spawns, exits, pads;
-    for (int row = 0; row < grid.rows; ++row)
-    {
-        for (int col = 0; col < grid.cols; ++col)
-        {
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int col = 0; col < grid.cols; ++col) {
             unsigned char flag = grid.at(MAP_FLAG_PLANE, col, row);
             FlaggedCell here{col, row, rowLines[row], col + 1};
-            if (flag == MAPFLAG_SPAWN)
-            {
-                if (!spawns.empty())
-                {
+            if (flag == MAPFLAG_SPAWN) {
+                if (!spawns.empty()) {
                     std::ostringstream msg;
-                    msg << "a second spawn cell; the first is at " << spawns[0].line << ":"
-                        << spawns[0].textCol;
+                    msg << "a second spawn cell; the first is at " << spawns[0].line << ":" << spawns[0].textCol;
                     error = makeError(here.line, here.textCol, msg.str());
                     return false;
                 }
                 spawns.push_back(here);
-            }
-            else if (flag == MAPFLAG_EXIT)
+            } else if (flag == MAPFLAG_EXIT)
                 exits.push_back(here);
             else if (isTeleporter(flag))
                 pads.push_back(here);
         }
     }
-    if (spawns.empty())
-    {
+    if (spawns.empty()) {
         error = makeError(gridLine, 1, "the level has no spawn cell (flag spawn)");
         return false;
     }
-    if (exits.empty())
-    {
+    if (exits.empty()) {
         error = makeError(gridLine, 1, "the level has no exit cell (flag exit)");
         return false;
     }
@@ -271,15 +248,12 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
     std::vector<FlaggedCell> standing = spawns;
     standing.insert(standing.end(), exits.begin(), exits.end());
     standing.insert(standing.end(), pads.begin(), pads.end());
-    for (const FlaggedCell& c : standing)
-    {
+    for (const FlaggedCell& c : standing) {
         unsigned char solid = grid.at(LAYER_SOLID, c.col, c.row);
-        if (solid != EMPTY_TILE)
-        {
+        if (solid != EMPTY_TILE) {
             std::ostringstream msg;
             msg << "the cell with flag " << static_cast<int>(grid.at(MAP_FLAG_PLANE, c.col, c.row))
-                << " holds solid tile " << static_cast<int>(solid)
-                << ", so the cat can never reach it";
+                << " holds solid tile " << static_cast<int>(solid) << ", so the cat can never reach it";
             error = makeError(c.line, c.textCol, msg.str());
             return false;
         }
@@ -288,8 +262,7 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
     // A pad sends the cat to the first other pad of its kind in column-major
     // order, one cell to the right of it; so every pad needs a partner, and
     // that landing cell must be inside the map and free.
-    for (const FlaggedCell& pad : pads)
-    {
+    for (const FlaggedCell& pad : pads) {
         unsigned char flag = grid.at(MAP_FLAG_PLANE, pad.col, pad.row);
         auto flagAt = [&grid](int col, int row) { return grid.at(MAP_FLAG_PLANE, col, row); };
         const int found = searchFlagCell(flagAt, grid.cols, flag, 0, 0, grid.cols, grid.rows, pad.col, pad.row);
@@ -299,21 +272,18 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
                 partner = &other;
         std::ostringstream msg;
         msg << "teleporter " << teleporterLetter(flag) << " (flag " << static_cast<int>(flag) << ")";
-        if (!partner)
-        {
+        if (!partner) {
             error = makeError(pad.line, pad.textCol, msg.str() + " has no partner cell");
             return false;
         }
         int landCol = partner->col + 1;
-        if (landCol >= grid.cols)
-        {
-            error = makeError(partner->line, partner->textCol,
-                              msg.str() + " lands right of this cell, outside the map");
+        if (landCol >= grid.cols) {
+            error =
+                makeError(partner->line, partner->textCol, msg.str() + " lands right of this cell, outside the map");
             return false;
         }
         unsigned char landing = grid.at(LAYER_SOLID, landCol, partner->row);
-        if (landing != EMPTY_TILE)
-        {
+        if (landing != EMPTY_TILE) {
             std::ostringstream why;
             why << " lands right of this cell, in solid tile " << static_cast<int>(landing);
             error = makeError(partner->line, partner->textCol, msg.str() + why.str());
@@ -323,7 +293,7 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
     return true;
 }
 
-} // namespace
+}   // namespace
 
 unsigned char LevelGrid::at(int plane, int col, int row) const
 {
@@ -393,8 +363,7 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
 
     std::size_t i = 0;
     int gridLine = 0;
-    for (; i < lines.size(); ++i)
-    {
+    for (; i < lines.size(); ++i) {
         const std::string& line = lines[i].text;
         std::size_t first = 0;
         while (first < line.size() && isBlank(line[first]))
@@ -402,8 +371,7 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
         if (first == line.size() || line[first] == '#')
             continue;
         std::vector<Word> words = splitWords(line, 0);
-        if (words.size() == 1 && words[0].text == "grid")
-        {
+        if (words.size() == 1 && words[0].text == "grid") {
             gridLine = lines[i].number;
             ++i;
             break;
@@ -411,8 +379,7 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
         if (!parseDefinition(lines[i], first, legend, definedAt, error))
             errors.push_back(error);
     }
-    if (gridLine == 0)
-    {
+    if (gridLine == 0) {
         int last = lines.empty() ? 1 : lines.back().number;
         errors.push_back(makeError(last, 1, "no \"grid\" line: the level has no cells"));
         return false;
@@ -422,29 +389,25 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
     std::size_t end = lines.size();
     while (end > i && lines[end - 1].text.empty())
         --end;
-    if (end == i)
-    {
+    if (end == i) {
         errors.push_back(makeError(gridLine, 1, "the grid has no rows"));
         return false;
     }
 
     const SourceLine& firstRow = lines[i];
     int cols = static_cast<int>(firstRow.text.size());
-    if (cols < 1)
-    {
+    if (cols < 1) {
         errors.push_back(makeError(firstRow.number, 1, "the first grid row is empty; a map has 1 to 255 columns"));
         return false;
     }
-    if (cols > MAP_MAX_SIDE)
-    {
+    if (cols > MAP_MAX_SIDE) {
         std::ostringstream msg;
         msg << "the grid is " << cols << " columns wide; a map has at most " << MAP_MAX_SIDE << " columns";
         errors.push_back(makeError(firstRow.number, MAP_MAX_SIDE + 1, msg.str()));
         return false;
     }
     int rows = static_cast<int>(end - i);
-    if (rows > MAP_MAX_SIDE)
-    {
+    if (rows > MAP_MAX_SIDE) {
         std::ostringstream msg;
         msg << "the grid is " << rows << " rows high; a map has at most " << MAP_MAX_SIDE << " rows";
         errors.push_back(makeError(lines[i + MAP_MAX_SIDE].number, 1, msg.str()));
@@ -456,22 +419,18 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
     result.rows = rows;
     result.planes.assign(static_cast<std::size_t>(MAP_PLANES) * cols * rows, 0);
     std::vector<int> rowLines;
-    for (int row = 0; row < rows; ++row)
-    {
+    for (int row = 0; row < rows; ++row) {
         const SourceLine& line = lines[i + row];
         int width = static_cast<int>(line.text.size());
-        if (width != cols)
-        {
+        if (width != cols) {
             std::ostringstream msg;
             msg << "row " << row + 1 << " has " << width << " cells, the first row has " << cols;
             errors.push_back(makeError(line.number, (width < cols ? width : cols) + 1, msg.str()));
         }
-        for (int col = 0; col < cols && col < width; ++col)
-        {
+        for (int col = 0; col < cols && col < width; ++col) {
             char c = line.text[col];
             auto found = legend.find(c);
-            if (found == legend.end())
-            {
+            if (found == legend.end()) {
                 errors.push_back(makeError(line.number, col + 1, "unknown tile character " + describeChar(c)));
                 continue;
             }
@@ -488,8 +447,7 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
     if (!errors.empty())
         return false;
 
-    if (!checkFlags(result, rowLines, gridLine, error))
-    {
+    if (!checkFlags(result, rowLines, gridLine, error)) {
         errors.push_back(error);
         return false;
     }
@@ -510,14 +468,12 @@ bool compileLevelFile(const std::string& path, LevelGrid& grid, std::vector<std:
 {
     messages.clear();
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
+    if (!in) {
         messages.push_back(path + ": cannot open the level source");
         return false;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-    {
+    if (in.bad()) {
         messages.push_back(path + ": cannot read the level source");
         return false;
     }

@@ -94,8 +94,8 @@ void Map::setTile(unsigned char tile, GRAPHIC_LAYER layer, int x, int y)
 // No clipping against the target here: the caller's clip rectangle (the view)
 // cuts what lies outside it. The block is only cut at the map's right and
 // bottom edges.
-void Map::render_layer(GRAPHIC_LAYER layer, int firstCol, int firstRow, int cols, int rows,
-                       BITMAP* target, int x, int y) const
+void Map::render_layer(GRAPHIC_LAYER layer, int firstCol, int firstRow, int cols, int rows, BITMAP* target, int x,
+                       int y) const
 {
     if (firstCol < 0 || firstCol > mapCols || firstRow < 0 || firstRow > mapRows)
         return;
@@ -115,8 +115,8 @@ void Map::render_layer(GRAPHIC_LAYER layer, int firstCol, int firstRow, int cols
     }
 }
 
-int Map::searchMapFlag(unsigned char flag, int startCol, int startRow, int cols, int rows,
-                       int skipCol, int skipRow) const
+int Map::searchMapFlag(unsigned char flag, int startCol, int startRow, int cols, int rows, int skipCol,
+                       int skipRow) const
 {
     auto flagAt = [this](int c, int r) { return getMapFlag(c, r); };
     return searchFlagCell(flagAt, mapCols, flag, startCol, startRow, cols, rows, skipCol, skipRow);

@@ -76,10 +76,10 @@ public:
     unsigned char getMapFlag(int x, int y) const;
     void setTile(unsigned char tile, GRAPHIC_LAYER layer, int x, int y);
 
-    void render_layer(GRAPHIC_LAYER layer, int firstCol, int firstRow, int cols, int rows,
-                      BITMAP* target, int x, int y) const;
-    int searchMapFlag(unsigned char flag, int startCol, int startRow, int cols, int rows,
-                      int skipCol, int skipRow) const;
+    void render_layer(GRAPHIC_LAYER layer, int firstCol, int firstRow, int cols, int rows, BITMAP* target, int x,
+                      int y) const;
+    int searchMapFlag(unsigned char flag, int startCol, int startRow, int cols, int rows, int skipCol,
+                      int skipRow) const;
 
     bool load_map(const char* path);
     bool load_bytes(const unsigned char* bytes, std::size_t size);

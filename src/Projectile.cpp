@@ -27,12 +27,9 @@ fixed speedToFixed(int speed)
 
 Projectile::Projectile(ImgLib* lib, MISSILE_TYPE type, int x, int y, int speedX, int speedY)
     : imgLib(lib), type(type), x(x), y(y), speedX(speedX), speedY(speedY), origX(x), origY(y)
-{
-}
+{}
 
-Projectile::~Projectile()
-{
-}
+Projectile::~Projectile() {}
 
 void Projectile::animate()
 {

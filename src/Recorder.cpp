@@ -11,8 +11,7 @@ bool endsAGame(WORLD_STATE state)
 
 }
 
-Recorder::Recorder(World& world)
-    : world(world), recording(false), ended(false), stateBefore(WS_START)
+Recorder::Recorder(World& world) : world(world), recording(false), ended(false), stateBefore(WS_START)
 {
     // The game's own draw, kept for the recording.
     world.setItemSource([this]() {

@@ -64,10 +64,7 @@ const unsigned Recording::FOCUS_LOST = 1u << BUTTON_COUNT;
 
 Recording::Recording() : Recording(levelFingerprint()) {}
 
-Recording::Recording(const std::string& fingerprint)
-    : fingerprint(fingerprint), ticks(0), frames(0), full(false)
-{
-}
+Recording::Recording(const std::string& fingerprint) : fingerprint(fingerprint), ticks(0), frames(0), full(false) {}
 
 void Recording::clear()
 {
@@ -311,10 +308,7 @@ std::string Recording::levelFingerprint()
     return hex16(hash);
 }
 
-RecordingCursor::RecordingCursor(const Recording& recording)
-    : recording(recording), run(0), frameInRun(0), draw(0)
-{
-}
+RecordingCursor::RecordingCursor(const Recording& recording) : recording(recording), run(0), frameInRun(0), draw(0) {}
 
 bool RecordingCursor::atEnd() const
 {

@@ -60,8 +60,7 @@ public:
     // Reads a recording's text. A text that is not one, is cut short, or was
     // made for other levels (fingerprint) answers false with one line in
     // error, and out is left empty.
-    static bool fromText(const std::string& text, const std::string& fingerprint, Recording& out,
-                         std::string& error);
+    static bool fromText(const std::string& text, const std::string& fingerprint, Recording& out, std::string& error);
 
     // Writes the file whole (a temporary file renamed over it) or not at all.
     bool save(const std::string& path, std::string& error) const;

@@ -6,8 +6,7 @@ const int FRAMES[] = {0, 9};
 
 }
 
-RopeSequence::RopeSequence(BITMAP* sheet, int width, int height, DIRECTION dir)
-    : SequencedSprite(sheet, width, height)
+RopeSequence::RopeSequence(BITMAP* sheet, int width, int height, DIRECTION dir) : SequencedSprite(sheet, width, height)
 {
     setDir(dir);
     resetSequence();

@@ -2,8 +2,7 @@
 
 #include "Exception.h"
 
-SequencedSprite::SequencedSprite(BITMAP* sheet, int width, int height)
-    : sprite(nullptr), curStep(0)
+SequencedSprite::SequencedSprite(BITMAP* sheet, int width, int height) : sprite(nullptr), curStep(0)
 {
     // The same checks as the sprite's, made here first so that a bad sheet or
     // size is reported under the sequence's own name.

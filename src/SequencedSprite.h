@@ -42,13 +42,8 @@ protected:
     // A concrete sequence's steps are one table of frame numbers. A step
     // outside the table answers frame 0, the standing pose, rather than
     // reading past the table.
-    template <int N>
-    static int tableSteps(const int (&)[N])
-    {
-        return N;
-    }
-    template <int N>
-    static int tableFrame(const int (&frames)[N], int step)
+    template <int N> static int tableSteps(const int (&)[N]) { return N; }
+    template <int N> static int tableFrame(const int (&frames)[N], int step)
     {
         return step >= 0 && step < N ? frames[step] : 0;
     }

@@ -13,9 +13,7 @@ const char* const ALSA_LIBRARY = "libasound.so.2";
 typedef void (*AlsaErrorHandler)(const char* file, int line, const char* function, int err, const char* fmt, ...);
 typedef int (*AlsaSetErrorHandler)(AlsaErrorHandler handler);
 
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...)
-{
-}
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // The library's ALSA driver, looking for a card that is not there, makes
 // ALSA print a dozen lines of its own on stderr, which read like a failure

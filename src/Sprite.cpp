@@ -75,8 +75,8 @@ static void rotateFrame(BITMAP* target, BITMAP* frame, int x, int y, fixed angle
 {
     const fixed halfW = frame->w * (FIXED_ONE / 2);
     const fixed halfH = frame->h * (FIXED_ONE / 2);
-    target->vtable->pivot_scaled_sprite_flip(target, frame, x * FIXED_ONE + halfW, y * FIXED_ONE + halfH,
-                                             halfW, halfH, angle, FIXED_ONE, vFlip ? TRUE : FALSE);
+    target->vtable->pivot_scaled_sprite_flip(target, frame, x * FIXED_ONE + halfW, y * FIXED_ONE + halfH, halfW, halfH,
+                                             angle, FIXED_ONE, vFlip ? TRUE : FALSE);
 }
 
 void Sprite::draw(BITMAP* target, int x, int y, bool hFlip, bool vFlip, int angle)
@@ -90,5 +90,5 @@ void Sprite::draw(BITMAP* target, int x, int y, bool hFlip, bool vFlip, int angl
     else if (hFlip && !vFlip)
         rotateFrame(target, frameBuffer, x, y, halfTurned, true);
     else
-        rotateFrame(target, frameBuffer, x, y, halfTurned, false); // both mirrors together are a half turn
+        rotateFrame(target, frameBuffer, x, y, halfTurned, false);   // both mirrors together are a half turn
 }

@@ -69,14 +69,9 @@ void Tileset::render_tile(int tile, BITMAP* target, int x, int y, bool masked) c
     // and one of a tile made only of them draws nothing; the plain copy moves
     // whole rows where the masked one tests every pixel.
     switch (coverOf(tile, sourceX, sourceY)) {
-    case COVER_NONE:
-        break;
-    case COVER_FULL:
-        blit(sheet, target, sourceX, sourceY, x, y, tileW, tileH);
-        break;
-    default:
-        masked_blit(sheet, target, sourceX, sourceY, x, y, tileW, tileH);
-        break;
+    case COVER_NONE: break;
+    case COVER_FULL: blit(sheet, target, sourceX, sourceY, x, y, tileW, tileH); break;
+    default: masked_blit(sheet, target, sourceX, sourceY, x, y, tileW, tileH); break;
     }
 }
 

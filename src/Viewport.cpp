@@ -6,8 +6,8 @@
 #include <allegro.h>
 
 Viewport::Viewport(Map* map)
-    : map(nullptr), viewX(0), viewY(0), viewW(0), viewH(0), mapW(0), mapH(0), tileW(0), tileH(0),
-      firstCol(0), firstRow(0), cellsAcross(0), cellsDown(0), offsetX(0), offsetY(0), cellsValid(false)
+    : map(nullptr), viewX(0), viewY(0), viewW(0), viewH(0), mapW(0), mapH(0), tileW(0), tileH(0), firstCol(0),
+      firstRow(0), cellsAcross(0), cellsDown(0), offsetX(0), offsetY(0), cellsValid(false)
 {
     if (!map)
         throw Exception("Viewport", "Map can't be NULL");
@@ -22,9 +22,7 @@ Viewport::Viewport(Map* map)
 }
 
 // The map belongs to the level.
-Viewport::~Viewport()
-{
-}
+Viewport::~Viewport() {}
 
 // A view is never larger than its map; the position is not re-cut here, since
 // every caller that changes the size sets the position afterwards.

@@ -7,8 +7,7 @@ const int FRAMES[] = {0, 3, 0, 4};
 
 }
 
-WalkSequence::WalkSequence(BITMAP* sheet, int width, int height, DIRECTION dir)
-    : SequencedSprite(sheet, width, height)
+WalkSequence::WalkSequence(BITMAP* sheet, int width, int height, DIRECTION dir) : SequencedSprite(sheet, width, height)
 {
     setDir(dir);
     resetSequence();

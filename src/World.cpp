@@ -98,8 +98,14 @@ bool promptShownAt(int tickCounter)
 const MUSIC_ID LEVEL_TUNES[] = {MUSIC_MEADOW, MUSIC_CAVES, MUSIC_DEEP};
 const int LEVEL_TUNE_COUNT = sizeof LEVEL_TUNES / sizeof LEVEL_TUNES[0];
 
-int skyColour() { return makecol(86, 198, 226); }
-int ropeColour() { return makecol(140, 106, 3); }
+int skyColour()
+{
+    return makecol(86, 198, 226);
+}
+int ropeColour()
+{
+    return makecol(140, 106, 3);
+}
 
 // The camera: the free zone is the central half of the view; outside it the
 // camera covers a quarter of the excess per tick, so it eases toward the point.
@@ -110,8 +116,8 @@ const int CAMERA_EASING_DIVISOR = 4;      // a quarter of the excess per tick
 
 bool World::CatLook::operator==(const CatLook& o) const
 {
-    return action == o.action && sequence == o.sequence && step == o.step && frame == o.frame && x == o.x &&
-           y == o.y && projectile == o.projectile && lives == o.lives && trackingMode == o.trackingMode &&
+    return action == o.action && sequence == o.sequence && step == o.step && frame == o.frame && x == o.x && y == o.y &&
+           projectile == o.projectile && lives == o.lives && trackingMode == o.trackingMode &&
            ropeOffset == o.ropeOffset && ropeTarget == o.ropeTarget;
 }
 
@@ -132,12 +138,10 @@ World::CatLook World::lookOf(const Cat& cat)
 }
 
 World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool seedRandom)
-    : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay),
-      levelFactory(nullptr), curLevel(nullptr), gameState(WS_SWITCHING), cat(nullptr),
-      tickCounter(0), textFont(nullptr), spaceReleased(true), useKeyReleased(true),
-      pauseKeyReleased(true), paused(false),
-      levelIndex(-1), itemTileset(nullptr), playChanges(0), drawnOnce(false), drawnKey(),
-      controls(), restartReleased(true), restartAsked(false), helpReleased(true),
+    : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay), levelFactory(nullptr), curLevel(nullptr),
+      gameState(WS_SWITCHING), cat(nullptr), tickCounter(0), textFont(nullptr), spaceReleased(true),
+      useKeyReleased(true), pauseKeyReleased(true), paused(false), levelIndex(-1), itemTileset(nullptr), playChanges(0),
+      drawnOnce(false), drawnKey(), controls(), restartReleased(true), restartAsked(false), helpReleased(true),
       helpShown(false), helpHint(false), itemChoice(ITEM_RANDOM)
 {
     if (!imageLibrary)
@@ -188,8 +192,7 @@ MUSIC_ID tuneFor(WORLD_STATE state, int levelIndex)
     switch (state) {
     case WS_START: return MUSIC_TITLE;
     case WS_PRELEVEL:
-    case WS_PLAYING:
-        return levelIndex >= 0 && levelIndex < LEVEL_TUNE_COUNT ? LEVEL_TUNES[levelIndex] : MUSIC_NONE;
+    case WS_PLAYING: return levelIndex >= 0 && levelIndex < LEVEL_TUNE_COUNT ? LEVEL_TUNES[levelIndex] : MUSIC_NONE;
     case WS_GAME_OVER: return MUSIC_GAME_OVER;
     case WS_YOU_WIN: return MUSIC_VICTORY;
     default: return MUSIC_NONE;
@@ -240,8 +243,7 @@ void World::setGameState(WORLD_STATE state)
             result = WS_PRELEVEL;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 
     gameState = result;
@@ -276,8 +278,7 @@ void World::switchToLevel(LEVEL_ENUM level)
         return;   // the factory has told the player; play goes on without a level
 
     Tileset* tiles = curLevel->getMap()->getTileset();
-    cat->setPosition(curLevel->getSpawnX() * tiles->getTileW(),
-                     curLevel->getSpawnY() * tiles->getTileH());
+    cat->setPosition(curLevel->getSpawnX() * tiles->getTileW(), curLevel->getSpawnY() * tiles->getTileH());
 
     Viewport* view = curLevel->getViewport();
     view->setViewSize(targetDisplay->w, targetDisplay->h);
@@ -461,8 +462,7 @@ void World::userInput()
             setGameState(WS_START);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -569,8 +569,8 @@ void World::renderScreen()
         clear_to_color(targetDisplay, makecol(0, 0, 0));
 
     if (promptShownAt(tickCounter))
-        textprintf_ex(targetDisplay, textFont, look->x, look->y,
-                      makecol(look->grey, look->grey, look->grey), -1, "%s", look->prompt);
+        textprintf_ex(targetDisplay, textFont, look->x, look->y, makecol(look->grey, look->grey, look->grey), -1, "%s",
+                      look->prompt);
 
     if (gameState == WS_PRELEVEL)
         itemTileset->render_tile(cat->getCurItem(), targetDisplay, ITEM_ICON_X, ITEM_ICON_Y, true);
@@ -580,8 +580,7 @@ void World::renderScreen()
 
     // Beside the title's prompt, clear of the picture above it.
     if (gameState == WS_START && helpHint)
-        textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1,
-                      "%s", HELP_HINT);
+        textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1, "%s", HELP_HINT);
 }
 
 void World::renderBestTime()
@@ -595,11 +594,11 @@ void World::renderBestTime()
     } else if (gameState == WS_YOU_WIN && bests->lastRunTicks() != Bests::NONE) {
         const std::string time = Bests::seconds(bests->lastRunTicks());
         if (bests->lastRunWasBest())
-            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1,
-                          "Time %s s - a new best!", time.c_str());
+            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s - a new best!",
+                          time.c_str());
         else
-            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1,
-                          "Time %s s (best %s s)", time.c_str(), Bests::seconds(bests->runBest()).c_str());
+            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s (best %s s)",
+                          time.c_str(), Bests::seconds(bests->runBest()).c_str());
     }
 }
 
@@ -607,8 +606,7 @@ void World::renderTitlePrompt()
 {
     if (promptShownAt(tickCounter))
         textprintf_ex(targetDisplay, textFont, TITLE_SCREEN.x, TITLE_SCREEN.y,
-                      makecol(TITLE_SCREEN.grey, TITLE_SCREEN.grey, TITLE_SCREEN.grey), -1, "%s",
-                      TITLE_SCREEN.prompt);
+                      makecol(TITLE_SCREEN.grey, TITLE_SCREEN.grey, TITLE_SCREEN.grey), -1, "%s", TITLE_SCREEN.prompt);
 }
 
 // A board over whatever the screen shows, listing every key in force.
@@ -625,14 +623,13 @@ void World::renderHelp()
     rect(targetDisplay, left, top, right, top + boardH - 1, makecol(140, 106, 3));
 
     int y = top + HELP_MARGIN;
-    textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 214, 64), -1,
-                  "%s", HELP_TITLE);
+    textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 214, 64), -1, "%s", HELP_TITLE);
     y += 2 * lineH;
     for (const auto& line : lines) {
-        textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 255, 255), -1,
-                      "%s", line.first.c_str());
-        textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN + HELP_KEY_COLUMN_W, y,
-                      makecol(192, 192, 192), -1, "%s", line.second.c_str());
+        textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 255, 255), -1, "%s",
+                      line.first.c_str());
+        textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN + HELP_KEY_COLUMN_W, y, makecol(192, 192, 192), -1,
+                      "%s", line.second.c_str());
         y += lineH;
     }
 }
@@ -653,8 +650,8 @@ void World::renderPlayView()
             const int vy = view->MapY_to_ViewY(p->getY());
             p->draw(targetDisplay, vx, vy);
             if (p->getType() == MISSILE_HOOK)
-                line(targetDisplay, view->MapX_to_ViewX(p->getOrigX()),
-                     view->MapY_to_ViewY(p->getOrigY()), vx, vy, ropeColour());
+                line(targetDisplay, view->MapX_to_ViewX(p->getOrigX()), view->MapY_to_ViewY(p->getOrigY()), vx, vy,
+                     ropeColour());
         }
     }
 
@@ -667,12 +664,12 @@ void World::renderPlayView()
         if (cat->getAction() == ACTION_ROPE) {
             if (cat->getTrackingMode() == TRACK_UP) {
                 const int ropeX = view->MapX_to_ViewX(x + cat->getRopeOffset());
-                line(targetDisplay, ropeX, view->MapY_to_ViewY(cat->getRopeTarget()),
-                     ropeX, view->MapY_to_ViewY(y + h / 2), ropeColour());
+                line(targetDisplay, ropeX, view->MapY_to_ViewY(cat->getRopeTarget()), ropeX,
+                     view->MapY_to_ViewY(y + h / 2), ropeColour());
             } else {
                 const int ropeY = view->MapY_to_ViewY(y + cat->getRopeOffset());
-                line(targetDisplay, view->MapX_to_ViewX(cat->getRopeTarget()), ropeY,
-                     view->MapX_to_ViewX(x + w / 2), ropeY, ropeColour());
+                line(targetDisplay, view->MapX_to_ViewX(cat->getRopeTarget()), ropeY, view->MapX_to_ViewX(x + w / 2),
+                     ropeY, ropeColour());
             }
         }
         sequence->render(targetDisplay, view->MapX_to_ViewX(x), view->MapY_to_ViewY(y));
@@ -681,8 +678,8 @@ void World::renderPlayView()
     view->render_view_layer(LAYER_FOREGROUND, targetDisplay, 0, 0);
 
     for (int i = 0; i < cat->getLives(); i++)
-        itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay,
-                                 LIFE_ICONS_X + i * itemTileset->getTileW(), LIFE_ICONS_Y, true);
+        itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay, LIFE_ICONS_X + i * itemTileset->getTileW(),
+                                 LIFE_ICONS_Y, true);
 
     if (paused)
         renderPauseOverlay();

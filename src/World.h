@@ -31,7 +31,7 @@ enum WORLD_STATE
     WS_GAME_OVER = 4,
     WS_YOU_WIN = 5,
     WS_QUIT = 6,
-    WS_SWITCHING = 7     // held while setGameState runs
+    WS_SWITCHING = 7   // held while setGameState runs
 };
 
 // The tune of a state: the title's, a level's from its pre-level screen on

@@ -474,8 +474,9 @@ int main(int argc, char** argv)
     // A recording holds the built-in levels' random items.
     if ((!line.levelFiles.empty() || line.item != World::ITEM_RANDOM) &&
         (!line.recordPath.empty() || !line.replayPath.empty())) {
-        std::fprintf(stderr, "pounce: --record and --replay go with the built-in levels and random items, "
-                             "not with --level or --item\n");
+        std::fprintf(stderr,
+                     "pounce: --record and --replay go with the built-in levels and random items, "
+                     "not with --level or --item\n");
         return EXIT_USAGE;
     }
     if (!readReplay(line))

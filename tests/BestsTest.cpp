@@ -199,8 +199,8 @@ TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
     world.getControls().playBack(false);
     world.setItemSource(nullptr);
     ASSERT_EQ(WS_YOU_WIN, world.getGameState());
-    const int levels = bests.levelBest(0, ITEM_HOOK) + bests.levelBest(1, ITEM_SHOVEL) +
-                       bests.levelBest(2, ITEM_ROCKETLAUNCHER);
+    const int levels =
+        bests.levelBest(0, ITEM_HOOK) + bests.levelBest(1, ITEM_SHOVEL) + bests.levelBest(2, ITEM_ROCKETLAUNCHER);
     EXPECT_EQ(levels, bests.lastRunTicks());
     EXPECT_TRUE(bests.lastRunWasBest());
     EXPECT_EQ(levels, bests.runBest());

@@ -52,18 +52,16 @@ const std::vector<std::string> FLAT = {
 const int SPAWN_X = 7 * 32;
 const int SPAWN_Y = 5 * 32;
 
-const CAT_ACTION STORED_ACTIONS[] = {ACTION_IDLE,  ACTION_WALK,  ACTION_JUMP, ACTION_USE_ITEM,
-                                     ACTION_ROPE,  ACTION_DYING, ACTION_DEAD, ACTION_EXIT};
-const CAT_ACTION ALL_REQUESTS[] = {ACTION_IDLE,     ACTION_WALK,     ACTION_JUMP,  ACTION_LAND,
-                                   ACTION_USE_ITEM, ACTION_ROPE,     ACTION_ITEM_END,
-                                   ACTION_ROPE_END, ACTION_DYING,    ACTION_DEAD,  ACTION_EXIT,
-                                   ACTION_RESET};
+const CAT_ACTION STORED_ACTIONS[] = {ACTION_IDLE, ACTION_WALK,  ACTION_JUMP, ACTION_USE_ITEM,
+                                     ACTION_ROPE, ACTION_DYING, ACTION_DEAD, ACTION_EXIT};
+const CAT_ACTION ALL_REQUESTS[] = {ACTION_IDLE,     ACTION_WALK, ACTION_JUMP,     ACTION_LAND,
+                                   ACTION_USE_ITEM, ACTION_ROPE, ACTION_ITEM_END, ACTION_ROPE_END,
+                                   ACTION_DYING,    ACTION_DEAD, ACTION_EXIT,     ACTION_RESET};
 
 const char* nameOf(CAT_ACTION a)
 {
-    static const char* const names[] = {"IDLE",     "WALK",     "JUMP",     "LAND",
-                                        "USE_ITEM", "ROPE",     "ITEM_END", "ROPE_END",
-                                        "DYING",    "DEAD",     "EXIT",     "RESET"};
+    static const char* const names[] = {"IDLE",     "WALK",     "JUMP",  "LAND", "USE_ITEM", "ROPE",
+                                        "ITEM_END", "ROPE_END", "DYING", "DEAD", "EXIT",     "RESET"};
     return names[a];
 }
 
@@ -151,14 +149,22 @@ std::array<int, FX_TOTAL> soundCounts(FXLib& fx)
 
 DIRECTION facingOf(SequencedSprite* seq)
 {
-    if (auto s = dynamic_cast<WalkSequence*>(seq)) return s->getDir();
-    if (auto s = dynamic_cast<IDLESequence*>(seq)) return s->getDir();
-    if (auto s = dynamic_cast<ShovelSequence*>(seq)) return s->getDir();
-    if (auto s = dynamic_cast<RocketSequence*>(seq)) return s->getDir();
-    if (auto s = dynamic_cast<RopeSequence*>(seq)) return s->getDir();
-    if (auto s = dynamic_cast<RopeUpSequence*>(seq)) return s->getDir();
-    if (auto s = dynamic_cast<JumpSequence*>(seq)) return s->getDir();
-    if (auto s = dynamic_cast<DeathSequence*>(seq)) return s->getDir();
+    if (auto s = dynamic_cast<WalkSequence*>(seq))
+        return s->getDir();
+    if (auto s = dynamic_cast<IDLESequence*>(seq))
+        return s->getDir();
+    if (auto s = dynamic_cast<ShovelSequence*>(seq))
+        return s->getDir();
+    if (auto s = dynamic_cast<RocketSequence*>(seq))
+        return s->getDir();
+    if (auto s = dynamic_cast<RopeSequence*>(seq))
+        return s->getDir();
+    if (auto s = dynamic_cast<RopeUpSequence*>(seq))
+        return s->getDir();
+    if (auto s = dynamic_cast<JumpSequence*>(seq))
+        return s->getDir();
+    if (auto s = dynamic_cast<DeathSequence*>(seq))
+        return s->getDir();
     ADD_FAILURE() << "no sequence to ask for its facing";
     return DIR_RIGHT;
 }
@@ -198,8 +204,7 @@ TEST(CatAction, EveryStoredActionAgainstEveryRequest)
             bool keepsRun = !isAccepted || request == ACTION_JUMP || request == ACTION_ROPE;
             EXPECT_EQ(keepsRun ? 4 : 0, cat.getSpeedX());
             EXPECT_EQ(isAccepted && request == ACTION_JUMP ? -11 : speedYBefore, cat.getSpeedY());
-            EXPECT_EQ(isAccepted && request == ACTION_DEAD ? livesBefore - 1 : livesBefore,
-                      cat.getLives());
+            EXPECT_EQ(isAccepted && request == ACTION_DEAD ? livesBefore - 1 : livesBefore, cat.getLives());
             int size = expected == ACTION_DEAD ? 0 : 32;
             EXPECT_EQ(size, cat.getW());
             EXPECT_EQ(size, cat.getH());
@@ -278,7 +283,10 @@ TEST(CatAction, SpeedsAreClampedAndWalkingAddsTwoUpToSix)
     LevelWorld level(FLAT);
     Cat& cat = level.cat();
 
-    struct Clamp { int sx, sy, wantX, wantY; };
+    struct Clamp
+    {
+        int sx, sy, wantX, wantY;
+    };
     const std::vector<Clamp> clamps = {
         {7, -31, 6, -30}, {-9, 45, -6, 30}, {6, 30, 6, 30}, {-6, -30, -6, -30}, {3, -4, 3, -4},
     };
@@ -361,7 +369,13 @@ TEST(CatAction, CurrentSequenceFollowsActionItemAndThrow)
     EXPECT_EQ(typeid(IDLESequence), sequenceKind(cat));
     cat.setAction(ACTION_RESET);
 
-    struct Use { PLAYER_ITEM item; bool up; const std::type_info& during; const std::type_info& onRope; };
+    struct Use
+    {
+        PLAYER_ITEM item;
+        bool up;
+        const std::type_info& during;
+        const std::type_info& onRope;
+    };
     const std::vector<Use> uses = {
         {ITEM_SHOVEL, false, typeid(ShovelSequence), typeid(void)},
         {ITEM_ROCKETLAUNCHER, false, typeid(RocketSequence), typeid(void)},

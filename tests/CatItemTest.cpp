@@ -34,10 +34,10 @@ std::vector<std::string> around(Map& map, int col, int row)
         std::string line;
         for (int c = col - 1; c <= col + 1; c++) {
             unsigned char tile = map.getTile(LAYER_SOLID, c, r);
-            line += tile == EMPTY_TILE ? '.'
-                  : tile == FIXTURE_TILE_DIGGABLE ? 'D'
-                  : tile == FIXTURE_TILE_EXPLODABLE ? 'X'
-                  : '#';
+            line += tile == EMPTY_TILE                ? '.'
+                    : tile == FIXTURE_TILE_DIGGABLE   ? 'D'
+                    : tile == FIXTURE_TILE_EXPLODABLE ? 'X'
+                                                      : '#';
         }
         rows.push_back(line);
     }
@@ -61,7 +61,13 @@ const std::vector<std::string> FLAT = {
 
 TEST(CatItem, TheShovelDigsBelowAndInFrontOnlyWhatIsDiggable)
 {
-    struct Case { const char* what; bool left; std::vector<std::string> ring; std::vector<std::string> after; };
+    struct Case
+    {
+        const char* what;
+        bool left;
+        std::vector<std::string> ring;
+        std::vector<std::string> after;
+    };
     // The cat stands in the middle cell of each 3 x 3 ring, cell (5, 3).
     const std::vector<Case> cases = {
         {"facing right", false, {"DDD", "D.D", "DDD"}, {"DDD", "D..", "D.."}},
@@ -113,7 +119,8 @@ TEST(CatItem, TheShovelNeedsALevelTheLaunchersDoNot)
 
 TEST(CatItem, LaunchPointsAndSpeeds)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         PLAYER_ITEM item;
         bool up;
@@ -121,7 +128,7 @@ TEST(CatItem, LaunchPointsAndSpeeds)
         MISSILE_TYPE type;
         int dx, dy, sx, sy;   // launch point relative to the cat, speed
         int trackingMode;
-        int shots;            // FX_SHOT requests
+        int shots;   // FX_SHOT requests
     };
     const std::vector<Case> cases = {
         {"rocket right", ITEM_ROCKETLAUNCHER, false, false, MISSILE_ROCKET, 32, 12, 12, -8, -1, 1},
@@ -193,11 +200,12 @@ TEST(CatItem, NoSecondRocketWhileOneFlies)
 
 TEST(CatItem, ACaughtHookLeavesTheRopeData)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         bool up;
-        int catX, catY;       // where the cat is when the hook catches
-        int hookX, hookY;     // where the hook caught
+        int catX, catY;     // where the cat is when the hook catches
+        int hookX, hookY;   // where the hook caught
         int sx, sy;
         int wantOffset, wantTarget;
     };

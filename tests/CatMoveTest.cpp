@@ -152,7 +152,14 @@ TEST(CatMove, MaxDxAndMaxDyStopAtCellsAndEdges)
     // clang-format on
     Cat& cat = level.cat();
 
-    struct Probe { const char* what; int x, y; bool horizontal; int d; int want; };
+    struct Probe
+    {
+        const char* what;
+        int x, y;
+        bool horizontal;
+        int d;
+        int want;
+    };
     const std::vector<Probe> probes = {
         {"right, stops on pixel 95", 62, 0, true, 4, 2},
         {"right, already flush", 64, 0, true, 4, 0},
@@ -188,7 +195,7 @@ TEST(CatMove, MaxDxAndMaxDyStopAtCellsAndEdges)
     EXPECT_FALSE(cat.move(6, 30));
     EXPECT_EQ(166, cat.getX());
     EXPECT_EQ(40, cat.getY());
-    EXPECT_TRUE(cat.move(0, 60));     // lands on the floor: 40 + 56
+    EXPECT_TRUE(cat.move(0, 60));   // lands on the floor: 40 + 56
     EXPECT_EQ(96, cat.getY());
     EXPECT_FALSE(cat.move(0, 0));
     EXPECT_EQ(5, cat.getSpeedX());
@@ -236,7 +243,15 @@ TEST(CatMove, TheRopePullsEightPixelsATickUntilFlush)
         "###############",
     };
     // clang-format on
-    struct Pull { const char* what; bool up; bool left; int ticks; int endX; int endY; };
+    struct Pull
+    {
+        const char* what;
+        bool up;
+        bool left;
+        int ticks;
+        int endX;
+        int endY;
+    };
     const std::vector<Pull> pulls = {
         {"right", false, false, 17, 320, 160},
         {"left", false, true, 20, 32, 160},
@@ -288,7 +303,15 @@ TEST(CatMove, ExitAndDeadlyCellsWaitUntilTheCatIsFree)
         "###############",
     };
     // clang-format on
-    struct Case { const char* what; int col; bool jump; int freeTick; CAT_ACTION busy; CAT_ACTION then; };
+    struct Case
+    {
+        const char* what;
+        int col;
+        bool jump;
+        int freeTick;
+        CAT_ACTION busy;
+        CAT_ACTION then;
+    };
     const std::vector<Case> cases = {
         {"exit after a jump", 4, true, 13, ACTION_JUMP, ACTION_EXIT},
         {"deadly cell after a jump", 7, true, 13, ACTION_JUMP, ACTION_DYING},
@@ -348,7 +371,8 @@ TEST(CatMove, DyingLastsTwentyOneTicksAndTakesALife)
 
 TEST(CatMove, TeleportersSendTheCatRightOfTheFirstOtherCellColumnByColumn)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<std::string> rows;
         int col, row;       // where the cat stands
@@ -437,7 +461,13 @@ TEST(CatMove, APadReachedOnTheRopeEndsThePull)
         "###############",
     };
     // clang-format on
-    struct Pull { const char* what; bool left; int fromCol; int wantCol; };
+    struct Pull
+    {
+        const char* what;
+        bool left;
+        int fromCol;
+        int wantCol;
+    };
     const std::vector<Pull> pulls = {
         {"left over the right pad", true, 12, 3},
         {"right over the left pad", false, 0, 9},

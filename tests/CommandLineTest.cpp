@@ -108,8 +108,8 @@ TEST(CommandLineTest, OwnLevelsInOrderAndTheItem)
 TEST(CommandLineTest, HelpNamesEveryOptionKeyAndStatus)
 {
     const std::string help = CommandLine::helpText();
-    for (const char* part : {"Usage: pounce", "--help", "--version", "--scale N", "--fullscreen", "Esc",
-                             "P, Pause", "F11", "pounce.cfg", "Exit status", "128+N", "255"})
+    for (const char* part : {"Usage: pounce", "--help", "--version", "--scale N", "--fullscreen", "Esc", "P, Pause",
+                             "F11", "pounce.cfg", "Exit status", "128+N", "255"})
         EXPECT_NE(std::string::npos, help.find(part)) << part;
     EXPECT_EQ(0u, CommandLine::versionText().find("pounce "));
 }

@@ -64,13 +64,27 @@ TEST(KeyNames, ReadableNamesAreTheLibrarysWithoutTheirPrefix)
         int scancode;
     };
     const Case cases[] = {
-        {"LEFT", KEY_LEFT},     {"left", KEY_LEFT},       {" Space ", KEY_SPACE},
-        {"KEY_A", KEY_A},       {"z", KEY_Z},             {"0", KEY_0},
-        {"9", KEY_9},           {"F12", KEY_F12},         {"ENTER", KEY_ENTER},
-        {"TAB", KEY_TAB},       {"LSHIFT", KEY_LSHIFT},   {"RCONTROL", KEY_RCONTROL},
-        {"ALT", KEY_ALT},       {"5_PAD", KEY_5_PAD},     {"ENTER_PAD", KEY_ENTER_PAD},
-        {"DOWN", KEY_DOWN},     {"BANANA", 0},            {"", 0},
-        {"F13", 0},             {"KEY_", 0},              {"LEFT RIGHT", 0},
+        {"LEFT", KEY_LEFT},
+        {"left", KEY_LEFT},
+        {" Space ", KEY_SPACE},
+        {"KEY_A", KEY_A},
+        {"z", KEY_Z},
+        {"0", KEY_0},
+        {"9", KEY_9},
+        {"F12", KEY_F12},
+        {"ENTER", KEY_ENTER},
+        {"TAB", KEY_TAB},
+        {"LSHIFT", KEY_LSHIFT},
+        {"RCONTROL", KEY_RCONTROL},
+        {"ALT", KEY_ALT},
+        {"5_PAD", KEY_5_PAD},
+        {"ENTER_PAD", KEY_ENTER_PAD},
+        {"DOWN", KEY_DOWN},
+        {"BANANA", 0},
+        {"", 0},
+        {"F13", 0},
+        {"KEY_", 0},
+        {"LEFT RIGHT", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,12 +103,15 @@ TEST(KeyBindings, ThePlayersKeysOrTheDefaultWithOneLinePerRefusal)
         const char* section;
         std::vector<int> keys;   // left right up jump item pause restart
         int lines;
-        const char* mentions;    // in what was said, when anything
+        const char* mentions;   // in what was said, when anything
     };
     const Case cases[] = {
         {"nothing set", "", DEFAULTS, 0, ""},
-        {"all moved", "left = A\nright = D\nup = W\njump = K\nitem = L\npause = O\nrestart = BACKSPACE\n",
-         {KEY_A, KEY_D, KEY_W, KEY_K, KEY_L, KEY_O, KEY_BACKSPACE}, 0, ""},
+        {"all moved",
+         "left = A\nright = D\nup = W\njump = K\nitem = L\npause = O\nrestart = BACKSPACE\n",
+         {KEY_A, KEY_D, KEY_W, KEY_K, KEY_L, KEY_O, KEY_BACKSPACE},
+         0,
+         ""},
         {"lower case", "jump = lcontrol\n", {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_LCONTROL, KEY_C, KEY_P, KEY_R}, 0, ""},
         {"unknown name", "jump = BANANA\n", DEFAULTS, 1, "jump = BANANA"},
         {"empty name", "item =\n", DEFAULTS, 1, "item"},
@@ -103,9 +120,21 @@ TEST(KeyBindings, ThePlayersKeysOrTheDefaultWithOneLinePerRefusal)
          DEFAULTS, 6, "F11"},
         {"another action's default", "jump = C\n", DEFAULTS, 1, "already item"},
         {"the moved one goes back", "left = SPACE\n", DEFAULTS, 1, "left = SPACE"},
-        {"two moved onto one key", "left = X\nright = X\n", {KEY_X, KEY_RIGHT, KEY_UP, KEY_SPACE, KEY_C, KEY_P, KEY_R}, 1, "right = X"},
-        {"a swap is no clash", "jump = C\nitem = SPACE\n", {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_C, KEY_SPACE, KEY_P, KEY_R}, 0, ""},
-        {"freed default taken", "up = W\njump = UP\n", {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_UP, KEY_C, KEY_P, KEY_R}, 0, ""},
+        {"two moved onto one key",
+         "left = X\nright = X\n",
+         {KEY_X, KEY_RIGHT, KEY_UP, KEY_SPACE, KEY_C, KEY_P, KEY_R},
+         1,
+         "right = X"},
+        {"a swap is no clash",
+         "jump = C\nitem = SPACE\n",
+         {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_C, KEY_SPACE, KEY_P, KEY_R},
+         0,
+         ""},
+        {"freed default taken",
+         "up = W\njump = UP\n",
+         {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_UP, KEY_C, KEY_P, KEY_R},
+         0,
+         ""},
         {"a swap", "left = SPACE\njump = LEFT\n", {KEY_SPACE, KEY_RIGHT, KEY_UP, KEY_LEFT, KEY_C, KEY_P, KEY_R}, 0, ""},
         {"back to a default that clashes too", "left = SPACE\njump = C\n", DEFAULTS, 2, "left = SPACE"},
     };
@@ -187,7 +216,7 @@ TEST_F(Gamepad, SticksDpadAndButtonsBecomeTheLogicalButtons)
         int buttons;
         int stick;
         int x, y;
-        int button;   // -1 none
+        int button;         // -1 none
         const char* down;   // L left, R right, U up, S jump, C item, P pause
     };
     const Case cases[] = {
@@ -403,8 +432,8 @@ protected:
     // and a half.
     void untilDeathHandled()
     {
-        for (int i = 0; i < 30 && (game.cat().getAction() == ACTION_DYING ||
-                                   game.cat().getAction() == ACTION_DEAD); i++)
+        for (int i = 0; i < 30 && (game.cat().getAction() == ACTION_DYING || game.cat().getAction() == ACTION_DEAD);
+             i++)
             game.step("");
     }
 
@@ -583,11 +612,8 @@ TEST_F(Gamepad, PauseFromThePlayersKeyThePauseKeyAndStart)
         bool pauses;
     };
     const Case cases[] = {
-        {"the player's key", KEY_O, -1, true},
-        {"the Pause key", KEY_PAUSE, -1, true},
-        {"Start", 0, 7, true},
-        {"P, moved away", KEY_P, -1, false},
-        {"another button", 0, 6, false},
+        {"the player's key", KEY_O, -1, true}, {"the Pause key", KEY_PAUSE, -1, true}, {"Start", 0, 7, true},
+        {"P, moved away", KEY_P, -1, false},   {"another button", 0, 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -648,7 +674,7 @@ TEST(HelpBoard, F1ShowsTheBoardOverTheTitleAndTheHintStaysBelowThePicture)
     world.userInput();   // still held: no second toggle
     EXPECT_TRUE(world.isHelpShown());
     key[KEY_F1] = 0;
-    game.frame("S");     // the jump key closes it and does not go on
+    game.frame("S");   // the jump key closes it and does not go on
     EXPECT_FALSE(world.isHelpShown());
     EXPECT_EQ(WS_START, world.getGameState());
     world.render();

@@ -25,8 +25,14 @@ namespace {
 std::vector<unsigned char> bmpHeader(int32_t w, int32_t h)
 {
     std::vector<unsigned char> bytes = {'B', 'M'};
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++)
+            bytes.push_back((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; i++)
+            bytes.push_back((v >> (8 * i)) & 0xff);
+    };
     // clang-format off
     put32(54); put16(0); put16(0); put32(54);
     put32(40); put32(static_cast<uint32_t>(w)); put32(static_cast<uint32_t>(h)); put16(1); put16(24);
@@ -39,8 +45,14 @@ std::vector<unsigned char> bmpHeader(int32_t w, int32_t h)
 std::vector<unsigned char> os2BmpHeader(uint16_t w, uint16_t h)
 {
     std::vector<unsigned char> bytes = {'B', 'M'};
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++)
+            bytes.push_back((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; i++)
+            bytes.push_back((v >> (8 * i)) & 0xff);
+    };
     // clang-format off
     put32(26); put16(0); put16(0); put32(26);
     put32(12); put16(w); put16(h); put16(1); put16(24);
@@ -55,8 +67,14 @@ std::vector<unsigned char> rleBmp(int bits, const std::vector<unsigned char>& pi
     const uint32_t colours = bits == 8 ? 256 : 16;
     const uint32_t offset = 54 + 4 * colours;
     std::vector<unsigned char> bytes = {'B', 'M'};
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++)
+            bytes.push_back((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; i++)
+            bytes.push_back((v >> (8 * i)) & 0xff);
+    };
     // clang-format off
     put32(offset + static_cast<uint32_t>(pixels.size())); put16(0); put16(0); put32(offset);
     put32(40); put32(8); put32(4); put16(1); put16(static_cast<uint16_t>(bits));
@@ -84,7 +102,8 @@ protected:
 TEST_F(DataFaultTest, APictureWithoutAPositiveSizeIsNoPicture)
 {
     ScopedCwd cwd(dir);
-    struct Case {
+    struct Case
+    {
         int32_t w, h;
     };
     // Stored from the top (a negative height), which the library's loader
@@ -123,7 +142,8 @@ TEST_F(DataFaultTest, APictureTooLargeForTheLoadersArithmeticIsNoPicture)
 TEST_F(DataFaultTest, RunLengthEncodedPicturesAreNotRead)
 {
     ScopedCwd cwd(dir);
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<unsigned char> file;
     };
@@ -144,7 +164,8 @@ TEST_F(DataFaultTest, RunLengthEncodedPicturesAreNotRead)
 TEST_F(DataFaultTest, SheetsWithoutAPositiveSizeEndInTheUsualRefusals)
 {
     ScopedCwd cwd(dir);
-    struct Case {
+    struct Case
+    {
         const char* file;
         const char* desc;
     };

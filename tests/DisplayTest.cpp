@@ -21,7 +21,7 @@ struct Fit
 TEST(DisplayTest, LargestScaleIsTheWholeFactorThatFitsBothWays)
 {
     const Fit cases[] = {
-        {480, 320, 1},   {800, 600, 1},   {959, 1000, 1}, {960, 640, 2}, {1600, 1200, 3},
+        {480, 320, 1},   {800, 600, 1},   {959, 1000, 1},  {960, 640, 2}, {1600, 1200, 3},
         {1920, 1080, 3}, {3840, 2160, 6}, {2560, 1440, 4}, {100, 100, 1}, {0, 0, 1},
     };
     for (const Fit& c : cases)
@@ -151,16 +151,12 @@ TEST(DisplayTest, ChangedRowsLeaveTheWindowAsAWholeStretchWould)
     struct Step
     {
         const char* what;
-        int top;      // rows top..end-1 of the picture get a new colour
+        int top;   // rows top..end-1 of the picture get a new colour
         int end;
     };
     const Step steps[] = {
-        {"the first picture", 0, 0},
-        {"a row in the middle", 4, 5},
-        {"the first and the last row", 0, 1},
-        {"nothing", 0, 0},
-        {"every row", 0, h},
-        {"two rows apart", 2, 3},
+        {"the first picture", 0, 0}, {"a row in the middle", 4, 5}, {"the first and the last row", 0, 1},
+        {"nothing", 0, 0},           {"every row", 0, h},           {"two rows apart", 2, 3},
     };
     int colour = 0;
     for (const Step& step : steps) {

@@ -29,7 +29,7 @@ namespace {
 struct Playthrough
 {
     const char* name;
-    bool fromTitle;       // else straight into level 1 with the item
+    bool fromTitle;   // else straight into level 1 with the item
     PLAYER_ITEM item;
 };
 

@@ -13,8 +13,7 @@
 #include <string>
 #include <sys/wait.h>
 
-namespace
-{
+namespace {
 
 struct CheckRun
 {
@@ -33,8 +32,8 @@ std::string readAll(const std::string& path)
 
 CheckRun check(const std::string& dir, const std::string& args)
 {
-    const std::string command = "cd " + dir + " && " + std::string(POUNCE_LEVELCHECK_EXE) + " " + args +
-                                " > out.txt 2> err.txt";
+    const std::string command =
+        "cd " + dir + " && " + std::string(POUNCE_LEVELCHECK_EXE) + " " + args + " > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     return CheckRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(dir + "/out.txt"), readAll(dir + "/err.txt")};
 }
@@ -94,8 +93,8 @@ TEST_F(LevelCheckTest, RefusalsAndUsage)
               "bad.txt:3:3: row 2 has 2 cells, the first row has 5\n");
     EXPECT_EQ(faults.out, "");
 
-    for (const char* args : {"", "--item spoon pit.txt", "--bogus pit.txt", "--picture pit.txt",
-                             "--picture pit.txt pit.png"}) {
+    for (const char* args :
+         {"", "--item spoon pit.txt", "--bogus pit.txt", "--picture pit.txt", "--picture pit.txt pit.png"}) {
         writeText(dir + "/pit.txt", PIT);
         EXPECT_EQ(check(dir, args).status, 2) << args;
     }

@@ -13,8 +13,7 @@
 #include <random>
 #include <sstream>
 
-namespace
-{
+namespace {
 
 std::string readText(const std::string& path)
 {
@@ -35,12 +34,12 @@ std::string repeat(char c, int n)
 
 // A small valid level: the tests below break one thing in it at a time.
 const std::string GOOD =
-    "# a room\n"     // line 1
-    "grid\n"         // line 2
-    "SSSSSS\n"       // line 3
-    "S@.aES\n"       // line 4
-    "SSa.SS\n"       // line 5
-    "SSSSSS\n";      // line 6
+    "# a room\n"   // line 1
+    "grid\n"       // line 2
+    "SSSSSS\n"     // line 3
+    "S@.aES\n"     // line 4
+    "SSa.SS\n"     // line 5
+    "SSSSSS\n";    // line 6
 
 struct Refusal
 {
@@ -84,8 +83,7 @@ TEST(LevelSourceTest, RefusesWhatTheGameCannotUseAtTheRightPlace)
         {"defined twice", "X = solid 3\n\nX = solid 4\ngrid\n@E\n", 3, 1,
          "cell character 'X' is already defined on line 1"},
     };
-    for (const Refusal& c : cases)
-    {
+    for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
         LevelGrid grid;
         LevelError error;
@@ -143,8 +141,7 @@ TEST(LevelSourceTest, WritesTheMapLayoutPlaneByPlane)
     };
     for (const Expected& p : planes)
         for (int row = 0; row < rows; ++row)
-            for (int col = 0; col < cols; ++col)
-            {
+            for (int col = 0; col < cols; ++col) {
                 SCOPED_TRACE(testing::Message() << "plane " << p.plane << " cell " << col << "," << row);
                 std::size_t offset = MAP_HEADER_BYTES + p.plane * cols * rows + row * cols + col;
                 EXPECT_EQ(p.cells[row * cols + col], bytes[offset]);
@@ -236,8 +233,7 @@ TEST(MapReportTest, CopesWithAnyBytes)
         {"long", longMap, true, "5 bytes after the flag plane are ignored"},
         {"header only", {1, 1}, true, "spawn: none; the game starts the cat at (0, 0)"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MapReport report = inspectMap("x.map", c.bytes);
         EXPECT_EQ(c.loadable, report.loadable);
@@ -249,14 +245,12 @@ TEST(MapReportTest, CopesWithAnyBytes)
     EXPECT_NE(std::string::npos, shortReport.text.find("???\n?..\n")) << shortReport.text;
 
     std::mt19937 random(20240601);
-    for (int i = 0; i < 300; ++i)
-    {
+    for (int i = 0; i < 300; ++i) {
         std::vector<unsigned char> bytes(random() % 600);
         for (unsigned char& b : bytes)
             b = static_cast<unsigned char>(random() % 16 == 0 ? random() % 11 : random());
         // Keep the sizes small enough for many rounds; 0 stays possible.
-        if (bytes.size() >= 2)
-        {
+        if (bytes.size() >= 2) {
             bytes[0] = static_cast<unsigned char>(random() % 40);
             bytes[1] = static_cast<unsigned char>(random() % 40);
         }
@@ -273,18 +267,14 @@ protected:
     {
         return std::string(POUNCE_SOURCE_DIR) + "/assets/levels/l" + std::to_string(GetParam()) + ".txt";
     }
-    std::string builtMap() const
-    {
-        return std::string(POUNCE_RES_DIR) + "/l" + std::to_string(GetParam()) + ".map";
-    }
+    std::string builtMap() const { return std::string(POUNCE_RES_DIR) + "/l" + std::to_string(GetParam()) + ".map"; }
 };
 
 TEST_P(RealLevelTest, CompilesToTheMapTheBuildWrote)
 {
     LevelGrid grid;
     LevelError error;
-    ASSERT_TRUE(parseLevelSource(readText(sourcePath()), grid, error))
-        << formatLevelError(sourcePath(), error);
+    ASSERT_TRUE(parseLevelSource(readText(sourcePath()), grid, error)) << formatLevelError(sourcePath(), error);
     // Larger than the 480 x 320 view, so the camera has to scroll.
     EXPECT_GT(grid.cols, 15);
     EXPECT_GT(grid.rows, 10);
@@ -318,8 +308,7 @@ TEST(LevelToolsTest, ProgramsRefuseWithMessageAndStatus)
     writeFile(dir + "/bad.map", {9});
     writeFile(dir + "/old.map", {1, 1, 0, 0, 0, 0});
 
-    std::string compile = std::string("cd ") + dir + " && " + POUNCE_LEVELC_EXE +
-                          " bad.txt old.map 2> err.txt";
+    std::string compile = std::string("cd ") + dir + " && " + POUNCE_LEVELC_EXE + " bad.txt old.map 2> err.txt";
     EXPECT_NE(0, std::system(compile.c_str()));
     EXPECT_EQ("bad.txt:4:2: unknown tile character 'Q'\n", readText(dir + "/err.txt"));
     // A refused source leaves no stale map behind for the game to load.
@@ -334,4 +323,4 @@ TEST(LevelToolsTest, ProgramsRefuseWithMessageAndStatus)
     removeTree(dir);
 }
 
-} // namespace
+}   // namespace

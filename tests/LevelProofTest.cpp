@@ -14,8 +14,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-namespace
-{
+namespace {
 
 struct ProofCase
 {
@@ -49,7 +48,7 @@ Report prove(const std::vector<std::string>& rows, const char* item, int framesP
     return Report{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
-} // namespace
+}   // namespace
 
 TEST(LevelProofTest, FindsTrapsAndTheKeysThatLeadIntoThem)
 {

@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Input frames to a tick: one (the harness's own pace), 2 (the loop under a
 // virtual X server, about 40 Hz), 3 (a 60 Hz display) and 7 (144 Hz).
@@ -98,8 +97,7 @@ void PrintTo(const ReplayCase& c, std::ostream* out)
 }
 
 class LevelReplayTest : public testing::TestWithParam<ReplayCase>
-{
-};
+{};
 
 TEST_P(LevelReplayTest, ReachesTheExitWithoutLosingALife)
 {
@@ -121,7 +119,6 @@ TEST_P(LevelReplayTest, ReachesTheExitWithoutLosingALife)
     }
 }
 
-
 std::vector<ReplayCase> allCases()
 {
     std::vector<ReplayCase> cases;
@@ -134,8 +131,8 @@ std::vector<ReplayCase> allCases()
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplayTest, testing::ValuesIn(allCases()),
                          [](const testing::TestParamInfo<ReplayCase>& info) {
-                             return "L" + std::to_string(info.param.level + 1) + "_" + itemName(info.param.item) +
-                                    "_" + std::to_string(info.param.framesPerTick) + "frames";
+                             return "L" + std::to_string(info.param.level + 1) + "_" + itemName(info.param.item) + "_" +
+                                    std::to_string(info.param.framesPerTick) + "frames";
                          });
 
 // The rope pull that once never ended: thrown left from the cracked rock in
@@ -158,8 +155,7 @@ TEST(LevelReplayTest, ARopePullOverThePadsOfTheLakeHallEnds)
 // item the game handed out, and Space on the victory screen back to the title.
 // With this seed the C library hands out three different items.
 class GameReplayTest : public testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(GameReplayTest, TitleThroughTheThreeLevelsToVictory)
 {
@@ -193,8 +189,6 @@ TEST_P(GameReplayTest, TitleThroughTheThreeLevelsToVictory)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, GameReplayTest, testing::ValuesIn(FRAME_RATES),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "frames";
-                         });
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "frames"; });
 
-} // namespace
+}   // namespace

@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <string>
 
-namespace
-{
+namespace {
 
 struct Shot
 {
@@ -59,4 +58,4 @@ TEST(LevelShotTest, DrawsEachWholeLevelWithTheCatAtItsSpawn)
     removeTree(dir);
 }
 
-} // namespace
+}   // namespace

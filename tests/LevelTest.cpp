@@ -55,8 +55,7 @@ protected:
     }
     // A cols × rows map whose solid layer holds tile 20 everywhere and whose
     // flag plane carries the spawn flag at the given cells.
-    static std::vector<unsigned char> mapWithSpawns(int cols, int rows,
-                                                    const std::vector<std::pair<int, int>>& spawns)
+    static std::vector<unsigned char> mapWithSpawns(int cols, int rows, const std::vector<std::pair<int, int>>& spawns)
     {
         MapPlanes planes(cols, rows, 20);
         for (const auto& cell : spawns)
@@ -109,7 +108,7 @@ TEST_F(LevelTest, BuildsItsPartsOverTheSheetAndTheFlagFile)
     EXPECT_EQ(32, withFlags.getMap()->getTileset()->getTileW());
     EXPECT_EQ(256, withFlags.getMap()->getTileset()->getTotalTiles());
     EXPECT_EQ(TILEFLAG_DIGGABLE, withFlags.getMap()->getTileFlag(LAYER_SOLID, 3, 3));
-    EXPECT_EQ(255, withFlags.getMap()->getTileset()->getFlag(21));  // the file is short
+    EXPECT_EQ(255, withFlags.getMap()->getTileset()->getFlag(21));   // the file is short
     // The camera starts as the whole map at its corner.
     EXPECT_EQ(0, withFlags.getViewport()->getViewX());
     EXPECT_EQ(640, withFlags.getViewport()->getViewW());
@@ -276,4 +275,4 @@ TEST_F(LevelFactoryTest, TwoBuildsOfOneLevelAreIndependent)
     EXPECT_EQ(20, first->getMap()->getTile(LAYER_SOLID, 4, 3));
 }
 
-}  // namespace
+}   // namespace

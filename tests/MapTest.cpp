@@ -43,7 +43,7 @@ TEST_F(MapTest, ReadsThePlanesInFileOrder)
     std::vector<unsigned char> bytes = {3, 2};
     for (int offset = MAP_HEADER_BYTES; offset < MAP_HEADER_BYTES + MAP_PLANES * 6; offset++)
         bytes.push_back(static_cast<unsigned char>(offset));
-    bytes.push_back(99);  // after the flag plane: ignored
+    bytes.push_back(99);   // after the flag plane: ignored
     std::unique_ptr<Map> map = load(bytes);
 
     EXPECT_EQ(3, map->getMapCols());
@@ -158,7 +158,7 @@ TEST_F(MapTest, CellsOutsideTheMapAnswerZero)
 
 TEST_F(MapTest, SetTileStoresOnlyNumbersTheSheetHoldsInsideTheMap)
 {
-    BitmapPtr narrow(makeTileSheet(255, 1, 1, 1));  // 255 tiles: no tile 255
+    BitmapPtr narrow(makeTileSheet(255, 1, 1, 1));   // 255 tiles: no tile 255
     Tileset tiles255(narrow.get(), 1, 1);
     struct Case
     {
@@ -243,7 +243,7 @@ TEST_F(MapDrawingTest, DrawsTheUpperLayersMaskedAndSkipsEmptyCells)
     map->render_layer(LAYER_SOLID, 0, 0, 3, 2, target.get(), 0, 0);
 
     EXPECT_EQ((TileOrigin{50, 0, 0}), originOf(target.get(), 0, 0));
-    EXPECT_EQ(backgroundPixel(), getpixel(target.get(), 1, 0));  // the mask colour is left out
+    EXPECT_EQ(backgroundPixel(), getpixel(target.get(), 1, 0));   // the mask colour is left out
     EXPECT_EQ((TileOrigin{56, 31, 31}), originOf(target.get(), 64 + 31, 32 + 31));
     for (int y = 32; y < 64; y++)
         for (int x = 32; x < 64; x++)
@@ -295,10 +295,10 @@ TEST_F(MapTest, SearchFindsTheLeftmostColumnFirstAndSkipsOneCell)
     struct Case
     {
         const char* name;
-        std::vector<std::pair<int, int>> cells;  // cells carrying the flag
+        std::vector<std::pair<int, int>> cells;   // cells carrying the flag
         int startCol, startRow, cols, rows;
         std::pair<int, int> skip;
-        std::pair<int, int> found;  // (-1, -1) for none
+        std::pair<int, int> found;   // (-1, -1) for none
     };
     const int C = 12, R = 16;
     std::vector<Case> cases = {
@@ -316,12 +316,12 @@ TEST_F(MapTest, SearchFindsTheLeftmostColumnFirstAndSkipsOneCell)
         MapPlanes planes(C, R, 0);
         for (const auto& cell : c.cells)
             planes.at(MAP_FLAG_PLANE, cell.first, cell.second) = MAPFLAG_TELEPORT_A;
-        planes.at(MAP_FLAG_PLANE, 0, 0) = MAPFLAG_SPAWN;  // another flag never matches
+        planes.at(MAP_FLAG_PLANE, 0, 0) = MAPFLAG_SPAWN;   // another flag never matches
         std::unique_ptr<Map> map = load(planes.file());
         int expected = c.found.first < 0 ? -1 : c.found.first + c.found.second * C;
-        EXPECT_EQ(expected, map->searchMapFlag(MAPFLAG_TELEPORT_A, c.startCol, c.startRow, c.cols, c.rows,
-                                               c.skip.first, c.skip.second));
+        EXPECT_EQ(expected, map->searchMapFlag(MAPFLAG_TELEPORT_A, c.startCol, c.startRow, c.cols, c.rows, c.skip.first,
+                                               c.skip.second));
     }
 }
 
-}  // namespace
+}   // namespace

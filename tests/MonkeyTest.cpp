@@ -33,7 +33,7 @@
 
 namespace {
 
-const int TICKS_PER_RUN = 12000;     // 9 runs: 108,000 ticks in all
+const int TICKS_PER_RUN = 12000;   // 9 runs: 108,000 ticks in all
 const int DRAW_EVERY = 3;
 // Lives are topped up so deaths rebuild the run's level; a stay off the play
 // screen longer than this (a reached exit) is ended by starting it again.
@@ -100,8 +100,7 @@ void PrintTo(const MonkeyRun& run, std::ostream* out)
 }
 
 class MonkeyTest : public ::testing::TestWithParam<MonkeyRun>
-{
-};
+{};
 
 TEST_P(MonkeyTest, RandomKeysNeverBreakThePlayRules)
 {
@@ -130,8 +129,8 @@ TEST_P(MonkeyTest, RandomKeysNeverBreakThePlayRules)
             away = 0;
         }
     }
-    std::cout << "monkey " << describe(run) << ": " << TICKS_PER_RUN << " ticks, " << deaths << " deaths, "
-              << restarts << " restarts\n";
+    std::cout << "monkey " << describe(run) << ": " << TICKS_PER_RUN << " ticks, " << deaths << " deaths, " << restarts
+              << " restarts\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelAndItem, MonkeyTest,
@@ -162,8 +161,7 @@ TEST(MonkeySoakTest, HeapStaysFlatAcrossAThousandDeathsAndRebuilds)
         for (int t = 0; t < 8; t++)
             game.step(randomKeys(dice, held));
         // Whatever the cat was doing ends; then it dies where it stands.
-        for (int t = 0; t < 200 && game.cat().getAction() != ACTION_IDLE && game.cat().getAction() != ACTION_WALK;
-             t++)
+        for (int t = 0; t < 200 && game.cat().getAction() != ACTION_IDLE && game.cat().getAction() != ACTION_WALK; t++)
             game.step("");
         game.cat().setAction(ACTION_DYING);
         for (int t = 0; t < 40 && game.cat().getAction() == ACTION_DYING; t++)
@@ -183,8 +181,8 @@ TEST(MonkeySoakTest, HeapStaysFlatAcrossAThousandDeathsAndRebuilds)
     const long heapAfter = liveHeapBytes();
     const long rssAfter = residentKb();
 
-    std::cout << "monkey soak: " << DEATHS << " deaths, heap " << heapBefore << " -> " << heapAfter
-              << " bytes, RSS " << rssBefore << " -> " << rssAfter << " KiB\n";
+    std::cout << "monkey soak: " << DEATHS << " deaths, heap " << heapBefore << " -> " << heapAfter << " bytes, RSS "
+              << rssBefore << " -> " << rssAfter << " KiB\n";
     EXPECT_LE(heapAfter - heapBefore, HEAP_SLACK);
     EXPECT_GE(heapAfter - heapBefore, -HEAP_SLACK);
 }

@@ -60,12 +60,13 @@ int upwardCrossings(const std::vector<double>& s, size_t from, size_t to)
 
 TEST(ScoreReading, NotesLengthsAndPitches)
 {
-    Score score = scoreOf("# a comment\n"
-                          "tempo 90   # beats a minute\n"
-                          "meter 3\n"
-                          "loop 1\n"
-                          "voice lead square duty=0.25 gate=0.5 echo=0.2 freq=100\n"
-                          "lead: a4/4 r c5/8. x/16 | bb3/12 c#4 d4 e4/2\n");
+    Score score = scoreOf(
+        "# a comment\n"
+        "tempo 90   # beats a minute\n"
+        "meter 3\n"
+        "loop 1\n"
+        "voice lead square duty=0.25 gate=0.5 echo=0.2 freq=100\n"
+        "lead: a4/4 r c5/8. x/16 | bb3/12 c#4 d4 e4/2\n");
     EXPECT_DOUBLE_EQ(90, score.tempo);
     EXPECT_EQ(3, score.meter);
     EXPECT_EQ(1, score.loopBar);
@@ -79,11 +80,11 @@ TEST(ScoreReading, NotesLengthsAndPitches)
         double beat, beats, freq;
     };
     const std::vector<Row> rows = {
-        {0, 1, 440},            // a4, a quarter note
-        {1, 1, 0},              // a rest keeps the length before it
-        {2, 0.75, 523.251},     // dotted eighth
-        {2.75, 0.25, 100},      // a hit at the voice's own freq
-        {3, 1.0 / 3, 233.082},  // triplets
+        {0, 1, 440},             // a4, a quarter note
+        {1, 1, 0},               // a rest keeps the length before it
+        {2, 0.75, 523.251},      // dotted eighth
+        {2.75, 0.25, 100},       // a hit at the voice's own freq
+        {3, 1.0 / 3, 233.082},   // triplets
         {10.0 / 3, 1.0 / 3, 277.183},
         {11.0 / 3, 1.0 / 3, 293.665},
         {4, 2, 329.628},
@@ -101,9 +102,9 @@ TEST(ScoreReading, NotesLengthsAndPitches)
 TEST(ScoreReading, NoteNamesAreEqualTemperedFromA440)
 {
     const std::vector<std::pair<const char*, double>> rows = {
-        {"a4", 440},      {"c4", 261.626}, {"a#4", 466.164}, {"bb4", 466.164}, {"cb4", 246.942},
-        {"a0", 27.5},     {"c8", 4186.01}, {"e2", 82.407},   {"h4", 0},        {"c", 0},
-        {"c44", 0},       {"A4", 0},       {"x", 0},         {"r", 0},
+        {"a4", 440},  {"c4", 261.626}, {"a#4", 466.164}, {"bb4", 466.164}, {"cb4", 246.942},
+        {"a0", 27.5}, {"c8", 4186.01}, {"e2", 82.407},   {"h4", 0},        {"c", 0},
+        {"c44", 0},   {"A4", 0},       {"x", 0},         {"r", 0},
     };
     for (const auto& row : rows)
         EXPECT_NEAR(row.second, noteFrequency(row.first), 0.01) << row.first;
@@ -151,11 +152,12 @@ TEST(ScoreRendering, EveryWaveSoundsAtItsNotesPitch)
 TEST(ScoreRendering, ALoopEndsWhereItsStartGoesOnAndNeverClips)
 {
     // The last note's echoes ring past the end: they belong over the start.
-    Score score = scoreOf("tempo 60\nloop 1\n"
-                          "voice a sine release=0.2 gate=1 echo=0.25 feedback=0.6\n"
-                          "voice b triangle volume=2\n"
-                          "a: r/4 r r a4\n"
-                          "b: r/4 c3 r r\n");
+    Score score = scoreOf(
+        "tempo 60\nloop 1\n"
+        "voice a sine release=0.2 gate=1 echo=0.25 feedback=0.6\n"
+        "voice b triangle volume=2\n"
+        "a: r/4 r r a4\n"
+        "b: r/4 c3 r r\n");
     RenderedTune tune = renderScore(score);
     const std::vector<double>& s = tune.samples;
     ASSERT_EQ(static_cast<long>(s.size()), tune.loop.end);
@@ -172,8 +174,8 @@ TEST(ScoreRendering, ALoopEndsWhereItsStartGoesOnAndNeverClips)
     EXPECT_NEAR(440 * 0.45, upwardCrossings(s, score.rate / 20, score.rate / 2), 2);
     double localStep = 0;
     for (long i = 1; i < 32; i++)
-        localStep = std::max({localStep, std::fabs(s[i] - s[i - 1]),
-                              std::fabs(s[tune.loop.end - i] - s[tune.loop.end - i - 1])});
+        localStep = std::max(
+            {localStep, std::fabs(s[i] - s[i - 1]), std::fabs(s[tune.loop.end - i] - s[tune.loop.end - i - 1])});
     EXPECT_GT(std::fabs(s[0]) + std::fabs(s[1]), 0.001);
     EXPECT_LE(std::fabs(s[0] - s[tune.loop.end - 1]), localStep * 1.5);
 }
@@ -182,9 +184,10 @@ TEST(ScoreRendering, AnIntroPlaysOnceAndTheLoopGoesBackToItsBar)
 {
     // One bar of intro, then a bar that loops; the echo past the end is laid
     // over the second bar, and the intro stays silent where it was silent.
-    Score score = scoreOf("tempo 60\nmeter 1\nloop 2\n"
-                          "voice a sine gate=1 echo=0.25 feedback=0.6\n"
-                          "a: r/4 | a4/4\n");
+    Score score = scoreOf(
+        "tempo 60\nmeter 1\nloop 2\n"
+        "voice a sine gate=1 echo=0.25 feedback=0.6\n"
+        "a: r/4 | a4/4\n");
     RenderedTune tune = renderScore(score);
     EXPECT_EQ(score.rate, tune.loop.start);
     EXPECT_EQ(2 * score.rate, tune.loop.end);
@@ -217,8 +220,8 @@ struct TuneCase
 };
 
 const std::vector<TuneCase> TUNES = {
-    {MUSIC_TITLE, true, 8, 20},      {MUSIC_MEADOW, true, 8, 20},  {MUSIC_CAVES, true, 8, 20},
-    {MUSIC_DEEP, true, 8, 20},       {MUSIC_GAME_OVER, false, 1, 6}, {MUSIC_VICTORY, false, 1, 6},
+    {MUSIC_TITLE, true, 8, 20}, {MUSIC_MEADOW, true, 8, 20},    {MUSIC_CAVES, true, 8, 20},
+    {MUSIC_DEEP, true, 8, 20},  {MUSIC_GAME_OVER, false, 1, 6}, {MUSIC_VICTORY, false, 1, 6},
 };
 
 // The library keeps 16-bit samples unsigned, centred on half scale.
@@ -336,8 +339,8 @@ TEST(MusicTable, VolumesStayWithinZeroAndAHundred)
     // The effects' default is the library's half volume, as it always was;
     // the loudest stays well short of the library's full volume, which
     // would clip a tune under two loud effects.
-    const std::vector<std::pair<int, int>> library = {{0, 0}, {DEFAULT_FX_VOLUME, 128}, {60, 96},
-                                                      {100, 160}, {-5, 0}, {120, 160}};
+    const std::vector<std::pair<int, int>> library = {
+        {0, 0}, {DEFAULT_FX_VOLUME, 128}, {60, 96}, {100, 160}, {-5, 0}, {120, 160}};
     for (const auto& row : library)
         EXPECT_EQ(row.second, FXLib::libraryVolume(row.first)) << row.first;
 }
@@ -385,10 +388,10 @@ TEST(TuneChoice, EachStateAndLevelHasItsTune)
         MUSIC_ID tune;
     };
     const std::vector<Row> rows = {
-        {WS_START, -1, MUSIC_TITLE},       {WS_PRELEVEL, 0, MUSIC_MEADOW},  {WS_PLAYING, 0, MUSIC_MEADOW},
-        {WS_PRELEVEL, 1, MUSIC_CAVES},     {WS_PLAYING, 1, MUSIC_CAVES},    {WS_PRELEVEL, 2, MUSIC_DEEP},
-        {WS_PLAYING, 2, MUSIC_DEEP},       {WS_PLAYING, -1, MUSIC_NONE},    {WS_GAME_OVER, 1, MUSIC_GAME_OVER},
-        {WS_YOU_WIN, 2, MUSIC_VICTORY},    {WS_QUIT, 1, MUSIC_NONE},
+        {WS_START, -1, MUSIC_TITLE},    {WS_PRELEVEL, 0, MUSIC_MEADOW}, {WS_PLAYING, 0, MUSIC_MEADOW},
+        {WS_PRELEVEL, 1, MUSIC_CAVES},  {WS_PLAYING, 1, MUSIC_CAVES},   {WS_PRELEVEL, 2, MUSIC_DEEP},
+        {WS_PLAYING, 2, MUSIC_DEEP},    {WS_PLAYING, -1, MUSIC_NONE},   {WS_GAME_OVER, 1, MUSIC_GAME_OVER},
+        {WS_YOU_WIN, 2, MUSIC_VICTORY}, {WS_QUIT, 1, MUSIC_NONE},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.tune, tuneFor(row.state, row.level)) << "state " << row.state << ", level " << row.level;

@@ -134,10 +134,8 @@ TEST(OwnLevelTest, RefusalsListEveryFaultInPlace)
          "S@E\n"
          "SSSS!S\n",
          {"2:5: unknown field 'bx' (expected bg, solid, fg or flag)",
-          "3:1: cell character 'Q' is already defined on line 1",
-          "5:4: unknown tile character '?'",
-          "6:4: row 2 has 3 cells, the first row has 6",
-          "7:5: unknown tile character '!'"}},
+          "3:1: cell character 'Q' is already defined on line 1", "5:4: unknown tile character '?'",
+          "6:4: row 2 has 3 cells, the first row has 6", "7:5: unknown tile character '!'"}},
         {"flags once the cells are sound",
          "grid\n"
          "S@..S\n"

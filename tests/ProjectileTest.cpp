@@ -117,7 +117,8 @@ TEST_F(ProjectileDrawTest, PictureIsCentredAndTurnedAlongTheFlight)
 {
     // Flights whose angle is 0 or above take the top-bottom mirror before the
     // turn; for the straight-left flight that is a plain left-right mirror.
-    struct Case {
+    struct Case
+    {
         const char* flight;
         MISSILE_TYPE type;
         int speedX, speedY;
@@ -160,7 +161,7 @@ TEST_F(ProjectileDrawTest, RocketIsMirroredOnceItsAngleIsAboveZero)
         for (int speedY = -8; speedY <= 7; speedY++) {
             SCOPED_TRACE("speed " + std::to_string(speedX) + ", " + std::to_string(speedY));
             bool expectMirrored = speedX > 0 ? speedY > 0 : speedY >= 0;
-            fixed angle = fixatan2(speedY * 65536, speedX * 65536); // itofix is undefined below 0
+            fixed angle = fixatan2(speedY * 65536, speedX * 65536);   // itofix is undefined below 0
             clear_to_color(plain, backgroundColour());
             clear_to_color(mirrored, backgroundColour());
             pivot_sprite(plain, bulletPicture, 15, 12, 5, 2, angle);
@@ -200,7 +201,7 @@ TEST_F(ProjectileDrawTest, NothingIsDrawnWithoutImagesOrTheirLibrary)
 
     clear_to_color(target, backgroundColour());
     saveRes("bullet.bmp", bulletPicture);
-    rocket.setSpeed(12, 0); // level again after the tick's fall
+    rocket.setSpeed(12, 0);   // level again after the tick's fall
     rocket.draw(target, 15, 12);
     EXPECT_TRUE(showsPicture(target, bulletPicture, 0, 0, 10, 4, 10, 10));
 }

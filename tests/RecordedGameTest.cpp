@@ -67,9 +67,9 @@ public:
     // A level's proven script, until the game leaves play.
     void level(LEVEL_ENUM level)
     {
-        const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l" +
-                                                     std::to_string(level + 1) + "-" +
-                                                     itemName(h.cat().getCurItem()) + ".txt");
+        const InputScript script =
+            InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l" + std::to_string(level + 1) + "-" +
+                              itemName(h.cat().getCurItem()) + ".txt");
         for (const auto& run : script.runs)
             for (int i = 0; i < run.first && h.world().getGameState() == WS_PLAYING; i++)
                 tick(run.second);
@@ -82,7 +82,7 @@ public:
     Recorder recorder;
     int framesPerTick;
     bool started = false;
-    std::string held;   // the keys of the frames before the last
+    std::string held;          // the keys of the frames before the last
     long firstRecorded = -1;   // the frame of the title's Space
     std::vector<std::string> recordedHashes() const
     {

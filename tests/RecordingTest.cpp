@@ -141,8 +141,7 @@ protected:
     void SetUp() override
     {
         startAllegro();
-        folder = std::filesystem::temp_directory_path() /
-                 ("pounce-recording-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() / ("pounce-recording-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

@@ -68,8 +68,8 @@ TEST(ResImages, EveryPictureLoadsWithItsSizeAndGrid)
     struct Case
     {
         const char* file;
-        int w, h;          // exact size, or 0 where only the grid matters
-        int cellW, cellH;  // the grid the game cuts it into
+        int w, h;           // exact size, or 0 where only the grid matters
+        int cellW, cellH;   // the grid the game cuts it into
         int minCells;
     };
     const std::vector<Case> cases = {
@@ -135,11 +135,11 @@ TEST(ResTiles, FlagFileMarksExactlyTheRoleTiles)
         SCOPED_TRACE(tile);
         int expected = 0;
         if (tile == 6)
-            expected = 7;  // loose soil: diggable
+            expected = 7;   // loose soil: diggable
         if (tile == 7)
-            expected = 6;  // cracked rock: explodable
+            expected = 6;   // cracked rock: explodable
         if (tile == 16)
-            expected = 8;  // anchor ring: hookable
+            expected = 8;   // anchor ring: hookable
         EXPECT_EQ(expected, bytes[tile]);
     }
 }

@@ -29,12 +29,28 @@ void saveWave(const std::string& path)
 {
     const uint32_t samples = 64;
     std::vector<unsigned char> bytes;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes.push_back((v >> (8 * i)) & 0xff); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++)
+            bytes.push_back((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; i++)
+            bytes.push_back((v >> (8 * i)) & 0xff);
+    };
     auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
-    tag("RIFF"); put32(36 + samples); tag("WAVE");
-    tag("fmt "); put32(16); put16(1); put16(1); put32(11025); put32(11025); put16(1); put16(8);
-    tag("data"); put32(samples);
+    tag("RIFF");
+    put32(36 + samples);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(11025);
+    put32(11025);
+    put16(1);
+    put16(8);
+    tag("data");
+    put32(samples);
     for (uint32_t i = 0; i < samples; i++)
         bytes.push_back(static_cast<unsigned char>(128 + ((i & 8) ? 20 : -20)));
     writeFile(path, bytes);
@@ -70,17 +86,16 @@ TEST(DataPaths, GameStylePathsMapToTheHostSeparator)
 TEST(DataPaths, EveryIdentifierNamesItsOwnFile)
 {
     ImgLib images;
-    const char* expectedImages[IMG_TOTAL] = {
-        "res\\tileset.bmp", "res\\itemset.bmp", "res\\cat.bmp", "res\\hook.bmp", "res\\bullet.bmp",
-        "res\\start.bmp", "res\\prelevel.bmp", "res\\gameover.bmp", "res\\youwin.bmp"};
+    const char* expectedImages[IMG_TOTAL] = {"res\\tileset.bmp",  "res\\itemset.bmp",  "res\\cat.bmp",
+                                             "res\\hook.bmp",     "res\\bullet.bmp",   "res\\start.bmp",
+                                             "res\\prelevel.bmp", "res\\gameover.bmp", "res\\youwin.bmp"};
     for (int id = 0; id < IMG_TOTAL; id++)
         EXPECT_STREQ(expectedImages[id], images.filename_table(static_cast<IMG_ID>(id)));
 
     FXLib sounds;
     const char* expectedSounds[FX_TOTAL] = {
-        "res\\sounds\\click.wav", "res\\sounds\\death.wav", "res\\sounds\\dig.wav",
-        "res\\sounds\\explosion.wav", "res\\sounds\\jump.wav", "res\\sounds\\shot.wav",
-        "res\\sounds\\teleport.wav"};
+        "res\\sounds\\click.wav", "res\\sounds\\death.wav", "res\\sounds\\dig.wav",     "res\\sounds\\explosion.wav",
+        "res\\sounds\\jump.wav",  "res\\sounds\\shot.wav",  "res\\sounds\\teleport.wav"};
     for (int id = 0; id < FX_TOTAL; id++)
         EXPECT_STREQ(expectedSounds[id], sounds.filename_table(static_cast<SOUND_FX>(id)));
 }

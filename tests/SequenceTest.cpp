@@ -40,8 +40,7 @@ protected:
     }
 
     // What render drew at (4, 5) is `frame` of the sheet, mirrored or not.
-    template <class Seq>
-    ::testing::AssertionResult rendersFrame(Seq& seq, int frame, bool mirrored)
+    template <class Seq>::testing::AssertionResult rendersFrame(Seq& seq, int frame, bool mirrored)
     {
         clear_to_color(target, backgroundColour());
         seq.render(target, 4, 5);
@@ -52,8 +51,7 @@ protected:
     // The whole life of one sequence class against its step table: it starts at
     // step 0 facing the way it was made, shows each step's frame, and draws
     // mirrored left-right once it faces left, without changing step or frame.
-    template <class Seq>
-    void checkSteps(const char* name, const std::vector<int>& frames)
+    template <class Seq> void checkSteps(const char* name, const std::vector<int>& frames)
     {
         SCOPED_TRACE(name);
         const int last = static_cast<int>(frames.size()) - 1;
@@ -198,7 +196,8 @@ TEST_F(SequenceTest, FramesMissingFromASmallSheetLeaveTheLastFrameShown)
 
 TEST_F(SequenceTest, ConstructionErrorsNameTheSequence)
 {
-    struct Case {
+    struct Case
+    {
         bool withSheet;
         int w, h;
         std::string desc;

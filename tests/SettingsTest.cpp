@@ -46,8 +46,7 @@ private:
 };
 
 class SettingsTest : public TempFolderTest
-{
-};
+{};
 
 }
 
@@ -126,8 +125,18 @@ TEST_F(SettingsTest, FaultyFilesLeaveTheDefaultsWithOneLine)
         std::function<std::string(const std::string&)> make;   // answers the path to load
     };
     const Case cases[] = {
-        {"a folder", [](const std::string& d) { std::string p = d + "/folder.cfg"; mkdir(p.c_str(), 0755); return p; }},
-        {"too large", [](const std::string& d) { std::string p = d + "/large.cfg"; writeText(p, std::string(100000, 'x')); return p; }},
+        {"a folder",
+         [](const std::string& d) {
+             std::string p = d + "/folder.cfg";
+             mkdir(p.c_str(), 0755);
+             return p;
+         }},
+        {"too large",
+         [](const std::string& d) {
+             std::string p = d + "/large.cfg";
+             writeText(p, std::string(100000, 'x'));
+             return p;
+         }},
     };
     for (const Case& c : cases) {
         Settings settings(c.make(dir));
@@ -141,7 +150,8 @@ TEST_F(SettingsTest, GarbledValuesAreIgnoredOneLineEach)
 {
     const std::string path = dir + "/pounce.cfg";
     writeText(path, std::string("[display]\nscale = huge\nfullscreen = maybe\n[sound]\nfx_volume = 999\n"
-                                "music_volume = 12abc\n") + std::string("\x01\xff\x00garbage", 10) + "\n");
+                                "music_volume = 12abc\n") +
+                        std::string("\x01\xff\x00garbage", 10) + "\n");
     Settings settings(path);
     settings.load();
     const std::string said = stderrOf([&] {

@@ -40,8 +40,7 @@ protected:
     {
         clear_to_color(target, backgroundColour());
         sprite.draw(target, 5, 7);
-        return showsPicture(target, source ? source : sheet, (frame % COLS) * FW, (frame / COLS) * FH, FW, FH,
-                            5, 7);
+        return showsPicture(target, source ? source : sheet, (frame % COLS) * FW, (frame / COLS) * FH, FW, FH, 5, 7);
     }
 
     BITMAP* sheet = nullptr;
@@ -50,20 +49,17 @@ protected:
 
 TEST_F(SpriteTest, GridCountsOnlyWholeFrames)
 {
-    struct Case {
+    struct Case
+    {
         int sheetW, sheetH, w, h, totalFrames;
     };
     const std::vector<Case> cases = {
-        {100, 70, 32, 32, 6}, // 3 x 2; the last 4 columns and 6 rows belong to no frame
-        {96, 32, 32, 32, 3},
-        {32, 32, 32, 32, 1},
-        {96, 31, 32, 32, 0},
-        {20, 20, 32, 32, 0},
-        {27, 40, 8, 6, 18},
+        {100, 70, 32, 32, 6},   // 3 x 2; the last 4 columns and 6 rows belong to no frame
+        {96, 32, 32, 32, 3},  {32, 32, 32, 32, 1}, {96, 31, 32, 32, 0}, {20, 20, 32, 32, 0}, {27, 40, 8, 6, 18},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sheetW) + "x" + std::to_string(c.sheetH) + " in " + std::to_string(c.w) +
-                     "x" + std::to_string(c.h));
+        SCOPED_TRACE(std::to_string(c.sheetW) + "x" + std::to_string(c.sheetH) + " in " + std::to_string(c.w) + "x" +
+                     std::to_string(c.h));
         BITMAP* bmp = create_bitmap(c.sheetW, c.sheetH);
         {
             Sprite sprite(bmp, c.w, c.h);
@@ -172,18 +168,16 @@ TEST_F(SpriteTest, SheetSmallerThanOneFrameHasNoFrames)
 
 TEST_F(SpriteTest, ConstructorRefusesBadArgumentsInOrder)
 {
-    struct Case {
+    struct Case
+    {
         bool withSheet;
         int w, h;
         std::string desc;
     };
     const std::vector<Case> cases = {
-        {false, 8, 6, "Bitmap can't be NULL"},
-        {false, 0, -1, "Bitmap can't be NULL"},
-        {true, 0, 6, "Invalid Sprite Dimensions!"},
-        {true, 8, 0, "Invalid Sprite Dimensions!"},
-        {true, -8, 6, "Invalid Sprite Dimensions!"},
-        {true, 8, -6, "Invalid Sprite Dimensions!"},
+        {false, 8, 6, "Bitmap can't be NULL"},       {false, 0, -1, "Bitmap can't be NULL"},
+        {true, 0, 6, "Invalid Sprite Dimensions!"},  {true, 8, 0, "Invalid Sprite Dimensions!"},
+        {true, -8, 6, "Invalid Sprite Dimensions!"}, {true, 8, -6, "Invalid Sprite Dimensions!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.withSheet) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -201,7 +195,8 @@ TEST_F(SpriteTest, FlipAndAngleDrawMirrorsAndTurnsInPlace)
 {
     // Angles in units of 256 to the full turn. Every picture is centred where
     // the unturned frame lies, with its top-left corner at (5, 7).
-    struct Case {
+    struct Case
+    {
         bool hFlip, vFlip;
         int angle;
         Placement shown;
@@ -212,7 +207,7 @@ TEST_F(SpriteTest, FlipAndAngleDrawMirrorsAndTurnsInPlace)
         {true, false, 0, {true, false, 0}},
         {true, true, 0, {true, true, 0}},
         {false, false, 128, {false, false, 2}},
-        {true, false, 128, {false, true, 0}},  // a left-right mirror turned half is a top-bottom one
+        {true, false, 128, {false, true, 0}},   // a left-right mirror turned half is a top-bottom one
         {false, true, 128, {true, false, 0}},
         {false, false, 64, {false, false, 1}},
         {true, false, 64, {true, false, 1}},
@@ -226,7 +221,7 @@ TEST_F(SpriteTest, FlipAndAngleDrawMirrorsAndTurnsInPlace)
         SCOPED_TRACE("hFlip " + std::to_string(c.hFlip) + " vFlip " + std::to_string(c.vFlip) + " angle " +
                      std::to_string(c.angle));
         clear_to_color(target, backgroundColour());
-        sprite.draw(target, 5, 7, c.hFlip, c.vFlip, c.angle * 65536); // itofix is undefined below 0
+        sprite.draw(target, 5, 7, c.hFlip, c.vFlip, c.angle * 65536);   // itofix is undefined below 0
         EXPECT_TRUE(showsPicture(target, sheet, FW, FH, FW, FH, 5, 7, c.shown));
         EXPECT_EQ(4, sprite.getCurFrame());
     }
@@ -236,26 +231,23 @@ TEST_F(SpriteTest, FlipAndAngleDrawMirrorsAndTurnsInPlace)
 // part inside the target shows, mirrored as asked, and nothing else changes.
 TEST_F(SpriteTest, FlipDrawPartlyOffTheTargetShowsTheVisiblePart)
 {
-    struct Case {
+    struct Case
+    {
         int x, y;
         bool hFlip, vFlip;
     };
     const std::vector<Case> cases = {
-        {-3, 7, false, false},
-        {-3, 7, true, false},
-        {5, -4, false, true},
-        {-FW + 1, -FH + 1, true, true},
-        {-200, -100, true, false},   // wholly outside: nothing drawn
+        {-3, 7, false, false},          {-3, 7, true, false},      {5, -4, false, true},
+        {-FW + 1, -FH + 1, true, true}, {-200, -100, true, false},   // wholly outside: nothing drawn
     };
     Sprite sprite(sheet, FW, FH);
     sprite.goToFrame(4);
     for (const Case& c : cases) {
-        SCOPED_TRACE("at " + std::to_string(c.x) + "," + std::to_string(c.y) + " hFlip " +
-                     std::to_string(c.hFlip) + " vFlip " + std::to_string(c.vFlip));
+        SCOPED_TRACE("at " + std::to_string(c.x) + "," + std::to_string(c.y) + " hFlip " + std::to_string(c.hFlip) +
+                     " vFlip " + std::to_string(c.vFlip));
         clear_to_color(target, backgroundColour());
         sprite.draw(target, c.x, c.y, c.hFlip, c.vFlip, 0);
-        EXPECT_TRUE(showsPicture(target, sheet, FW, FH, FW, FH, c.x, c.y,
-                                 {c.hFlip, c.vFlip, 0}));
+        EXPECT_TRUE(showsPicture(target, sheet, FW, FH, FW, FH, c.x, c.y, {c.hFlip, c.vFlip, 0}));
     }
 }
 

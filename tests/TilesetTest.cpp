@@ -14,8 +14,7 @@
 namespace {
 
 class TilesetTest : public TempFolderTest
-{
-};
+{};
 
 TEST_F(TilesetTest, RefusesABadSizeBeforeANullSheet)
 {
@@ -52,11 +51,7 @@ TEST_F(TilesetTest, CountsOnlyWholeTiles)
         int sheetW, sheetH, tileW, tileH, total;
     };
     std::vector<Case> cases = {
-        {512, 512, 32, 32, 256},
-        {100, 70, 32, 32, 6},
-        {64, 48, 32, 16, 6},
-        {31, 64, 32, 32, 0},
-        {64, 31, 32, 32, 0},
+        {512, 512, 32, 32, 256}, {100, 70, 32, 32, 6}, {64, 48, 32, 16, 6}, {31, 64, 32, 32, 0}, {64, 31, 32, 32, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sheetW << "x" << c.sheetH << " / " << c.tileW << "x" << c.tileH);
@@ -78,13 +73,8 @@ TEST_F(TilesetTest, DrawsEachTileFromItsOwnRectangle)
         int sheetW, sheetH, tileW, tileH, tile;
     };
     std::vector<Case> cases = {
-        {100, 70, 32, 32, 0},
-        {100, 70, 32, 32, 2},
-        {100, 70, 32, 32, 3},
-        {100, 70, 32, 32, 5},
-        {64, 48, 32, 16, 3},
-        {64, 48, 32, 16, 5},
-        {512, 512, 32, 32, 254},
+        {100, 70, 32, 32, 0}, {100, 70, 32, 32, 2}, {100, 70, 32, 32, 3},    {100, 70, 32, 32, 5},
+        {64, 48, 32, 16, 3},  {64, 48, 32, 16, 5},  {512, 512, 32, 32, 254},
     };
     for (const Case& c : cases) {
         BitmapPtr sheet(makeTileSheet(c.sheetW, c.sheetH, c.tileW, c.tileH));
@@ -131,9 +121,9 @@ TEST_F(TilesetTest, MaskedDrawingIsTheMaskedBlitForEveryKindOfTile)
 {
     const int size = 8;
     BitmapPtr sheet(create_bitmap(3 * size, size));
-    clear_to_color(sheet.get(), MASK_COLOR_32);                            // tile 0: all mask
-    rectfill(sheet.get(), size, 0, 2 * size - 1, size - 1, makecol(200, 10, 10));      // tile 1: none
-    rectfill(sheet.get(), 2 * size, 0, 3 * size - 1, size - 1, makecol(10, 200, 10)); // tile 2: some
+    clear_to_color(sheet.get(), MASK_COLOR_32);                                         // tile 0: all mask
+    rectfill(sheet.get(), size, 0, 2 * size - 1, size - 1, makecol(200, 10, 10));       // tile 1: none
+    rectfill(sheet.get(), 2 * size, 0, 3 * size - 1, size - 1, makecol(10, 200, 10));   // tile 2: some
     putpixel(sheet.get(), size + 2, 3, makecol(10, 10, 200));
     putpixel(sheet.get(), 2 * size + 5, 6, MASK_COLOR_32);
     Tileset tileset(sheet.get(), size, size);
@@ -143,8 +133,7 @@ TEST_F(TilesetTest, MaskedDrawingIsTheMaskedBlitForEveryKindOfTile)
         int tile, x, y;
     };
     const std::vector<Case> cases = {
-        {0, 4, 4}, {1, 4, 4}, {2, 4, 4},
-        {1, -3, 10}, {2, 10, -5}, {2, 13, 13},   // cut by the target's edges
+        {0, 4, 4}, {1, 4, 4}, {2, 4, 4}, {1, -3, 10}, {2, 10, -5}, {2, 13, 13},   // cut by the target's edges
     };
     for (int round = 0; round < 2; round++)
         for (const Case& c : cases) {
@@ -166,19 +155,16 @@ TEST_F(TilesetTest, DrawsNothingForNumbersItDoesNotHoldOrTheEmptyTile)
         int sheetW, sheetH, tile;
     };
     std::vector<Case> cases = {
-        {512, 512, EMPTY_TILE},  // the sheet holds a picture at 255, which is never drawn
-        {512, 512, 256},
-        {512, 512, -1},
-        {100, 70, 6},
-        {100, 70, EMPTY_TILE},
-        {20, 20, 0},  // no whole tile at all
+        {512, 512, EMPTY_TILE},   // the sheet holds a picture at 255, which is never drawn
+        {512, 512, 256},        {512, 512, -1}, {100, 70, 6},
+        {100, 70, EMPTY_TILE},  {20, 20, 0},   // no whole tile at all
     };
     for (const Case& c : cases) {
         BitmapPtr sheet(makeTileSheet(c.sheetW, c.sheetH, 32, 32));
         Tileset tileset(sheet.get(), 32, 32);
         for (bool masked : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.sheetW << "x" << c.sheetH << " tile " << c.tile
-                                            << (masked ? " masked" : " opaque"));
+            SCOPED_TRACE(testing::Message()
+                         << c.sheetW << "x" << c.sheetH << " tile " << c.tile << (masked ? " masked" : " opaque"));
             BitmapPtr target(makeTileTarget(40, 40));
             tileset.render_tile(c.tile, target.get(), 0, 0, masked);
             EXPECT_TRUE(isBlank(target.get()));
@@ -201,7 +187,7 @@ TEST_F(TilesetTest, FlagsComeFromTheFlagFileByteForByte)
         const char* name;
         BITMAP* sheet;
         std::vector<unsigned char> file;
-        std::vector<int> expected;  // flag of every tile
+        std::vector<int> expected;   // flag of every tile
     };
     std::vector<int> fullExpected(full.begin(), full.end());
     std::vector<int> tenExpected(256, 255);
@@ -247,4 +233,4 @@ TEST_F(TilesetTest, ASheetWithoutTilesReadsNoFlags)
     EXPECT_EQ(0, tileset.getFlag(0));
 }
 
-}  // namespace
+}   // namespace

@@ -97,8 +97,8 @@ TEST_F(ViewportTest, KeepsTheViewInsideTheMap)
         {"the far corner", 100, 20, 480, 320, 2720, 320, 2720, 320, 480, 320},
         {"past the far corner", 100, 20, 480, 320, 5000, 400, 2720, 320, 480, 320},
         // The unsigned comparison sends a negative position to the far edge.
-        {"a negative position", 100, 20, 480, 320, static_cast<unsigned>(-5), static_cast<unsigned>(-1), 2720,
-         320, 480, 320},
+        {"a negative position", 100, 20, 480, 320, static_cast<unsigned>(-5), static_cast<unsigned>(-1), 2720, 320, 480,
+         320},
         {"a map smaller than the view", 10, 5, 480, 320, 100, 100, 0, 0, 320, 160},
         {"a map narrower than the view", 10, 20, 480, 320, 7, 30, 0, 30, 320, 320},
         {"a small view", 10, 5, 33, 17, 1000, 1000, 320 - 33, 160 - 17, 33, 17},
@@ -117,7 +117,13 @@ TEST_F(ViewportTest, KeepsTheViewInsideTheMap)
 
 TEST_F(ViewportTest, ScrollsAndStopsAtBothEdges)
 {
-    enum Direction { LEFT, RIGHT, UP, DOWN };
+    enum Direction
+    {
+        LEFT,
+        RIGHT,
+        UP,
+        DOWN
+    };
     struct Case
     {
         const char* name;
@@ -173,7 +179,7 @@ TEST_F(ViewportTest, TellsWhatIsVisible)
     struct Case
     {
         const char* name;
-        int x, y, w, h;  // w < 0 for the point form
+        int x, y, w, h;   // w < 0 for the point form
         bool visible;
     };
     std::vector<Case> cases = {
@@ -306,4 +312,4 @@ TEST_F(ViewportTest, RestoresTheTargetsClipRectangle)
     EXPECT_EQ(90, bottom);
 }
 
-}  // namespace
+}   // namespace

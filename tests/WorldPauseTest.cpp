@@ -19,8 +19,7 @@
 namespace {
 std::vector<std::string> keysPerTick(const std::string& replay)
 {
-    const InputScript script =
-        InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/" + replay);
+    const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/" + replay);
     std::vector<std::string> keys;
     for (const auto& run : script.runs)
         keys.insert(keys.end(), run.first, run.second == "-" ? "" : run.second);
@@ -44,9 +43,8 @@ std::string stateOf(PlayHarness& h)
     std::ostringstream out;
     Cat& cat = h.cat();
     World& world = h.world();
-    out << world.getGameState() << " " << world.getTickCounter() << " cat " << cat.getX() << ","
-        << cat.getY() << " " << cat.getSpeedX() << "," << cat.getSpeedY() << " " << cat.getAction()
-        << " lives " << cat.getLives();
+    out << world.getGameState() << " " << world.getTickCounter() << " cat " << cat.getX() << "," << cat.getY() << " "
+        << cat.getSpeedX() << "," << cat.getSpeedY() << " " << cat.getAction() << " lives " << cat.getLives();
     if (Projectile* p = cat.getProjectile())
         out << " shot " << p->getX() << "," << p->getY();
     if (Level* level = world.getLevel())
@@ -154,7 +152,7 @@ TEST_F(PauseRules, EachPressTogglesOnceAndThePauseKeyDoesToo)
         bool pausedAfter;
     };
     // Held keys act once; a key let go acts again.
-    const Row rows[] = {{KEY_P, true}, {KEY_P, true}, {0, true}, {KEY_P, false}, {0, false},
+    const Row rows[] = {{KEY_P, true},     {KEY_P, true},     {0, true}, {KEY_P, false},    {0, false},
                         {KEY_PAUSE, true}, {KEY_PAUSE, true}, {0, true}, {KEY_PAUSE, false}};
     int i = 0;
     for (const Row& row : rows) {

@@ -20,16 +20,21 @@
 
 namespace {
 
-int sky() { return makecol(86, 198, 226); }
-int rope() { return makecol(140, 106, 3); }
+int sky()
+{
+    return makecol(86, 198, 226);
+}
+int rope()
+{
+    return makecol(140, 106, 3);
+}
 
 // A World over a level picture, brought into play the way a player gets
 // there: title, pre-level screen (where the item is handed over), play.
 class Play : public LevelWorld
 {
 public:
-    explicit Play(const std::vector<std::string>& rows, PLAYER_ITEM item = ITEM_SHOVEL)
-        : LevelWorld(rows)
+    explicit Play(const std::vector<std::string>& rows, PLAYER_ITEM item = ITEM_SHOVEL) : LevelWorld(rows)
     {
         releaseKeys();
         world().setGameState(WS_START);
@@ -285,15 +290,22 @@ TEST(PlayView, TheHooksRopeIsDrawnOverTheHook)
 TEST(PlayTick, TheCameraCoversAQuarterOfTheExcessBeyondTheCentralHalf)
 {
     Play play(wideLevel());
-    struct Case { int viewX; int targetViewX; int targetViewY; int movedX; int movedY; };
+    struct Case
+    {
+        int viewX;
+        int targetViewX;
+        int targetViewY;
+        int movedX;
+        int movedY;
+    };
     const Case cases[] = {
-        {0, 400, 160, 10, 0},     // 40 beyond the free zone's right edge at 360
-        {0, 363, 160, 0, 0},      // an excess of 3 scrolls nothing
-        {0, 200, 160, 0, 0},      // inside the free zone
-        {200, 80, 160, -10, 0},   // 40 left of the zone's left edge at 120
-        {200, 200, 300, 0, 15},   // 60 below the zone's bottom at 240
-        {200, 200, 0, 0, -20},    // 80 above the zone's top at 80
-        {200, 200, -200, 0, -64}, // up at most to the map's top
+        {0, 400, 160, 10, 0},       // 40 beyond the free zone's right edge at 360
+        {0, 363, 160, 0, 0},        // an excess of 3 scrolls nothing
+        {0, 200, 160, 0, 0},        // inside the free zone
+        {200, 80, 160, -10, 0},     // 40 left of the zone's left edge at 120
+        {200, 200, 300, 0, 15},     // 60 below the zone's bottom at 240
+        {200, 200, 0, 0, -20},      // 80 above the zone's top at 80
+        {200, 200, -200, 0, -64},   // up at most to the map's top
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.targetViewX);
@@ -324,7 +336,11 @@ TEST(PlayTick, TheCameraEasesTowardTheCatFromTheMapCornerAfterAStart)
 
 TEST(PlayTick, RocketsEndOnSolidCellsAndBlowUpOnlyExplodableOnes)
 {
-    struct Case { char front; bool erased; };
+    struct Case
+    {
+        char front;
+        bool erased;
+    };
     const Case cases[] = {{'X', true}, {'#', false}, {'D', false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.front);
@@ -367,7 +383,12 @@ TEST(PlayTick, AHookFliesOnAtExactlyTheRangeAndEndsOnePixelBeyond)
     std::vector<std::string> rows(30, std::string(30, '.'));
     rows[0][0] = 'S';
     rows[1] = "##" + std::string(28, '.');
-    struct Case { int dx; int dy; bool flying; };
+    struct Case
+    {
+        int dx;
+        int dy;
+        bool flying;
+    };
     const Case cases[] = {{320, 320, true}, {321, 0, false}, {0, 321, false}, {-1, 320, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));

@@ -18,15 +18,18 @@
 namespace {
 
 std::vector<std::string> shownMessages;
-void recordMessage(const char* text) { shownMessages.push_back(text); }
+void recordMessage(const char* text)
+{
+    shownMessages.push_back(text);
+}
 
 void saveSheet(const std::string& path, int w, int h)
 {
     BITMAP* sheet = create_bitmap(w, h);
     clear_to_color(sheet, makecol(255, 0, 255));
     for (int i = 0; i < (w / 32) * (h / 32); i++)
-        rectfill(sheet, (i % (w / 32)) * 32 + 4, (i / (w / 32)) * 32 + 4,
-                 (i % (w / 32)) * 32 + 27, (i / (w / 32)) * 32 + 31, makecol(20 + i * 10, 100, 50));
+        rectfill(sheet, (i % (w / 32)) * 32 + 4, (i / (w / 32)) * 32 + 4, (i % (w / 32)) * 32 + 27,
+                 (i / (w / 32)) * 32 + 31, makecol(20 + i * 10, 100, 50));
     save_bmp(path.c_str(), sheet, nullptr);
     destroy_bitmap(sheet);
 }
@@ -104,7 +107,13 @@ TEST(WorldConstruction, RefusesMissingPartsInItsOrder)
     ImgLib images;
     FXLib sounds;
     BITMAP* buffer = create_bitmap(480, 320);
-    struct Case { ImgLib* images; BITMAP* target; FXLib* sounds; const char* desc; };
+    struct Case
+    {
+        ImgLib* images;
+        BITMAP* target;
+        FXLib* sounds;
+        const char* desc;
+    };
     const Case cases[] = {
         {nullptr, nullptr, nullptr, "No image library = No World. Period."},
         {nullptr, buffer, &sounds, "No image library = No World. Period."},
@@ -156,25 +165,23 @@ TEST_F(WorldState, OpensOnTheTitleWithNoLevelAndThreeLives)
 
 TEST_F(WorldState, EveryTransitionOfTheGameFlow)
 {
-    struct Step { WORLD_STATE request; WORLD_STATE result; int levelIndex; };
+    struct Step
+    {
+        WORLD_STATE request;
+        WORLD_STATE result;
+        int levelIndex;
+    };
     // One whole game: three levels, a restart, the victory, a new game.
     const Step steps[] = {
-        {WS_NEXT_LEVEL, WS_PRELEVEL, 0},
-        {WS_PLAYING, WS_PLAYING, 0},
-        {WS_PLAYING, WS_PLAYING, 0},      // a death with lives left
-        {WS_NEXT_LEVEL, WS_PRELEVEL, 1},
-        {WS_PLAYING, WS_PLAYING, 1},
-        {WS_NEXT_LEVEL, WS_PRELEVEL, 2},
-        {WS_PLAYING, WS_PLAYING, 2},
+        {WS_NEXT_LEVEL, WS_PRELEVEL, 0}, {WS_PLAYING, WS_PLAYING, 0},
+        {WS_PLAYING, WS_PLAYING, 0},   // a death with lives left
+        {WS_NEXT_LEVEL, WS_PRELEVEL, 1}, {WS_PLAYING, WS_PLAYING, 1},
+        {WS_NEXT_LEVEL, WS_PRELEVEL, 2}, {WS_PLAYING, WS_PLAYING, 2},
         {WS_NEXT_LEVEL, WS_YOU_WIN, 2},   // after the third level
-        {WS_NEXT_LEVEL, WS_YOU_WIN, 2},
-        {WS_START, WS_START, -1},
-        {WS_NEXT_LEVEL, WS_PRELEVEL, 0},
-        {WS_PLAYING, WS_PLAYING, 0},
-        {WS_GAME_OVER, WS_GAME_OVER, 0},
-        {WS_YOU_WIN, WS_YOU_WIN, 0},
-        {WS_START, WS_START, -1},
-        {WS_QUIT, WS_QUIT, -1},
+        {WS_NEXT_LEVEL, WS_YOU_WIN, 2},  {WS_START, WS_START, -1},
+        {WS_NEXT_LEVEL, WS_PRELEVEL, 0}, {WS_PLAYING, WS_PLAYING, 0},
+        {WS_GAME_OVER, WS_GAME_OVER, 0}, {WS_YOU_WIN, WS_YOU_WIN, 0},
+        {WS_START, WS_START, -1},        {WS_QUIT, WS_QUIT, -1},
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -285,7 +292,12 @@ TEST_F(WorldState, PlayWithoutALevelToldThePlayerAndOnlyEscLeaves)
 
 TEST_F(WorldState, PromptsBlinkSixTicksOnSixOffAndEveryScreenOpensVisible)
 {
-    struct Screen { WORLD_STATE state; int x; int y; };
+    struct Screen
+    {
+        WORLD_STATE state;
+        int x;
+        int y;
+    };
     const Screen screens[] = {
         {WS_START, 270, 295}, {WS_PRELEVEL, 120, 245}, {WS_GAME_OVER, 270, 295}, {WS_YOU_WIN, 270, 295}};
     for (const Screen& s : screens) {
@@ -314,8 +326,8 @@ TEST_F(WorldState, TheTickCounterWrapsAtOneHundredSoOneVisiblePhaseLastsTenTicks
         world->animate();
     }
     // 96..99 then 0..5 visible, 6..9 hidden.
-    const std::vector<bool> expected = {true, true, true, true, true, true, true, true, true, true,
-                                        false, false, false, false};
+    const std::vector<bool> expected = {true, true, true, true,  true,  true,  true,
+                                        true, true, true, false, false, false, false};
     EXPECT_EQ(expected, visible);
     EXPECT_EQ(10, world->getTickCounter());
 }

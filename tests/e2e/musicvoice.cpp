@@ -38,8 +38,7 @@ int position(const FXLib& sounds)
 }
 
 // Polls until the test answers true, for up to a minute.
-template <typename Test>
-bool within(Test test)
+template <typename Test> bool within(Test test)
 {
     for (int i = 0; i < 6000; i++) {
         if (test())

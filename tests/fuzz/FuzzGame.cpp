@@ -28,9 +28,7 @@ ImgLib* images = nullptr;
 FXLib* sounds = nullptr;
 BITMAP* backBuffer = nullptr;
 
-void ignoreMessage(const char*)
-{
-}
+void ignoreMessage(const char*) {}
 
 // A small generator of our own, so every run of an input plays the same keys.
 struct KeyDice

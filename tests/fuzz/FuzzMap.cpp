@@ -35,8 +35,7 @@ void exercise(Tileset& tiles, const std::string& path, bool everyCell)
             if (!everyCell && r > 0 && r < rows - 1 && c > 0 && c < cols - 1)
                 continue;
             sum += map.getTile(LAYER_BACKGROUND, c, r) + map.getTile(LAYER_SOLID, c, r) +
-                   map.getTile(LAYER_FOREGROUND, c, r) + map.getMapFlag(c, r) +
-                   map.getTileFlag(LAYER_SOLID, c, r);
+                   map.getTile(LAYER_FOREGROUND, c, r) + map.getMapFlag(c, r) + map.getTileFlag(LAYER_SOLID, c, r);
         }
     const unsigned char flags[] = {MAPFLAG_SPAWN, MAPFLAG_EXIT, MAPFLAG_TELEPORT_A, MAPFLAG_DEADLY};
     for (unsigned char flag : flags) {

@@ -124,8 +124,7 @@ void catTick(Cat& cat)
     cat.setSpeed(cat.getSpeedX(), cat.getSpeedY() + gravity);
 }
 
-LevelWorld::Folder::Folder(const std::vector<std::string>& rows)
-    : path(makeTempDir())
+LevelWorld::Folder::Folder(const std::vector<std::string>& rows) : path(makeTempDir())
 {
     try {
         writeLevelRes(path, rows);
@@ -141,8 +140,8 @@ LevelWorld::Folder::~Folder()
 }
 
 LevelWorld::LevelWorld(const std::vector<std::string>& rows)
-    : folder(rows), cwd(folder.path), imgLib(new ImgLib()), fxLib(new FXLib()),
-      target(create_bitmap(480, 320)), gameWorld(nullptr)
+    : folder(rows), cwd(folder.path), imgLib(new ImgLib()), fxLib(new FXLib()), target(create_bitmap(480, 320)),
+      gameWorld(nullptr)
 {
     try {
         if (!target)

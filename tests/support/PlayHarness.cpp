@@ -40,7 +40,8 @@ InputScript InputScript::parse(const std::string& text)
                 valid = valid && HeadlessGame::keyOf(c) >= 0;
         std::string extra;
         if (!valid || (fields >> extra))
-            throw std::runtime_error("script line " + std::to_string(number) + ": expected '<ticks> <keys>' with keys from LRUSCE or '-'");
+            throw std::runtime_error("script line " + std::to_string(number) +
+                                     ": expected '<ticks> <keys>' with keys from LRUSCE or '-'");
         script.runs.emplace_back(ticks, keys == "-" ? "" : keys);
     }
     return script;
@@ -126,8 +127,7 @@ std::string PlayHarness::catState()
 {
     Cat& c = cat();
     std::ostringstream out;
-    out << "tick " << tickCount << " x " << c.getX() << " y " << c.getY() << " speed "
-        << c.getSpeedX() << "," << c.getSpeedY() << " action " << c.getAction()
-        << " state " << world().getGameState();
+    out << "tick " << tickCount << " x " << c.getX() << " y " << c.getY() << " speed " << c.getSpeedX() << ","
+        << c.getSpeedY() << " action " << c.getAction() << " state " << world().getGameState();
     return out.str();
 }

@@ -20,10 +20,8 @@ bool isStoredState(WORLD_STATE state)
     case WS_PLAYING:
     case WS_GAME_OVER:
     case WS_YOU_WIN:
-    case WS_QUIT:
-        return true;
-    default:
-        return false;
+    case WS_QUIT: return true;
+    default: return false;
     }
 }
 
@@ -41,8 +39,8 @@ std::string playInvariantViolation(const World& world, bool boxInsideMap)
     const Cat* cat = world.getCat();
     const int sx = cat->getSpeedX();
     const int sy = cat->getSpeedY();
-    if (sx < -INVARIANT_MAX_SPEED_X || sx > INVARIANT_MAX_SPEED_X ||
-        sy < -INVARIANT_MAX_SPEED_Y || sy > INVARIANT_MAX_SPEED_Y) {
+    if (sx < -INVARIANT_MAX_SPEED_X || sx > INVARIANT_MAX_SPEED_X || sy < -INVARIANT_MAX_SPEED_Y ||
+        sy > INVARIANT_MAX_SPEED_Y) {
         why << "speed " << sx << "," << sy << " beyond the limits";
         return why.str();
     }
@@ -69,8 +67,7 @@ std::string playInvariantViolation(const World& world, bool boxInsideMap)
         const int h = cat->getH();
         if (x < -INVARIANT_ONE_MOVE || y < -INVARIANT_ONE_MOVE || x + w > mapW + INVARIANT_ONE_MOVE ||
             y + h > mapH + INVARIANT_ONE_MOVE) {
-            why << "cat box " << x << "," << y << " " << w << "x" << h << " outside the map of " << mapW
-                << "x" << mapH;
+            why << "cat box " << x << "," << y << " " << w << "x" << h << " outside the map of " << mapW << "x" << mapH;
             return why.str();
         }
     }

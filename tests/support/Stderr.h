@@ -8,8 +8,7 @@
 #include <string>
 
 // Runs f with stderr sent to a file and answers what it printed.
-template <typename F>
-std::string stderrOf(F f)
+template <typename F> std::string stderrOf(F f)
 {
     std::fflush(stderr);
     testing::internal::CaptureStderr();

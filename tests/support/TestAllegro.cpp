@@ -45,8 +45,7 @@ void removeTree(const std::string& path)
     std::filesystem::remove_all(path, ignored);
 }
 
-ScopedCwd::ScopedCwd(const std::string& dir)
-    : previous(std::filesystem::current_path().string())
+ScopedCwd::ScopedCwd(const std::string& dir) : previous(std::filesystem::current_path().string())
 {
     std::filesystem::current_path(dir);
 }

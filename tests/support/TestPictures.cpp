@@ -53,8 +53,8 @@ BITMAP* makeTarget(int w, int h)
     return target;
 }
 
-::testing::AssertionResult showsPicture(BITMAP* target, BITMAP* src, int srcX, int srcY, int w, int h,
-                                        int x, int y, Placement placement)
+::testing::AssertionResult showsPicture(BITMAP* target, BITMAP* src, int srcX, int srcY, int w, int h, int x, int y,
+                                        Placement placement)
 {
     bool turnedSideways = placement.quarterTurns % 2 == 1;
     int outW = turnedSideways ? h : w;
@@ -74,9 +74,18 @@ BITMAP* makeTarget(int w, int h)
                 int i = u;
                 int j = v;
                 switch (placement.quarterTurns) {
-                case 1: i = v; j = h - 1 - u; break;
-                case 2: i = w - 1 - u; j = h - 1 - v; break;
-                case 3: i = w - 1 - v; j = u; break;
+                case 1:
+                    i = v;
+                    j = h - 1 - u;
+                    break;
+                case 2:
+                    i = w - 1 - u;
+                    j = h - 1 - v;
+                    break;
+                case 3:
+                    i = w - 1 - v;
+                    j = u;
+                    break;
                 default: break;
                 }
                 if (placement.mirrorX)

@@ -29,7 +29,8 @@ BITMAP* makeTarget(int w, int h);
 
 // How a picture is expected to appear: mirrored left-right and/or top-bottom
 // first, then turned clockwise by quarter turns (0 to 3) about its centre.
-struct Placement {
+struct Placement
+{
     bool mirrorX;
     bool mirrorY;
     int quarterTurns;
@@ -40,8 +41,8 @@ struct Placement {
 // placed as given, the picture's pixel, or the background where the picture
 // has the mask colour; the background everywhere else. A quarter-turned
 // picture lies h x w about the same centre (w - h must be even).
-::testing::AssertionResult showsPicture(BITMAP* target, BITMAP* src, int srcX, int srcY, int w, int h,
-                                        int x, int y, Placement placement = {false, false, 0});
+::testing::AssertionResult showsPicture(BITMAP* target, BITMAP* src, int srcX, int srcY, int w, int h, int x, int y,
+                                        Placement placement = {false, false, 0});
 
 // True when both bitmaps have the same size and pixels.
 bool samePixels(BITMAP* a, BITMAP* b);

@@ -47,8 +47,8 @@ TileOrigin originOf(BITMAP* bitmap, int x, int y)
     int pixel = getpixel(bitmap, x, y);
     int green = getg32(pixel);
     int blue = getb32(pixel);
-    if (pixel == backgroundPixel() || pixel == leftoverPixel() || pixel == MASK_COLOR_32 || green % 8 != 0
-        || blue % 8 != 0)
+    if (pixel == backgroundPixel() || pixel == leftoverPixel() || pixel == MASK_COLOR_32 || green % 8 != 0 ||
+        blue % 8 != 0)
         return TileOrigin{-1, -1, -1};
     return TileOrigin{getr32(pixel), green / 8, blue / 8};
 }

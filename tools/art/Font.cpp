@@ -61,7 +61,8 @@ void compileFont(const std::string& sourcePath, const std::string& bmpPath)
         if (code < FIRST_CHAR || code > LAST_CHAR)
             throw SourceError(sourcePath, lineNo, "glyph must name one printable character");
         if (glyphs.count(code))
-            throw SourceError(sourcePath, lineNo, "glyph '" + std::string(1, static_cast<char>(code)) + "' given twice");
+            throw SourceError(sourcePath, lineNo,
+                              "glyph '" + std::string(1, static_cast<char>(code)) + "' given twice");
         Glyph glyph;
         for (int r = 0; r < height; r++) {
             size_t rowIndex = n + 1 + r;
@@ -91,7 +92,8 @@ void compileFont(const std::string& sourcePath, const std::string& bmpPath)
     int sheetW = 0;
     for (int r = 0; r < rows; r++) {
         int w = 1;
-        for (int code = FIRST_CHAR + r * GLYPHS_PER_ROW; code <= LAST_CHAR && code < FIRST_CHAR + (r + 1) * GLYPHS_PER_ROW; code++)
+        for (int code = FIRST_CHAR + r * GLYPHS_PER_ROW;
+             code <= LAST_CHAR && code < FIRST_CHAR + (r + 1) * GLYPHS_PER_ROW; code++)
             w += glyphs[code].width + 1;
         sheetW = std::max(sheetW, w);
     }
@@ -103,7 +105,8 @@ void compileFont(const std::string& sourcePath, const std::string& bmpPath)
     for (int r = 0; r < rows; r++) {
         int x = 1;
         int y = 1 + r * (height + 1);
-        for (int code = FIRST_CHAR + r * GLYPHS_PER_ROW; code <= LAST_CHAR && code < FIRST_CHAR + (r + 1) * GLYPHS_PER_ROW; code++) {
+        for (int code = FIRST_CHAR + r * GLYPHS_PER_ROW;
+             code <= LAST_CHAR && code < FIRST_CHAR + (r + 1) * GLYPHS_PER_ROW; code++) {
             const Glyph& glyph = glyphs[code];
             for (int gy = 0; gy < height; gy++)
                 for (int gx = 0; gx < glyph.width; gx++)

@@ -36,8 +36,8 @@ std::vector<Token> splitTokens(const std::string& line)
         char c = line[i];
         if (std::isspace(static_cast<unsigned char>(c))) {
             i++;
-        } else if (c == '#' && (words.empty() || i + 1 == line.size() ||
-                                std::isspace(static_cast<unsigned char>(line[i + 1])))) {
+        } else if (c == '#' &&
+                   (words.empty() || i + 1 == line.size() || std::isspace(static_cast<unsigned char>(line[i + 1])))) {
             break;
         } else if (c == '"') {
             size_t end = line.find('"', i + 1);
@@ -169,8 +169,9 @@ Pixmap readXpm(const std::string& path)
     for (int y = 0; y < pixmap.h; y++) {
         const QuotedText& row = texts[1 + colours + y];
         if (static_cast<int>(row.text.size()) != pixmap.w * charsPerPixel)
-            throw SourceError(path, row.line, "row is " + std::to_string(row.text.size()) + " characters, expected " +
-                                                  std::to_string(pixmap.w * charsPerPixel));
+            throw SourceError(path, row.line,
+                              "row is " + std::to_string(row.text.size()) + " characters, expected " +
+                                  std::to_string(pixmap.w * charsPerPixel));
         for (int x = 0; x < pixmap.w; x++) {
             std::string key = row.text.substr(static_cast<size_t>(x) * charsPerPixel, charsPerPixel);
             auto it = table.find(key);

@@ -27,13 +27,11 @@ class SourceError : public std::runtime_error
 public:
     SourceError(const std::string& file, int line, const std::string& what)
         : std::runtime_error(file + ":" + std::to_string(line) + ": " + what)
-    {
-    }
+    {}
     // With the column too: "assets/music/caves.tune:7:12: unknown note 'h4'".
     SourceError(const std::string& file, int line, int column, const std::string& what)
         : std::runtime_error(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what)
-    {
-    }
+    {}
 };
 
 Pixmap readXpm(const std::string& path);

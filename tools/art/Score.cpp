@@ -170,23 +170,40 @@ void ScoreReader::voice(const std::vector<Word>& words)
         std::string key = w.text.substr(0, eq);
         std::string text = w.text.substr(eq + 1);
         Voice& v = part.voice;
-        if (key == "duty") v.duty = number(w, text, 0.05, 0.95);
-        else if (key == "volume") v.volume = number(w, text, 0, 2);
-        else if (key == "attack") v.attack = number(w, text, 0, 2);
-        else if (key == "decay") v.decay = number(w, text, 0, 10);
-        else if (key == "release") v.release = number(w, text, 0, 2);
-        else if (key == "vibrato") v.vibrato = number(w, text, 0, 30);
-        else if (key == "vibdepth") v.vibDepth = number(w, text, 0, 0.1);
-        else if (key == "tremolo") v.tremolo = number(w, text, 0, 30);
-        else if (key == "tremdepth") v.tremDepth = number(w, text, 0, 1);
-        else if (key == "lowpass") v.lowpass = number(w, text, 0, 20000);
-        else if (key == "lowpass_to") v.lowpassTo = number(w, text, 0, 20000);
-        else if (key == "freq") v.freq = number(w, text, 0, 20000);
-        else if (key == "seed") v.seed = static_cast<unsigned>(number(w, text, 0, 1e9));
-        else if (key == "gate") part.gate = number(w, text, 0.05, 1);
-        else if (key == "echo") part.echo = number(w, text, 0, 2);
-        else if (key == "feedback") part.feedback = number(w, text, 0, 0.8);
-        else fail(w, "unknown voice option '" + key + "'");
+        if (key == "duty")
+            v.duty = number(w, text, 0.05, 0.95);
+        else if (key == "volume")
+            v.volume = number(w, text, 0, 2);
+        else if (key == "attack")
+            v.attack = number(w, text, 0, 2);
+        else if (key == "decay")
+            v.decay = number(w, text, 0, 10);
+        else if (key == "release")
+            v.release = number(w, text, 0, 2);
+        else if (key == "vibrato")
+            v.vibrato = number(w, text, 0, 30);
+        else if (key == "vibdepth")
+            v.vibDepth = number(w, text, 0, 0.1);
+        else if (key == "tremolo")
+            v.tremolo = number(w, text, 0, 30);
+        else if (key == "tremdepth")
+            v.tremDepth = number(w, text, 0, 1);
+        else if (key == "lowpass")
+            v.lowpass = number(w, text, 0, 20000);
+        else if (key == "lowpass_to")
+            v.lowpassTo = number(w, text, 0, 20000);
+        else if (key == "freq")
+            v.freq = number(w, text, 0, 20000);
+        else if (key == "seed")
+            v.seed = static_cast<unsigned>(number(w, text, 0, 1e9));
+        else if (key == "gate")
+            part.gate = number(w, text, 0.05, 1);
+        else if (key == "echo")
+            part.echo = number(w, text, 0, 2);
+        else if (key == "feedback")
+            part.feedback = number(w, text, 0, 0.8);
+        else
+            fail(w, "unknown voice option '" + key + "'");
     }
     score.parts.push_back(part);
     lastLength[part.name] = 1;
@@ -203,8 +220,7 @@ void ScoreReader::notes(ScorePart& part, const std::vector<Word>& words)
         double bars = part.beats / score.meter;
         if (std::fabs(bars - std::round(bars)) > BEAT_SLACK) {
             char where[96];
-            std::snprintf(where, sizeof where, "bar line after %g beats, not on a bar of %d", part.beats,
-                          score.meter);
+            std::snprintf(where, sizeof where, "bar line after %g beats, not on a bar of %d", part.beats, score.meter);
             fail(w, where);
         }
     }
@@ -263,8 +279,8 @@ void ScoreReader::checkLengths(const std::vector<std::string>& lines)
         if (std::fabs(part.beats - longest) > BEAT_SLACK) {
             lineNo = part.line;
             char what[128];
-            std::snprintf(what, sizeof what, "voice '%s' lasts %g beats, the tune %g", part.name.c_str(),
-                          part.beats, longest);
+            std::snprintf(what, sizeof what, "voice '%s' lasts %g beats, the tune %g", part.name.c_str(), part.beats,
+                          longest);
             fail(end, what);
         }
     }

@@ -12,21 +12,21 @@
 
 struct ScoreNote
 {
-    double beat;     // where it starts
-    double beats;    // how long it lasts as written
-    double freq;     // 0 for a rest
+    double beat;    // where it starts
+    double beats;   // how long it lasts as written
+    double freq;    // 0 for a rest
 };
 
 struct ScorePart
 {
     std::string name;
     Voice voice;
-    double gate = 0.9;      // share of a note's length that it sounds
-    double echo = 0;        // seconds between echoes; 0 for none
-    double feedback = 0.35; // each echo's level against the one before
+    double gate = 0.9;        // share of a note's length that it sounds
+    double echo = 0;          // seconds between echoes; 0 for none
+    double feedback = 0.35;   // each echo's level against the one before
     std::vector<ScoreNote> notes;
-    double beats = 0;       // length of the part so far
-    int line = 0;           // where it was declared
+    double beats = 0;   // length of the part so far
+    int line = 0;       // where it was declared
 };
 
 struct Score
@@ -35,7 +35,7 @@ struct Score
     int meter = 4;
     int rate = DEFAULT_SAMPLE_RATE;
     double peak = 0.7;
-    int loopBar = 0;        // the bar the loop goes back to (from 1); 0: played once
+    int loopBar = 0;   // the bar the loop goes back to (from 1); 0: played once
     std::vector<ScorePart> parts;
 
     double beats() const;

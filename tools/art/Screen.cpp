@@ -82,8 +82,9 @@ public:
             s.need(8, "panel X Y W H #FILL #EDGE #LIGHT");
             panel(s);
         } else if (verb == "sprite") {
-            s.need(5, "sprite FILE CELL X Y [scale=N] [repeat=N] [flip] [clear=#C] [tint=#C] [tintby=PERCENT] [cellw=N] "
-                      "[cellh=N]");
+            s.need(5,
+                   "sprite FILE CELL X Y [scale=N] [repeat=N] [flip] [clear=#C] [tint=#C] [tintby=PERCENT] [cellw=N] "
+                   "[cellh=N]");
             sprite(s);
         } else if (verb == "text") {
             s.need(5, "text X Y #COLOUR \"TEXT\" [scale=N] [outline=#C] [shadow=#C] [centre]");

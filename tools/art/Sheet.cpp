@@ -87,11 +87,11 @@ void compileSheet(const std::string& manifestPath, const std::string& bmpPath, c
             throw SourceError(manifestPath, lineNo, "unknown statement '" + words[0] + "'");
         }
         if (cell < 0 || cell >= cells)
-            throw SourceError(manifestPath, lineNo, "cell " + words[0] + " is outside the sheet's " +
-                                                        std::to_string(cells) + " cells");
+            throw SourceError(manifestPath, lineNo,
+                              "cell " + words[0] + " is outside the sheet's " + std::to_string(cells) + " cells");
         if (placedAt.count(cell))
-            throw SourceError(manifestPath, lineNo, "cell " + words[0] + " was already placed on line " +
-                                                        std::to_string(placedAt[cell]));
+            throw SourceError(manifestPath, lineNo,
+                              "cell " + words[0] + " was already placed on line " + std::to_string(placedAt[cell]));
         placedAt[cell] = lineNo;
         bool opaque = false;
         if (words.size() > 2) {
@@ -110,17 +110,18 @@ void compileSheet(const std::string& manifestPath, const std::string& bmpPath, c
         std::string picturePath = (base / words[1]).string();
         Pixmap picture = readXpm(picturePath);
         if (picture.w != cellW || picture.h != cellH)
-            throw SourceError(manifestPath, lineNo, words[1] + " is " + std::to_string(picture.w) + "x" +
-                                                        std::to_string(picture.h) + ", cells are " +
-                                                        std::to_string(cellW) + "x" + std::to_string(cellH));
+            throw SourceError(manifestPath, lineNo,
+                              words[1] + " is " + std::to_string(picture.w) + "x" + std::to_string(picture.h) +
+                                  ", cells are " + std::to_string(cellW) + "x" + std::to_string(cellH));
         int left = (cell % perRow) * cellW;
         int top = (cell / perRow) * cellH;
         for (int y = 0; y < cellH; y++)
             for (int x = 0; x < cellW; x++) {
                 uint32_t rgb = picture.at(x, y);
                 if (opaque && rgb == MASK_RGB)
-                    throw SourceError(picturePath, 0, "drawn opaque, but pixel (" + std::to_string(x) + "," +
-                                                          std::to_string(y) + ") is transparent");
+                    throw SourceError(picturePath, 0,
+                                      "drawn opaque, but pixel (" + std::to_string(x) + "," + std::to_string(y) +
+                                          ") is transparent");
                 sheet.pixels[static_cast<size_t>(top + y) * sheet.w + left + x] = rgb;
             }
     }

@@ -11,8 +11,8 @@ namespace {
 const double MAX_LENGTH = 0.95;
 
 const std::set<std::string> VOICE_OPTIONS = {
-    "start", "length", "freq", "to", "sweep", "duty", "volume", "attack", "decay", "release", "vibrato",
-    "vibdepth", "tremolo", "tremdepth", "lowpass", "lowpass_to", "repeat", "every", "seed",
+    "start",   "length",   "freq",    "to",        "sweep",   "duty",       "volume", "attack", "decay", "release",
+    "vibrato", "vibdepth", "tremolo", "tremdepth", "lowpass", "lowpass_to", "repeat", "every",  "seed",
 };
 
 double number(const std::string& text, const std::string& file, int line)
@@ -76,24 +76,42 @@ void compileSound(const std::string& recipePath, const std::string& wavPath)
                 continue;
             }
             double value = number(text, recipePath, lineNo);
-            if (key == "start") v.start = value;
-            else if (key == "length") v.length = value;
-            else if (key == "freq") v.freq = value;
-            else if (key == "to") v.freqTo = value;
-            else if (key == "duty") v.duty = value;
-            else if (key == "volume") v.volume = value;
-            else if (key == "attack") v.attack = value;
-            else if (key == "decay") v.decay = value;
-            else if (key == "release") v.release = value;
-            else if (key == "vibrato") v.vibrato = value;
-            else if (key == "vibdepth") v.vibDepth = value;
-            else if (key == "tremolo") v.tremolo = value;
-            else if (key == "tremdepth") v.tremDepth = value;
-            else if (key == "lowpass") v.lowpass = value;
-            else if (key == "lowpass_to") v.lowpassTo = value;
-            else if (key == "repeat") repeat = static_cast<int>(value);
-            else if (key == "every") every = value;
-            else if (key == "seed") v.seed = static_cast<unsigned>(value);
+            if (key == "start")
+                v.start = value;
+            else if (key == "length")
+                v.length = value;
+            else if (key == "freq")
+                v.freq = value;
+            else if (key == "to")
+                v.freqTo = value;
+            else if (key == "duty")
+                v.duty = value;
+            else if (key == "volume")
+                v.volume = value;
+            else if (key == "attack")
+                v.attack = value;
+            else if (key == "decay")
+                v.decay = value;
+            else if (key == "release")
+                v.release = value;
+            else if (key == "vibrato")
+                v.vibrato = value;
+            else if (key == "vibdepth")
+                v.vibDepth = value;
+            else if (key == "tremolo")
+                v.tremolo = value;
+            else if (key == "tremdepth")
+                v.tremDepth = value;
+            else if (key == "lowpass")
+                v.lowpass = value;
+            else if (key == "lowpass_to")
+                v.lowpassTo = value;
+            else if (key == "repeat")
+                repeat = static_cast<int>(value);
+            else if (key == "every")
+                every = value;
+            else if (key == "seed")
+                v.seed = static_cast<unsigned>(value);
         }
         if (v.length <= 0)
             throw SourceError(recipePath, lineNo, "a voice needs length > 0");
@@ -111,8 +129,9 @@ void compileSound(const std::string& recipePath, const std::string& wavPath)
     for (const Voice& v : voices)
         length = std::max(length, v.start + v.length);
     if (length > MAX_LENGTH)
-        throw SourceError(recipePath, 0, "the sound lasts " + std::to_string(length) + " s, more than " +
-                                             std::to_string(MAX_LENGTH) + " s");
+        throw SourceError(recipePath, 0,
+                          "the sound lasts " + std::to_string(length) + " s, more than " + std::to_string(MAX_LENGTH) +
+                              " s");
     std::vector<double> mix(static_cast<size_t>(std::ceil(length * rate)), 0.0);
     for (const Voice& v : voices)
         renderVoice(v, rate, mix);

@@ -147,8 +147,8 @@ void writeWav(const std::vector<double>& samples, int rate, const std::string& p
     u32(36 + dataBytes + extraBytes);
     std::fputs("WAVEfmt ", out);
     u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
+    u16(1);   // PCM
+    u16(1);   // mono
     u32(static_cast<uint32_t>(rate));
     u32(static_cast<uint32_t>(rate * 2));
     u16(2);
@@ -162,21 +162,21 @@ void writeWav(const std::vector<double>& samples, int rate, const std::string& p
     if (loop) {
         std::fputs("smpl", out);
         u32(SAMPLER_BYTES);
-        u32(0);  // manufacturer
-        u32(0);  // product
-        u32(static_cast<uint32_t>(1000000000.0 / rate));  // sample period, ns
-        u32(60);  // unity note
-        u32(0);  // pitch fraction
-        u32(0);  // SMPTE format
-        u32(0);  // SMPTE offset
-        u32(1);  // one loop
-        u32(0);  // no sampler data
-        u32(0);  // cue point
-        u32(0);  // forward loop
+        u32(0);                                            // manufacturer
+        u32(0);                                            // product
+        u32(static_cast<uint32_t>(1000000000.0 / rate));   // sample period, ns
+        u32(60);                                           // unity note
+        u32(0);                                            // pitch fraction
+        u32(0);                                            // SMPTE format
+        u32(0);                                            // SMPTE offset
+        u32(1);                                            // one loop
+        u32(0);                                            // no sampler data
+        u32(0);                                            // cue point
+        u32(0);                                            // forward loop
         u32(static_cast<uint32_t>(loop->start));
-        u32(static_cast<uint32_t>(loop->end - 1));  // the format counts the last sample in
-        u32(0);  // fraction
-        u32(0);  // forever
+        u32(static_cast<uint32_t>(loop->end - 1));   // the format counts the last sample in
+        u32(0);                                      // fraction
+        u32(0);                                      // forever
     }
     if (std::fclose(out) != 0)
         throw SourceError(path, 0, "cannot write");

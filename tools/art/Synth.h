@@ -11,7 +11,14 @@
 
 const int DEFAULT_SAMPLE_RATE = 22050;
 
-enum class Wave { SINE, SQUARE, TRIANGLE, SAW, NOISE };
+enum class Wave
+{
+    SINE,
+    SQUARE,
+    TRIANGLE,
+    SAW,
+    NOISE
+};
 
 extern const std::map<std::string, Wave> WAVE_NAMES;
 
@@ -49,7 +56,6 @@ struct WavLoop
 
 // Writes samples in [-1, 1] as 16-bit mono PCM; a loop, when given, follows
 // the sound data so that readers that know nothing of it still read the sound.
-void writeWav(const std::vector<double>& samples, int rate, const std::string& path,
-              const WavLoop* loop = nullptr);
+void writeWav(const std::vector<double>& samples, int rate, const std::string& path, const WavLoop* loop = nullptr);
 
 #endif

@@ -8,8 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
+    if (argc != 3) {
         std::cerr << "usage: levelc SOURCE.txt OUTPUT.map\n";
         return 2;
     }
@@ -18,8 +17,7 @@ int main(int argc, char** argv)
 
     LevelGrid grid;
     std::vector<std::string> messages;
-    if (!compileLevelFile(source, grid, messages))
-    {
+    if (!compileLevelFile(source, grid, messages)) {
         for (const std::string& message : messages)
             std::cerr << message << "\n";
         std::remove(output.c_str());
@@ -30,8 +28,7 @@ int main(int argc, char** argv)
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out)
-    {
+    if (!out) {
         std::cerr << output << ": cannot write the map file\n";
         std::remove(output.c_str());
         return 1;

@@ -41,8 +41,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const double SECONDS_PER_TICK = 0.05;
 
@@ -131,11 +130,11 @@ bool checkItem(const std::string& gameDir, const std::vector<unsigned char>& map
             if (windows.empty()) {
                 std::cout << item.name << ": no jump on the shortest route\n";
             } else {
-                const auto narrowest = std::min_element(
-                    windows.begin(), windows.end(),
-                    [](const LevelProof::PressWindow& a, const LevelProof::PressWindow& b) {
-                        return a.width() < b.width();
-                    });
+                const auto narrowest =
+                    std::min_element(windows.begin(), windows.end(),
+                                     [](const LevelProof::PressWindow& a, const LevelProof::PressWindow& b) {
+                                         return a.width() < b.width();
+                                     });
                 std::cout << item.name << ": narrowest jump window " << narrowest->width() << " tick"
                           << (narrowest->width() > 1 ? "s" : "") << " (" << narrowest->earliest << " to +"
                           << narrowest->latest << "), the jump at " << seconds(narrowest->frame * SECONDS_PER_TICK)
@@ -187,11 +186,12 @@ int drawPicture(const std::string& gameDir, const std::vector<unsigned char>& ma
         std::cerr << "pounce-levelcheck: cannot write " << out << "\n";
         return 1;
     }
-    std::cout << out << ": the whole level, " << "drawn as the game shows it\n";
+    std::cout << out << ": the whole level, "
+              << "drawn as the game shows it\n";
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -268,8 +268,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::cout << (good ? "good: every item can finish and none can be trapped"
-                       : "NOT good: fix what is listed above")
+    std::cout << (good ? "good: every item can finish and none can be trapped" : "NOT good: fix what is listed above")
               << " (searched in " << seconds(took) << " s)\n";
     return good ? 0 : 1;
 }

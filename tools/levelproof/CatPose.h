@@ -64,7 +64,10 @@ inline void settle(Cat& cat)
     case ACTION_JUMP: cat.setAction(ACTION_LAND); break;
     case ACTION_USE_ITEM: cat.setAction(ACTION_ITEM_END); break;
     case ACTION_ROPE: cat.setAction(ACTION_ROPE_END); break;
-    case ACTION_DYING: cat.setAction(ACTION_DEAD); cat.setAction(ACTION_RESET); break;
+    case ACTION_DYING:
+        cat.setAction(ACTION_DEAD);
+        cat.setAction(ACTION_RESET);
+        break;
     case ACTION_DEAD:
     case ACTION_EXIT: cat.setAction(ACTION_RESET); break;
     case ACTION_WALK: cat.setAction(ACTION_IDLE); break;

@@ -27,8 +27,7 @@ public:
     // for the object's lifetime. ownMap, when not empty, is the one level
     // played (map file bytes) in place of the built-in ones. Throws
     // std::runtime_error when the library or the World cannot start.
-    explicit HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap = {},
-                          unsigned seed = 1);
+    explicit HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap = {}, unsigned seed = 1);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

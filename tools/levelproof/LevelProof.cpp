@@ -56,8 +56,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // An item use still going on after this many ticks never ends: the longest
 // honest one, a rope pull across a whole level, takes about 330.
@@ -73,7 +72,7 @@ struct State : CatPose
     std::uint64_t cleared = 0;   // bit i: the item's i-th clearable cell is empty
     int rocketTicks = 0;         // ticks until the rocket in flight goes; 0: none
     std::uint64_t rocketClears = 0;
-    Rocket rocket;               // one rocket that ends so; not part of the state
+    Rocket rocket;   // one rocket that ends so; not part of the state
 
     auto fields() const { return std::tie(x, y, sx, sy, action, right, cleared, rocketTicks, rocketClears); }
     bool operator==(const State& o) const { return fields() == o.fields(); }
@@ -85,8 +84,15 @@ struct StateHash
     {
         std::size_t h = 1469598103934665603ull;
         auto mix = [&h](long v) { h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull; };
-        mix(s.x); mix(s.y); mix(s.sx); mix(s.sy); mix(s.action); mix(s.right);
-        mix(static_cast<long>(s.cleared)); mix(s.rocketTicks); mix(static_cast<long>(s.rocketClears));
+        mix(s.x);
+        mix(s.y);
+        mix(s.sx);
+        mix(s.sy);
+        mix(s.action);
+        mix(s.right);
+        mix(static_cast<long>(s.cleared));
+        mix(s.rocketTicks);
+        mix(static_cast<long>(s.rocketClears));
         return h;
     }
 };
@@ -99,7 +105,12 @@ struct Motion
 };
 
 // What a move from a state can end in besides another state.
-enum Outcome { GOES_ON, REACHES_EXIT, REACHES_DEATH };
+enum Outcome
+{
+    GOES_ON,
+    REACHES_EXIT,
+    REACHES_DEATH
+};
 
 // The keys of one frame: no arrow, Left or Right (Right wins over both), each
 // with and without Space. An item press is a move of its own.
@@ -111,11 +122,11 @@ const int FRAME_CHOICES = 6;
 // item use went on after the one it began in.
 struct Move
 {
-    int frames;     // base FRAME_CHOICES digits; -1: the item key, -2: Up and the item key
+    int frames;   // base FRAME_CHOICES digits; -1: the item key, -2: Up and the item key
     int useTicks;
 };
 
-} // namespace
+}   // namespace
 
 class LevelProof::Search
 {
@@ -272,10 +283,7 @@ public:
         bool died = false;
         bool exited = false;
         int standY = -1;
-        bool operator==(const Landing& o) const
-        {
-            return died == o.died && exited == o.exited && standY == o.standY;
-        }
+        bool operator==(const Landing& o) const { return died == o.died && exited == o.exited && standY == o.standY; }
     };
     Landing landing(std::vector<std::string> frames, int press, int look)
     {
@@ -324,9 +332,9 @@ private:
     PLAYER_ITEM item;
     int framesPerTick;
     int cols = 0;
-    std::vector<int> clearable;             // the only cells the item can ever empty
-    std::vector<unsigned char> original;    // their tiles
-    std::uint64_t worldCleared = 0;         // what the World's map shows now
+    std::vector<int> clearable;            // the only cells the item can ever empty
+    std::vector<unsigned char> original;   // their tiles
+    std::uint64_t worldCleared = 0;        // what the World's map shows now
     bool worldKnown = true;
     // How each rocket met so far ends: (ticks, cells it clears) by its
     // position, speed and the cells cleared before it.
@@ -338,17 +346,14 @@ private:
     std::vector<Move> how;
     std::vector<int> neverFree;   // the item move whose use never ends, or 0
     std::vector<int> edgeStart, edges;
-    std::vector<Move> edgeMoves;            // the move of each edge
-    std::vector<int> exitTicks;             // the fewest ticks of a move to the exit, or 0
-    std::vector<Move> exitMoves;            // that move
+    std::vector<Move> edgeMoves;   // the move of each edge
+    std::vector<int> exitTicks;    // the fewest ticks of a move to the exit, or 0
+    std::vector<Move> exitMoves;   // that move
     std::vector<bool> exitEdge, deathEdge, canExit, canDie;
 
     // A move of the arrows and Space is one tick; an item use, its first
     // tick and those it went on for.
-    static int ticksOf(const Move& m)
-    {
-        return 1 + m.useTicks;
-    }
+    static int ticksOf(const Move& m) { return 1 + m.useTicks; }
 
     void appendFrames(const Move& m, std::vector<std::string>& frames) const
     {
@@ -483,10 +488,7 @@ private:
         cat.setSpeed(m.sx, m.sy);
     }
 
-    Motion motion(Cat& cat) const
-    {
-        return Motion{cat.getSpeedX(), cat.getSpeedY(), cat.getAction()};
-    }
+    Motion motion(Cat& cat) const { return Motion{cat.getSpeedX(), cat.getSpeedY(), cat.getAction()}; }
 
     Outcome afterTick()
     {
@@ -605,21 +607,50 @@ private:
 LevelProof::LevelProof(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
                        const std::vector<unsigned char>& ownMap)
     : search(new Search(gameDir, level, item, framesPerTick, ownMap))
-{
-}
+{}
 
 LevelProof::~LevelProof() = default;
 
-void LevelProof::run() { search->run(); }
-std::size_t LevelProof::stateCount() const { return search->stateCount(); }
-std::size_t LevelProof::edgeCount() const { return search->edgeCount(); }
-std::size_t LevelProof::clearedSetCount() const { return search->clearedSetCount(); }
-bool LevelProof::spawnReachesExit() const { return search->spawnReachesExit(); }
-std::size_t LevelProof::exitCount() const { return search->exitCount(); }
-int LevelProof::firstTrap(std::string& why) const { return search->firstTrap(why); }
-std::string LevelProof::describe(int n) const { return search->describe(n); }
-std::string LevelProof::script(int n) const { return search->script(n); }
-int LevelProof::shortestRoute(std::vector<std::string>& frames) const { return search->shortestRoute(frames); }
+void LevelProof::run()
+{
+    search->run();
+}
+std::size_t LevelProof::stateCount() const
+{
+    return search->stateCount();
+}
+std::size_t LevelProof::edgeCount() const
+{
+    return search->edgeCount();
+}
+std::size_t LevelProof::clearedSetCount() const
+{
+    return search->clearedSetCount();
+}
+bool LevelProof::spawnReachesExit() const
+{
+    return search->spawnReachesExit();
+}
+std::size_t LevelProof::exitCount() const
+{
+    return search->exitCount();
+}
+int LevelProof::firstTrap(std::string& why) const
+{
+    return search->firstTrap(why);
+}
+std::string LevelProof::describe(int n) const
+{
+    return search->describe(n);
+}
+std::string LevelProof::script(int n) const
+{
+    return search->script(n);
+}
+int LevelProof::shortestRoute(std::vector<std::string>& frames) const
+{
+    return search->shortestRoute(frames);
+}
 
 std::vector<LevelProof::PressWindow> LevelProof::jumpWindows(const std::vector<std::string>& routeFrames)
 {

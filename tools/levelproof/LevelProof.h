@@ -58,9 +58,9 @@ public:
     // the route through the game; only meaningful after run().
     struct PressWindow
     {
-        int frame;       // the input frame of the press, from 0
-        int earliest;    // ticks it may come earlier (0 or less)
-        int latest;      // ticks it may come later (0 or more)
+        int frame;      // the input frame of the press, from 0
+        int earliest;   // ticks it may come earlier (0 or less)
+        int latest;     // ticks it may come later (0 or more)
         int width() const { return latest - earliest + 1; }
     };
     std::vector<PressWindow> jumpWindows(const std::vector<std::string>& routeFrames);

@@ -49,8 +49,7 @@ int main(int argc, char** argv)
     int trap = proof.firstTrap(why);
     if (trap >= 0) {
         std::cout << "trap: " << why << "\n  at " << proof.describe(trap) << "\n"
-                  << "  keys from the spawn, one line per run of input frames (" << framesPerTick
-                  << " to a tick):\n"
+                  << "  keys from the spawn, one line per run of input frames (" << framesPerTick << " to a tick):\n"
                   << proof.script(trap);
         good = false;
     }

@@ -45,11 +45,10 @@
 #include <tuple>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const int MAX_TICKS = 3000;
-int framesPerTick = 1;   // --frames
+int framesPerTick = 1;         // --frames
 const int SETTLE_LIMIT = 80;   // ticks an item use may take before it counts as stuck
 const int GATE_COST = 4;       // extra grid steps for a cell the item must clear first
 
@@ -62,10 +61,8 @@ struct Macro
 std::vector<Macro> macrosFor(PLAYER_ITEM item)
 {
     std::vector<Macro> m = {
-        {{"R"}, false},       {{"L"}, false},       {{""}, false},
-        {{"R", "R"}, false},  {{"L", "L"}, false},  {{"", ""}, false},
-        {{"RS", "R"}, false}, {{"LS", "L"}, false}, {{"S", ""}, false},
-        {{"C"}, true},
+        {{"R"}, false},    {{"L"}, false},       {{""}, false},        {{"R", "R"}, false}, {{"L", "L"}, false},
+        {{"", ""}, false}, {{"RS", "R"}, false}, {{"LS", "L"}, false}, {{"S", ""}, false},  {{"C"}, true},
     };
     if (item == ITEM_HOOK)
         m.push_back({{"UC"}, true});
@@ -136,7 +133,6 @@ private:
     }
 
 public:
-
     // The script found, or an empty string.
     std::string run()
     {
@@ -158,7 +154,8 @@ public:
             buckets.erase(first);
             if (now > MAX_TICKS)
                 break;
-            std::sort(open.begin(), open.end(), [this](int a, int b) { return score(nodes[a].state) < score(nodes[b].state); });
+            std::sort(open.begin(), open.end(),
+                      [this](int a, int b) { return score(nodes[a].state) < score(nodes[b].state); });
             if (static_cast<int>(open.size()) > beam)
                 open.resize(beam);
             if (now % 50 == 0)
@@ -204,7 +201,7 @@ private:
     {
         const int FAR = 1 << 20;
         distance.assign(cols * rows, FAR);
-        std::vector<int> cost(cols * rows, -1);   // -1: cannot be entered
+        std::vector<int> cost(cols * rows, -1);                // -1: cannot be entered
         std::vector<std::vector<int>> padsFrom(cols * rows);   // landing cell -> pads sending there
         typedef std::pair<int, int> Item;
         std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
@@ -236,10 +233,14 @@ private:
                 continue;
             int c = i % cols, r = i / cols;
             std::vector<int> next = padsFrom[i];
-            if (c > 0) next.push_back(i - 1);
-            if (c + 1 < cols) next.push_back(i + 1);
-            if (r > 0) next.push_back(i - cols);
-            if (r + 1 < rows) next.push_back(i + cols);
+            if (c > 0)
+                next.push_back(i - 1);
+            if (c + 1 < cols)
+                next.push_back(i + 1);
+            if (r > 0)
+                next.push_back(i - cols);
+            if (r + 1 < rows)
+                next.push_back(i + cols);
             for (int j : next) {
                 if (cost[j] < 0)
                     continue;
@@ -413,8 +414,8 @@ int trace(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, const 
     for (const std::string& keys : ticksOf(script)) {
         h.step(keys);
         Cat& c = h.cat();
-        std::cout << (keys.empty() ? "-" : keys) << "\t" << h.catState() << " cell " << (c.getX() + 16) / 32
-                  << "," << (c.getY() + 16) / 32 << "\n";
+        std::cout << (keys.empty() ? "-" : keys) << "\t" << h.catState() << " cell " << (c.getX() + 16) / 32 << ","
+                  << (c.getY() + 16) / 32 << "\n";
         if (finished(h))
             break;
     }
@@ -506,8 +507,9 @@ int slack(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, const 
         return Outcome{false, false, standY, clearedCells(h)};
     };
     for (int i = 0; i < static_cast<int>(ticks.size()); ++i) {
-        const char* pressed = ticks[i].find('S') != std::string::npos ? "S"
-                              : ticks[i].find('C') != std::string::npos ? "C" : nullptr;
+        const char* pressed = ticks[i].find('S') != std::string::npos   ? "S"
+                              : ticks[i].find('C') != std::string::npos ? "C"
+                                                                        : nullptr;
         if (!pressed)
             continue;
         const char k = pressed[0];
@@ -549,7 +551,7 @@ int slack(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, const 
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -565,8 +567,9 @@ int main(int argc, char** argv)
     const int named = argc > 3 ? itemNamed(argv[3]) : -1;
     int number = argc > 2 ? std::atoi(argv[2]) : 0;
     if (argc < 4 || argc > 6 || number < 1 || number > 3 || named < 0) {
-        std::cerr << "usage: levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook [BEAM]\n"
-                     "       levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack|--from SCRIPT\n";
+        std::cerr
+            << "usage: levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook [BEAM]\n"
+               "       levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack|--from SCRIPT\n";
         return 2;
     }
     const LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);

@@ -11,8 +11,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace
-{
+namespace {
 
 // The play view's sky, behind every layer.
 const int SKY_R = 86, SKY_G = 198, SKY_B = 226;
@@ -27,7 +26,7 @@ std::string extensionOf(const std::string& path)
     return ext;
 }
 
-} // namespace
+}   // namespace
 
 bool isPictureName(const std::string& path)
 {

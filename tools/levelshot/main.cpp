@@ -20,8 +20,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 
 void tellOnStderr(const char* text)
 {
@@ -40,7 +39,7 @@ bool drawLevel(ImgLib& images, LEVEL_ENUM number, const std::string& path)
     return saved;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

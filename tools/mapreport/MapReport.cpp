@@ -6,8 +6,7 @@
 
 #include <sstream>
 
-namespace
-{
+namespace {
 
 // The bytes laid out as the game's loader reads them: a byte past the end of
 // the file reads as 255, just as the loader stores the low bits of EOF.
@@ -35,28 +34,19 @@ std::string cellText(int col, int row)
 // character for exactly that foreground and flag, else one for its flag.
 char openCellChar(unsigned char fg, unsigned char flag)
 {
-    for (const auto& entry : builtinLegend())
-    {
+    for (const auto& entry : builtinLegend()) {
         const LevelCell& c = entry.second;
         if (c.bg == EMPTY_TILE && c.solid == EMPTY_TILE && c.fg == fg && c.flag == flag)
             return entry.first;
     }
-    switch (flag)
-    {
-    case MAPFLAG_SPAWN:
-        return '@';
-    case MAPFLAG_EXIT:
-        return 'E';
-    case MAPFLAG_TELEPORT_A:
-        return 'a';
-    case MAPFLAG_TELEPORT_B:
-        return 'b';
-    case MAPFLAG_TELEPORT_C:
-        return 'c';
-    case MAPFLAG_DEADLY:
-        return '^';
-    default:
-        return '.';
+    switch (flag) {
+    case MAPFLAG_SPAWN: return '@';
+    case MAPFLAG_EXIT: return 'E';
+    case MAPFLAG_TELEPORT_A: return 'a';
+    case MAPFLAG_TELEPORT_B: return 'b';
+    case MAPFLAG_TELEPORT_C: return 'c';
+    case MAPFLAG_DEADLY: return '^';
+    default: return '.';
     }
 }
 
@@ -77,14 +67,13 @@ std::string refuse(const std::string& name, const std::string& why)
     return name + ": the game cannot load this map: " + why + "\n";
 }
 
-} // namespace
+}   // namespace
 
 char solidPictureChar(unsigned char tile)
 {
     if (tile == EMPTY_TILE)
         return '.';
-    for (const auto& entry : builtinLegend())
-    {
+    for (const auto& entry : builtinLegend()) {
         const LevelCell& c = entry.second;
         if (c.bg == EMPTY_TILE && c.fg == EMPTY_TILE && c.flag == 0 && c.solid == tile)
             return entry.first;
@@ -95,43 +84,38 @@ char solidPictureChar(unsigned char tile)
 MapReport inspectMap(const std::string& name, const std::vector<unsigned char>& bytes)
 {
     MapReport report;
-    if (bytes.size() < static_cast<std::size_t>(MAP_HEADER_BYTES))
-    {
+    if (bytes.size() < static_cast<std::size_t>(MAP_HEADER_BYTES)) {
         report.text = refuse(name, bytes.empty() ? "the file is empty" : "the file holds one byte only");
         return report;
     }
     LoadedMap map{bytes[0], bytes[1], &bytes};
-    if (map.cols == 0 || map.rows == 0)
-    {
+    if (map.cols == 0 || map.rows == 0) {
         report.text = refuse(name, map.cols == 0 ? "its column count is 0" : "its row count is 0");
         return report;
     }
     report.loadable = true;
 
     std::ostringstream out;
-    out << name << ": " << map.cols << " x " << map.rows << " cells, " << map.cols * 32 << " x "
-        << map.rows * 32 << " pixels with 32-pixel tiles\n";
+    out << name << ": " << map.cols << " x " << map.rows << " cells, " << map.cols * 32 << " x " << map.rows * 32
+        << " pixels with 32-pixel tiles\n";
     out << "cells are (column, row), counted from 0 at the top left\n";
 
     std::size_t cellBytes = static_cast<std::size_t>(MAP_PLANES) * map.cols * map.rows;
     std::size_t present = bytes.size() - MAP_HEADER_BYTES;
     if (present < cellBytes)
-        out << "short file: " << present << " of " << cellBytes
-            << " cell bytes; the missing ones read as 255\n";
+        out << "short file: " << present << " of " << cellBytes << " cell bytes; the missing ones read as 255\n";
     else if (present > cellBytes)
         out << (present - cellBytes) << " bytes after the flag plane are ignored\n";
 
     std::vector<std::string> spawns, exits, deadly, anchors;
     for (int col = 0; col < map.cols; ++col)
-        for (int row = 0; row < map.rows; ++row)
-        {
+        for (int row = 0; row < map.rows; ++row) {
             unsigned char flag = map.at(MAP_FLAG_PLANE, col, row);
             if (flag == MAPFLAG_SPAWN)
                 spawns.push_back(cellText(col, row));
         }
     for (int row = 0; row < map.rows; ++row)
-        for (int col = 0; col < map.cols; ++col)
-        {
+        for (int col = 0; col < map.cols; ++col) {
             unsigned char flag = map.at(MAP_FLAG_PLANE, col, row);
             if (flag == MAPFLAG_EXIT)
                 exits.push_back(cellText(col, row));
@@ -156,13 +140,11 @@ MapReport inspectMap(const std::string& name, const std::vector<unsigned char>& 
 
     const unsigned char pads[] = {MAPFLAG_TELEPORT_A, MAPFLAG_TELEPORT_B, MAPFLAG_TELEPORT_C};
     bool anyPad = false;
-    for (unsigned char flag : pads)
-    {
+    for (unsigned char flag : pads) {
         std::ostringstream line;
         int count = 0;
         for (int col = 0; col < map.cols; ++col)
-            for (int row = 0; row < map.rows; ++row)
-            {
+            for (int row = 0; row < map.rows; ++row) {
                 if (map.at(MAP_FLAG_PLANE, col, row) != flag)
                     continue;
                 ++count;
@@ -170,8 +152,7 @@ MapReport inspectMap(const std::string& name, const std::vector<unsigned char>& 
                 line << " " << cellText(col, row) << " -> ";
                 if (!findPartner(map, flag, col, row, pc, pr))
                     line << "nowhere (no partner)";
-                else
-                {
+                else {
                     line << cellText(pc + 1, pr);
                     if (pc + 1 >= map.cols)
                         line << " outside the map";
@@ -197,11 +178,9 @@ MapReport inspectMap(const std::string& name, const std::vector<unsigned char>& 
     out << "\n";
 
     out << "solid layer ('.' open; open cells show their spawn, exit, pad, deadly or anchor mark):\n";
-    for (int row = 0; row < map.rows; ++row)
-    {
+    for (int row = 0; row < map.rows; ++row) {
         std::string picture;
-        for (int col = 0; col < map.cols; ++col)
-        {
+        for (int col = 0; col < map.cols; ++col) {
             unsigned char solid = map.at(LAYER_SOLID, col, row);
             if (solid != EMPTY_TILE)
                 picture += solidPictureChar(solid);

@@ -8,23 +8,20 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
+    if (argc != 2) {
         std::cerr << "usage: mapreport FILE.map\n";
         return 2;
     }
     const std::string path = argv[1];
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
+    if (!in) {
         std::cerr << path << ": cannot open the map file\n";
         return 1;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     MapReport report = inspectMap(path, bytes);
-    if (!report.loadable)
-    {
+    if (!report.loadable) {
         std::cerr << report.text;
         return 1;
     }
