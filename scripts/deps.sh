@@ -16,7 +16,7 @@ play_packages=(
 test_packages=(
   git
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-apps imagemagick
   valgrind desktop-file-utils groff-base procps
 )
