@@ -3,6 +3,7 @@
 // missing picture, the built-in font), never in a crash.
 #include "Cat.h"
 #include "Exception.h"
+#include "FileBytes.h"
 #include "FXLib.h"
 #include "ImgLib.h"
 #include "LevelFixture.h"
@@ -24,40 +25,24 @@ namespace {
 // and hands back a bitmap of that "size".
 std::vector<unsigned char> bmpHeader(int32_t w, int32_t h)
 {
-    std::vector<unsigned char> bytes = {'B', 'M'};
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            bytes.push_back((v >> (8 * i)) & 0xff);
-    };
-    auto put16 = [&](uint16_t v) {
-        for (int i = 0; i < 2; i++)
-            bytes.push_back((v >> (8 * i)) & 0xff);
-    };
+    FileBytes b{{'B', 'M'}};
     // clang-format off
-    put32(54); put16(0); put16(0); put32(54);
-    put32(40); put32(static_cast<uint32_t>(w)); put32(static_cast<uint32_t>(h)); put16(1); put16(24);
-    put32(0); put32(0); put32(2834); put32(2834); put32(0); put32(0);
+    b.put32(54); b.put16(0); b.put16(0); b.put32(54);
+    b.put32(40); b.put32(static_cast<uint32_t>(w)); b.put32(static_cast<uint32_t>(h)); b.put16(1); b.put16(24);
+    b.put32(0); b.put32(0); b.put32(2834); b.put32(2834); b.put32(0); b.put32(0);
     // clang-format on
-    return bytes;
+    return b.bytes;
 }
 
 // The same for an OS/2 header, which holds the size in 16 bits.
 std::vector<unsigned char> os2BmpHeader(uint16_t w, uint16_t h)
 {
-    std::vector<unsigned char> bytes = {'B', 'M'};
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            bytes.push_back((v >> (8 * i)) & 0xff);
-    };
-    auto put16 = [&](uint16_t v) {
-        for (int i = 0; i < 2; i++)
-            bytes.push_back((v >> (8 * i)) & 0xff);
-    };
+    FileBytes b{{'B', 'M'}};
     // clang-format off
-    put32(26); put16(0); put16(0); put32(26);
-    put32(12); put16(w); put16(h); put16(1); put16(24);
+    b.put32(26); b.put16(0); b.put16(0); b.put32(26);
+    b.put32(12); b.put16(w); b.put16(h); b.put16(1); b.put16(24);
     // clang-format on
-    return bytes;
+    return b.bytes;
 }
 
 // An 8 x 4 picture of 8 or 4 bits a pixel with a grey palette and the given
@@ -66,27 +51,19 @@ std::vector<unsigned char> rleBmp(int bits, const std::vector<unsigned char>& pi
 {
     const uint32_t colours = bits == 8 ? 256 : 16;
     const uint32_t offset = 54 + 4 * colours;
-    std::vector<unsigned char> bytes = {'B', 'M'};
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            bytes.push_back((v >> (8 * i)) & 0xff);
-    };
-    auto put16 = [&](uint16_t v) {
-        for (int i = 0; i < 2; i++)
-            bytes.push_back((v >> (8 * i)) & 0xff);
-    };
+    FileBytes b{{'B', 'M'}};
     // clang-format off
-    put32(offset + static_cast<uint32_t>(pixels.size())); put16(0); put16(0); put32(offset);
-    put32(40); put32(8); put32(4); put16(1); put16(static_cast<uint16_t>(bits));
-    put32(bits == 8 ? 1 : 2); put32(static_cast<uint32_t>(pixels.size())); put32(2834); put32(2834);
-    put32(0); put32(0);
+    b.put32(offset + static_cast<uint32_t>(pixels.size())); b.put16(0); b.put16(0); b.put32(offset);
+    b.put32(40); b.put32(8); b.put32(4); b.put16(1); b.put16(static_cast<uint16_t>(bits));
+    b.put32(bits == 8 ? 1 : 2); b.put32(static_cast<uint32_t>(pixels.size())); b.put32(2834); b.put32(2834);
+    b.put32(0); b.put32(0);
     // clang-format on
     for (uint32_t i = 0; i < colours; i++) {
         const unsigned char grey = static_cast<unsigned char>(i * (256 / colours));
-        bytes.insert(bytes.end(), {grey, grey, grey, 0});
+        b.bytes.insert(b.bytes.end(), {grey, grey, grey, 0});
     }
-    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
-    return bytes;
+    b.bytes.insert(b.bytes.end(), pixels.begin(), pixels.end());
+    return b.bytes;
 }
 
 class DataFaultTest : public TempFolderTest

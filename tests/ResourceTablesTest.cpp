@@ -1,6 +1,7 @@
 // The image and sound tables: lazy loading, retry after a failed load,
 // unloading, the host path mapping, and the error type.
 #include "Exception.h"
+#include "FileBytes.h"
 #include "FXLib.h"
 #include "ImgLib.h"
 #include "TempFolderTest.h"
@@ -28,32 +29,23 @@ void saveBitmap(const std::string& path, int w, int h, int colour)
 void saveWave(const std::string& path)
 {
     const uint32_t samples = 64;
-    std::vector<unsigned char> bytes;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            bytes.push_back((v >> (8 * i)) & 0xff);
-    };
-    auto put16 = [&](uint16_t v) {
-        for (int i = 0; i < 2; i++)
-            bytes.push_back((v >> (8 * i)) & 0xff);
-    };
-    auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
-    tag("RIFF");
-    put32(36 + samples);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(11025);
-    put32(11025);
-    put16(1);
-    put16(8);
-    tag("data");
-    put32(samples);
+    FileBytes b;
+    b.tag("RIFF");
+    b.put32(36 + samples);
+    b.tag("WAVE");
+    b.tag("fmt ");
+    b.put32(16);
+    b.put16(1);
+    b.put16(1);
+    b.put32(11025);
+    b.put32(11025);
+    b.put16(1);
+    b.put16(8);
+    b.tag("data");
+    b.put32(samples);
     for (uint32_t i = 0; i < samples; i++)
-        bytes.push_back(static_cast<unsigned char>(128 + ((i & 8) ? 20 : -20)));
-    writeFile(path, bytes);
+        b.bytes.push_back(static_cast<unsigned char>(128 + ((i & 8) ? 20 : -20)));
+    writeFile(path, b.bytes);
 }
 
 class ResourceTables : public TempFolderTest
