@@ -67,14 +67,14 @@ void fuzzStart()
     LevelFactory::messageSink = ignoreMessage;
 }
 
-std::vector<FuzzSheet> fuzzSheets(int oddW, int oddH, int oddTileW, int oddTileH)
+std::array<FuzzSheet, FUZZ_SHEETS> fuzzSheets(int oddW, int oddH, int oddTileW, int oddTileH)
 {
-    std::vector<FuzzSheet> sheets = {
+    std::array<FuzzSheet, FUZZ_SHEETS> sheets = {{
         {512, 512, 32, 32, nullptr},
         {100, 70, 32, 32, nullptr},
         {20, 20, 32, 32, nullptr},
         {oddW, oddH, oddTileW, oddTileH, nullptr},
-    };
+    }};
     for (FuzzSheet& sheet : sheets)
         sheet.picture = create_bitmap(sheet.w, sheet.h);
     return sheets;

@@ -5,6 +5,7 @@
 #ifndef POUNCE_FUZZ_GAME_H
 #define POUNCE_FUZZ_GAME_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,7 +40,9 @@ struct FuzzSheet
 // The sheets a loader is tried with: the real 256-tile sheet, one of a few
 // tiles, one too small for any tile, and the target's own odd shape. Their
 // pictures are made once, from LLVMFuzzerInitialize, and kept for the
-// process's life.
-std::vector<FuzzSheet> fuzzSheets(int oddW, int oddH, int oddTileW, int oddTileH);
+// process's life in a global array: never freed, unlike a vector's storage,
+// it keeps them reachable when the leak check runs at exit.
+const int FUZZ_SHEETS = 4;
+std::array<FuzzSheet, FUZZ_SHEETS> fuzzSheets(int oddW, int oddH, int oddTileW, int oddTileH);
 
 #endif

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<FuzzSheet> sheets;
+std::array<FuzzSheet, FUZZ_SHEETS> sheets;
 BITMAP* target = nullptr;
 
 // The largest file that still holds anything new: both counts at 255 and four

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<FuzzSheet> sheets;
+std::array<FuzzSheet, FUZZ_SHEETS> sheets;
 BITMAP* target = nullptr;
 
 }
