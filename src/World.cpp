@@ -154,13 +154,19 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool see
     if (seedRandom)
         srand(static_cast<unsigned>(time(nullptr)));
 
-    // The library's font loader cuts the glyphs from the picture without
-    // looking at its size, and one of negative size crashes it; such a
-    // picture is no font, like a missing one.
+    // The library cuts the glyphs from the picture without looking at its
+    // size, and one of negative size crashes it; such a picture is no font,
+    // like a missing one. The picture is read once, as the library's font
+    // loader reads it: a picture of 256 colours stays one, and its glyphs
+    // are cut as they are.
     FONT* loadedFont = nullptr;
-    if (BITMAP* glyphs = ImgLib::loadPicture(FONT_FILE)) {
+    const int conversion = get_color_conversion();
+    set_color_conversion(COLORCONV_MOST | COLORCONV_KEEP_TRANS);
+    BITMAP* glyphs = ImgLib::loadPicture(FONT_FILE);
+    set_color_conversion(conversion);
+    if (glyphs) {
+        loadedFont = grab_font_from_bitmap(glyphs);
         destroy_bitmap(glyphs);
-        loadedFont = load_bitmap_font(ImgLib::localPath(FONT_FILE).c_str(), nullptr, nullptr);
     }
 
     // A World that cannot be completed releases what it has built so far, by
