@@ -2,9 +2,11 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 #ifdef __linux__
@@ -113,6 +115,68 @@ const int GAME_DEPTH = 32;
 // Read in pieces of about this many bytes: a handful of reads for a screen.
 const size_t READ_BYTES = 32 * 1024;
 
+// makecol32 as the library sets it up on a usual X display: red above green
+// above blue, each pixel its three stored bytes under a zero byte. Copied
+// four bytes at a time instead of shifting each byte by a variable amount,
+// a picture reads in about half the time.
+const int USUAL_RED_SHIFT = 16;
+const int USUAL_GREEN_SHIFT = 8;
+
+void rowWithUsualShifts(const unsigned char* stored, uint32_t* out, int w)
+{
+    int x = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Blue, green, red and the next pixel's blue, which the mask drops. The
+    // last pixel is read on its own, so no byte past the row is read.
+    for (; x < w - 1; x++, stored += 3) {
+        uint32_t pixel;
+        std::memcpy(&pixel, stored, sizeof pixel);
+        out[x] = pixel & 0xffffff;
+    }
+#endif
+    for (; x < w; x++, stored += 3)
+        out[x] = static_cast<uint32_t>(stored[2]) << USUAL_RED_SHIFT |
+                 static_cast<uint32_t>(stored[1]) << USUAL_GREEN_SHIFT | static_cast<uint32_t>(stored[0]);
+}
+
+void rowWithShifts(const unsigned char* stored, uint32_t* out, int w)
+{
+    // makecol32's own shifts, held where the pixels being written cannot be
+    // taken to change them.
+    const int redShift = _rgb_r_shift_32;
+    const int greenShift = _rgb_g_shift_32;
+    const int blueShift = _rgb_b_shift_32;
+    if (redShift == USUAL_RED_SHIFT && greenShift == USUAL_GREEN_SHIFT && blueShift == 0) {
+        rowWithUsualShifts(stored, out, w);
+        return;
+    }
+    for (int x = 0; x < w; x++, stored += 3)
+        out[x] = static_cast<uint32_t>(stored[2] << redShift | stored[1] << greenShift | stored[0] << blueShift);
+}
+
+const uintptr_t PAGE_BYTES = 4096;
+
+// Asks the system for the whole pages between two addresses in one call; a
+// kernel without the call leaves them to their faults.
+void takePagesNow(uintptr_t start, uintptr_t end)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const uintptr_t first = (start + PAGE_BYTES - 1) & ~(PAGE_BYTES - 1);
+    const uintptr_t last = end & ~(PAGE_BYTES - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)end;
+#endif
+}
+
+// A row the same as the one below it is not stored again: its line points at
+// the row below. The tile sheet holds 256 tiles, as the maps' tile numbers
+// need, but draws only its first rows; the 192 tiles after them are all mask
+// colour, three quarters of a megabyte never touched. Pictures lent by the
+// image table are only ever read, so the shared rows stay the same as each
+// other; every drawing routine of the library goes through the lines.
 BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header)
 {
     if (header.infoSize != WINDOWS_INFO_SIZE || header.bitsPerPixel != TRUE_COLOUR_BITS || header.compression != 0 ||
@@ -122,33 +186,51 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
     const int w = static_cast<int>(header.w);
     const int h = static_cast<int>(header.h);
     const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+    const size_t lineBytes = static_cast<size_t>(w) * sizeof(uint32_t);
     const OpenFile in(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!in || std::fseek(in.get(), static_cast<long>(header.pixelsAt), SEEK_SET) != 0)
         return nullptr;
     BITMAP* picture = create_bitmap_ex(GAME_DEPTH, w, h);
     if (!picture)
         return nullptr;
-    ImgLib::takeMemoryNow(picture);
-    // Many rows a read; makecol32's own shifts, held where the pixels being
-    // written cannot be taken to change them.
+    // Many rows a read, stored from the bottom: the n-th row read is row
+    // y - n of the picture, and the row below it the one read before.
     const int rowsPerRead = rowBytes < READ_BYTES ? static_cast<int>(READ_BYTES / rowBytes) : 1;
-    std::vector<unsigned char> rows(rowBytes * static_cast<size_t>(rowsPerRead));
-    const int redShift = _rgb_r_shift_32;
-    const int greenShift = _rgb_g_shift_32;
-    const int blueShift = _rgb_b_shift_32;
+    std::vector<unsigned char> stored(rowBytes * static_cast<size_t>(rowsPerRead));
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(rowsPerRead));
+    std::vector<bool> repeated(static_cast<size_t>(rowsPerRead));
     for (int y = h - 1; y >= 0;) {
         const int count = y + 1 < rowsPerRead ? y + 1 : rowsPerRead;
         const size_t wanted = rowBytes * static_cast<size_t>(count);
-        if (std::fread(rows.data(), 1, wanted, in.get()) != wanted) {
+        if (std::fread(stored.data(), 1, wanted, in.get()) != wanted) {
             destroy_bitmap(picture);
             return nullptr;
         }
+        uintptr_t ownFrom = UINTPTR_MAX;
+        uintptr_t ownTo = 0;
+        for (int n = 0; n < count; n++) {
+            uint32_t* row = &pixels[static_cast<size_t>(w) * static_cast<size_t>(n)];
+            rowWithShifts(&stored[rowBytes * static_cast<size_t>(n)], row, w);
+            const void* below = nullptr;
+            if (n > 0)
+                below = row - w;
+            else if (y + 1 < h)
+                below = picture->line[y + 1];
+            repeated[static_cast<size_t>(n)] = below && std::memcmp(row, below, lineBytes) == 0;
+            if (!repeated[static_cast<size_t>(n)]) {
+                const uintptr_t line = reinterpret_cast<uintptr_t>(picture->line[y - n]);
+                ownFrom = std::min(ownFrom, line);
+                ownTo = std::max(ownTo, line + lineBytes);
+            }
+        }
+        // The pages of the rows kept, in one call instead of a fault each.
+        if (ownTo > ownFrom)
+            takePagesNow(ownFrom, ownTo);
         for (int n = 0; n < count; n++, y--) {
-            const unsigned char* stored = &rows[rowBytes * static_cast<size_t>(n)];
-            uint32_t* out = reinterpret_cast<uint32_t*>(picture->line[y]);
-            for (int x = 0; x < w; x++, stored += 3)
-                out[x] =
-                    static_cast<uint32_t>(stored[2] << redShift | stored[1] << greenShift | stored[0] << blueShift);
+            if (repeated[static_cast<size_t>(n)])
+                picture->line[y] = picture->line[y + 1];
+            else
+                std::memcpy(picture->line[y], &pixels[static_cast<size_t>(w) * static_cast<size_t>(n)], lineBytes);
         }
     }
     return picture;
@@ -215,20 +297,12 @@ BITMAP* ImgLib::loadPicture(const char* path)
 // without the call leaves the pages to their faults.
 void ImgLib::takeMemoryNow(BITMAP* picture)
 {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     if (!picture || !is_memory_bitmap(picture) || is_sub_bitmap(picture) || picture->h <= 0)
         return;
-    const uintptr_t page = 4096;
     const uintptr_t start = reinterpret_cast<uintptr_t>(picture->line[0]);
     const uintptr_t bytes = static_cast<uintptr_t>(picture->line[picture->h - 1] - picture->line[0]) +
                             static_cast<uintptr_t>(picture->w) * ((bitmap_color_depth(picture) + 7) / 8);
-    const uintptr_t first = (start + page - 1) & ~(page - 1);
-    const uintptr_t end = (start + bytes) & ~(page - 1);
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-    (void)picture;
-#endif
+    takePagesNow(start, start + bytes);
 }
 
 std::string ImgLib::localPath(const char* path)

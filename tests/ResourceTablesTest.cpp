@@ -186,6 +186,39 @@ void expectSamePixels(const std::string& gamePath, const std::string& hostPath)
     destroy_bitmap(library);
 }
 
+// makecol32's shifts as a display sets them, for one test; the library's own
+// without a display are red lowest.
+class ScopedShifts
+{
+public:
+    ScopedShifts(int red, int green, int blue) : red(_rgb_r_shift_32), green(_rgb_g_shift_32), blue(_rgb_b_shift_32)
+    {
+        _rgb_r_shift_32 = red;
+        _rgb_g_shift_32 = green;
+        _rgb_b_shift_32 = blue;
+    }
+    ~ScopedShifts()
+    {
+        _rgb_r_shift_32 = red;
+        _rgb_g_shift_32 = green;
+        _rgb_b_shift_32 = blue;
+    }
+
+private:
+    int red, green, blue;
+};
+
+struct Shifts
+{
+    const char* what;
+    int red, green, blue;
+};
+const Shifts SHIFTS[] = {
+    {"red lowest, as without a display", 0, 8, 16},
+    {"as on a usual X display", 16, 8, 0},
+    {"blue above red", 0, 16, 8},
+};
+
 TEST_F(ResourceTables, PicturesReadStraightHaveTheLibraryLoadersPixels)
 {
     // Rows of 5 pixels end in a byte of padding; every pixel its own colour.
@@ -196,10 +229,88 @@ TEST_F(ResourceTables, PicturesReadStraightHaveTheLibraryLoadersPixels)
     putpixel(odd, 2, 1, makecol24(255, 0, 255));
     ASSERT_EQ(0, save_bmp("odd.bmp", odd, nullptr));
     destroy_bitmap(odd);
-    expectSamePixels("odd.bmp", "odd.bmp");
 
     const std::filesystem::path res = POUNCE_RES_DIR;
+    for (const Shifts& shifts : SHIFTS) {
+        SCOPED_TRACE(shifts.what);
+        const ScopedShifts display(shifts.red, shifts.green, shifts.blue);
+        expectSamePixels("odd.bmp", "odd.bmp");
+        ScopedCwd game(res.parent_path().string());
+        for (const char* name :
+             {"tileset", "itemset", "cat", "hook", "bullet", "start", "prelevel", "gameover", "youwin"})
+            expectSamePixels(std::string("res\\") + name + ".bmp", (res / (std::string(name) + ".bmp")).string());
+    }
+}
+
+// Rows the same as the row below share its memory, also across the pieces the
+// file is read in (1000 pixels a row: ten rows a piece), and a picture drawn
+// from them is the library loader's picture.
+TEST_F(ResourceTables, ARowLikeTheOneBelowItIsKeptOnce)
+{
+    const int w = 1000;
+    const int h = 40;
+    auto colourOf = [](int y) {
+        if (y >= 5 && y <= 25)
+            return makecol24(10, 200, 30);   // a run over three pieces
+        if (y >= 38)
+            return makecol24(255, 0, 255);   // the bottom rows, read first
+        return makecol24(6 * y, 255 - 6 * y, 90);
+    };
+    BITMAP* stored = create_bitmap_ex(24, w, h);
+    for (int y = 0; y < h; y++)
+        hline(stored, 0, y, w - 1, colourOf(y));
+    putpixel(stored, w - 1, 11, makecol24(1, 2, 3));   // unlike the rows around only at the end
+    putpixel(stored, w - 1, 12, makecol24(1, 2, 3));
+    ASSERT_EQ(0, save_bmp("runs.bmp", stored, nullptr));
+    destroy_bitmap(stored);
+
+    for (const Shifts& shifts : SHIFTS) {
+        SCOPED_TRACE(shifts.what);
+        const ScopedShifts display(shifts.red, shifts.green, shifts.blue);
+        expectSamePixels("runs.bmp", "runs.bmp");
+
+        BITMAP* read = ImgLib::loadPicture("runs.bmp");
+        ASSERT_NE(nullptr, read);
+        for (int y = 0; y + 1 < h; y++) {
+            // Rows 11 and 12 end in a pixel of their own: alike, and unlike 10 and 13.
+            const bool same = (y >= 5 && y < 25 && y != 10 && y != 12) || y == 38;
+            EXPECT_EQ(same, read->line[y] == read->line[y + 1]) << "row " << y;
+        }
+        // Drawn elsewhere, as the game draws its tiles and screens.
+        BITMAP* library = load_bmp("runs.bmp", nullptr);
+        ASSERT_NE(nullptr, library);
+        BITMAP* fromRead = create_bitmap_ex(32, 300, h);
+        BITMAP* fromLibrary = create_bitmap_ex(32, 300, h);
+        clear_to_color(fromRead, 0);
+        clear_to_color(fromLibrary, 0);
+        masked_blit(read, fromRead, 800, 0, 0, 0, 200, h);
+        masked_blit(library, fromLibrary, 800, 0, 0, 0, 200, h);
+        blit(read, fromRead, 700, 3, 200, 3, 100, 30);
+        blit(library, fromLibrary, 700, 3, 200, 3, 100, 30);
+        int differing = 0;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < fromRead->w; x++)
+                differing += getpixel(fromRead, x, y) != getpixel(fromLibrary, x, y);
+        EXPECT_EQ(0, differing);
+        destroy_bitmap(fromRead);
+        destroy_bitmap(fromLibrary);
+        destroy_bitmap(library);
+        destroy_bitmap(read);
+    }
+}
+
+// The tile sheet's 192 tiles after the drawn ones are all mask colour: their
+// 384 rows are one row in memory, three quarters of the sheet not held.
+TEST_F(ResourceTables, TheTileSheetsUnusedTilesTakeOneRow)
+{
+    const std::filesystem::path res = POUNCE_RES_DIR;
     ScopedCwd game(res.parent_path().string());
-    for (const char* name : {"tileset", "itemset", "cat", "hook", "bullet", "start", "prelevel", "gameover", "youwin"})
-        expectSamePixels(std::string("res\\") + name + ".bmp", (res / (std::string(name) + ".bmp")).string());
+    BITMAP* sheet = ImgLib::loadPicture("res\\tileset.bmp");
+    ASSERT_NE(nullptr, sheet);
+    int kept = 0;
+    for (int y = 0; y < sheet->h; y++)
+        kept += y + 1 == sheet->h || sheet->line[y] != sheet->line[y + 1];
+    EXPECT_LE(kept, 129);
+    EXPECT_EQ(static_cast<unsigned>(bitmap_mask_color(sheet)), getpixel(sheet, 511, 200));
+    destroy_bitmap(sheet);
 }
