@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 #ifdef __linux__
 #include <sys/mman.h>
@@ -101,8 +103,8 @@ bool readPictureHeader(const std::string& path, PictureHeader& header)
 }
 
 // The pixels of a plain 24-bit Windows BMP stored from the bottom, the form
-// of all the game's pictures, read a row at a time straight into a 32-bit
-// bitmap: each pixel makecol32 of its stored colour, as the library's loader
+// of all the game's pictures, read straight into a 32-bit bitmap, many rows
+// a read: each pixel makecol32 of its stored colour, as the library's loader
 // and its conversion to the game's depth give it. The library's loader would
 // first hold the whole picture in 24 bits beside the converted copy, 0.75 MB
 // more at the tile sheet's loading. The library reads the pixels after its
@@ -139,19 +141,26 @@ void rowWithUsualShifts(const unsigned char* stored, uint32_t* out, int w)
                  static_cast<uint32_t>(stored[1]) << USUAL_GREEN_SHIFT | static_cast<uint32_t>(stored[0]);
 }
 
-void rowWithShifts(const unsigned char* stored, uint32_t* out, int w)
+// makecol32's three shifts, taken once: the library may set them anew while a
+// picture is read ahead on a thread of its own.
+struct Shifts
 {
-    // makecol32's own shifts, held where the pixels being written cannot be
-    // taken to change them.
-    const int redShift = _rgb_r_shift_32;
-    const int greenShift = _rgb_g_shift_32;
-    const int blueShift = _rgb_b_shift_32;
-    if (redShift == USUAL_RED_SHIFT && greenShift == USUAL_GREEN_SHIFT && blueShift == 0) {
+    int red, green, blue;
+
+    static Shifts current() { return {_rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32}; }
+    bool usual() const { return red == USUAL_RED_SHIFT && green == USUAL_GREEN_SHIFT && blue == 0; }
+};
+
+const Shifts USUAL_SHIFTS = {USUAL_RED_SHIFT, USUAL_GREEN_SHIFT, 0};
+
+void rowWithShifts(const unsigned char* stored, uint32_t* out, int w, const Shifts& shifts)
+{
+    if (shifts.usual()) {
         rowWithUsualShifts(stored, out, w);
         return;
     }
     for (int x = 0; x < w; x++, stored += 3)
-        out[x] = static_cast<uint32_t>(stored[2] << redShift | stored[1] << greenShift | stored[0] << blueShift);
+        out[x] = static_cast<uint32_t>(stored[2] << shifts.red | stored[1] << shifts.green | stored[0] << shifts.blue);
 }
 
 const uintptr_t PAGE_BYTES = 4096;
@@ -171,53 +180,99 @@ void takePagesNow(uintptr_t start, uintptr_t end)
 #endif
 }
 
+bool isPlainTrueColour(const PictureHeader& header)
+{
+    return header.infoSize == WINDOWS_INFO_SIZE && header.bitsPerPixel == TRUE_COLOUR_BITS && header.compression == 0 &&
+           header.pixelsAt >= HEADERS_SIZE && (header.pixelsAt - HEADERS_SIZE) % 4 == 0 &&
+           get_color_depth() == GAME_DEPTH && (get_color_conversion() & COLORCONV_24_TO_32);
+}
+
+size_t storedRowBytes(int w)
+{
+    return (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+}
+
+// Many rows a read.
+int rowsPerRead(int w)
+{
+    const size_t rowBytes = storedRowBytes(w);
+    return rowBytes < READ_BYTES ? static_cast<int>(READ_BYTES / rowBytes) : 1;
+}
+
+// Room for one read and its converted rows.
+struct RowRoom
+{
+    unsigned char* stored;
+    uint32_t* pixels;
+    char* repeated;
+};
+
+// The room on the heap, for a picture of any width.
+struct HeapRowRoom
+{
+    std::vector<unsigned char> stored;
+    std::vector<uint32_t> pixels;
+    std::vector<char> repeated;
+
+    explicit HeapRowRoom(int w)
+        : stored(storedRowBytes(w) * static_cast<size_t>(rowsPerRead(w))),
+          pixels(static_cast<size_t>(w) * static_cast<size_t>(rowsPerRead(w))),
+          repeated(static_cast<size_t>(rowsPerRead(w)))
+    {}
+    RowRoom room() { return {stored.data(), pixels.data(), repeated.data()}; }
+};
+
+// The room for any picture whose stored row fits in one read: a read of its
+// size converts to at most a third as many pixels, and holds at most a
+// quarter as many rows. The reading ahead keeps it on its thread's stack,
+// which the system takes back when the thread ends: memory from the heap
+// would stay with the game.
+struct FixedRowRoom
+{
+    unsigned char stored[READ_BYTES];
+    uint32_t pixels[READ_BYTES / 3];
+    char repeated[READ_BYTES / 4];
+
+    static bool fits(int w) { return storedRowBytes(w) <= READ_BYTES; }
+    RowRoom room() { return {stored, pixels, repeated}; }
+};
+
+// The pixels of a plain true-colour file, the file at its first pixel, into
+// a new 32-bit picture of its size. False when the file is cut short.
+//
 // A row the same as the one below it is not stored again: its line points at
 // the row below. The tile sheet holds 256 tiles, as the maps' tile numbers
 // need, but draws only its first rows; the 192 tiles after them are all mask
 // colour, three quarters of a megabyte never touched. Pictures lent by the
 // image table are only ever read, so the shared rows stay the same as each
 // other; every drawing routine of the library goes through the lines.
-BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header)
+bool readRows(FILE* in, BITMAP* picture, const Shifts& shifts, const RowRoom& buffers)
 {
-    if (header.infoSize != WINDOWS_INFO_SIZE || header.bitsPerPixel != TRUE_COLOUR_BITS || header.compression != 0 ||
-        header.pixelsAt < HEADERS_SIZE || (header.pixelsAt - HEADERS_SIZE) % 4 != 0 ||
-        get_color_depth() != GAME_DEPTH || !(get_color_conversion() & COLORCONV_24_TO_32))
-        return nullptr;
-    const int w = static_cast<int>(header.w);
-    const int h = static_cast<int>(header.h);
-    const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+    const int w = picture->w;
+    const int h = picture->h;
+    const size_t rowBytes = storedRowBytes(w);
     const size_t lineBytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    const OpenFile in(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!in || std::fseek(in.get(), static_cast<long>(header.pixelsAt), SEEK_SET) != 0)
-        return nullptr;
-    BITMAP* picture = create_bitmap_ex(GAME_DEPTH, w, h);
-    if (!picture)
-        return nullptr;
-    // Many rows a read, stored from the bottom: the n-th row read is row
-    // y - n of the picture, and the row below it the one read before.
-    const int rowsPerRead = rowBytes < READ_BYTES ? static_cast<int>(READ_BYTES / rowBytes) : 1;
-    std::vector<unsigned char> stored(rowBytes * static_cast<size_t>(rowsPerRead));
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(rowsPerRead));
-    std::vector<bool> repeated(static_cast<size_t>(rowsPerRead));
+    const int perRead = rowsPerRead(w);
+    // Stored from the bottom: the n-th row read is row y - n of the picture,
+    // and the row below it the one read before.
     for (int y = h - 1; y >= 0;) {
-        const int count = y + 1 < rowsPerRead ? y + 1 : rowsPerRead;
+        const int count = y + 1 < perRead ? y + 1 : perRead;
         const size_t wanted = rowBytes * static_cast<size_t>(count);
-        if (std::fread(stored.data(), 1, wanted, in.get()) != wanted) {
-            destroy_bitmap(picture);
-            return nullptr;
-        }
+        if (std::fread(buffers.stored, 1, wanted, in) != wanted)
+            return false;
         uintptr_t ownFrom = UINTPTR_MAX;
         uintptr_t ownTo = 0;
         for (int n = 0; n < count; n++) {
-            uint32_t* row = &pixels[static_cast<size_t>(w) * static_cast<size_t>(n)];
-            rowWithShifts(&stored[rowBytes * static_cast<size_t>(n)], row, w);
+            uint32_t* row = &buffers.pixels[static_cast<size_t>(w) * static_cast<size_t>(n)];
+            rowWithShifts(&buffers.stored[rowBytes * static_cast<size_t>(n)], row, w, shifts);
             const void* below = nullptr;
             if (n > 0)
                 below = row - w;
             else if (y + 1 < h)
                 below = picture->line[y + 1];
-            repeated[static_cast<size_t>(n)] = below && std::memcmp(row, below, lineBytes) == 0;
-            if (!repeated[static_cast<size_t>(n)]) {
+            const bool repeated = below && std::memcmp(row, below, lineBytes) == 0;
+            buffers.repeated[static_cast<size_t>(n)] = repeated;
+            if (!repeated) {
                 const uintptr_t line = reinterpret_cast<uintptr_t>(picture->line[y - n]);
                 ownFrom = std::min(ownFrom, line);
                 ownTo = std::max(ownTo, line + lineBytes);
@@ -227,16 +282,70 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
         if (ownTo > ownFrom)
             takePagesNow(ownFrom, ownTo);
         for (int n = 0; n < count; n++, y--) {
-            if (repeated[static_cast<size_t>(n)])
+            if (buffers.repeated[static_cast<size_t>(n)])
                 picture->line[y] = picture->line[y + 1];
             else
-                std::memcpy(picture->line[y], &pixels[static_cast<size_t>(w) * static_cast<size_t>(n)], lineBytes);
+                std::memcpy(picture->line[y], &buffers.pixels[static_cast<size_t>(w) * static_cast<size_t>(n)],
+                            lineBytes);
         }
+    }
+    return true;
+}
+
+// The file open at its first pixel; null when it cannot be. Unbuffered, its
+// reads ask for no buffer.
+OpenFile openAtPixels(const std::string& path, const PictureHeader& header, bool unbuffered = false)
+{
+    OpenFile in(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (in && unbuffered)
+        std::setvbuf(in.get(), nullptr, _IONBF, 0);
+    if (in && std::fseek(in.get(), static_cast<long>(header.pixelsAt), SEEK_SET) != 0)
+        in.reset();
+    return in;
+}
+
+BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header)
+{
+    if (!isPlainTrueColour(header))
+        return nullptr;
+    const OpenFile in = openAtPixels(path, header);
+    if (!in)
+        return nullptr;
+    BITMAP* picture = create_bitmap_ex(GAME_DEPTH, static_cast<int>(header.w), static_cast<int>(header.h));
+    if (!picture)
+        return nullptr;
+    HeapRowRoom buffers(picture->w);
+    if (!readRows(in.get(), picture, Shifts::current(), buffers.room())) {
+        destroy_bitmap(picture);
+        return nullptr;
     }
     return picture;
 }
 
+// The header of a picture the library's loader can read safely; false as for
+// a missing file otherwise (see loadPicture).
+bool readSafeHeader(const std::string& path, PictureHeader& header)
+{
+    return readPictureHeader(path, header) && header.w > 0 && header.h > 0 &&
+           header.w * header.h <= MAX_PICTURE_PIXELS && header.compression != BI_RLE8 && header.compression != BI_RLE4;
 }
+
+}
+
+// What is read ahead: each picture's bitmap and open file, made before the
+// thread starts, and whether its reading went through.
+struct ImgLib::ReadAhead
+{
+    struct Picture
+    {
+        IMG_ID id;
+        BITMAP* bitmap;
+        OpenFile file;
+        bool read;
+    };
+    std::vector<Picture> pictures;
+    std::thread reader;
+};
 
 ImgLib::ImgLib()
 {
@@ -251,6 +360,7 @@ ImgLib::~ImgLib()
 
 void ImgLib::unloadAll()
 {
+    takeReadAhead();
     for (int id = 0; id < IMG_TOTAL; id++)
         if (images[id])
             unloadImg(static_cast<IMG_ID>(id));
@@ -259,8 +369,66 @@ void ImgLib::unloadAll()
 BITMAP* ImgLib::getImg(IMG_ID id)
 {
     if (!images[id])
+        takeReadAhead();
+    if (!images[id])
         images[id] = loadPicture(filename_table(id));
     return images[id];
+}
+
+// The reading runs beside the library's opening of the window, which spends
+// most of its time waiting on the display. It uses no routine of the library
+// and asks for no memory: all it writes is its own pictures.
+void ImgLib::readAhead(std::initializer_list<IMG_ID> ids)
+{
+    takeReadAhead();
+    ahead = std::make_unique<ReadAhead>();
+    for (IMG_ID id : ids) {
+        const std::string file = localPath(filename_table(id));
+        PictureHeader header = {};
+        if (images[id] || !readSafeHeader(file, header) || !isPlainTrueColour(header) ||
+            !FixedRowRoom::fits(static_cast<int>(header.w)))
+            continue;
+        OpenFile in = openAtPixels(file, header, true);
+        if (!in)
+            continue;
+        BITMAP* bitmap = create_bitmap_ex(GAME_DEPTH, static_cast<int>(header.w), static_cast<int>(header.h));
+        if (!bitmap)
+            continue;
+        ahead->pictures.push_back({id, bitmap, std::move(in), false});
+    }
+    if (ahead->pictures.empty()) {
+        ahead.reset();
+        return;
+    }
+    ReadAhead* job = ahead.get();
+    auto readAll = [job] {
+        FixedRowRoom buffers;
+        for (ReadAhead::Picture& picture : job->pictures)
+            picture.read = readRows(picture.file.get(), picture.bitmap, USUAL_SHIFTS, buffers.room());
+    };
+    try {
+        ahead->reader = std::thread(readAll);
+    } catch (const std::system_error&) {
+        readAll();   // no thread to be had: read now
+    }
+}
+
+// Pictures read ahead go to their slots once the display's form is known, if
+// it is the form they were read in; any other is read again when asked for.
+void ImgLib::takeReadAhead()
+{
+    if (!ahead)
+        return;
+    if (ahead->reader.joinable())
+        ahead->reader.join();
+    const bool usualForm = get_color_depth() == GAME_DEPTH && Shifts::current().usual();
+    for (ReadAhead::Picture& picture : ahead->pictures) {
+        if (picture.read && usualForm && !images[picture.id])
+            images[picture.id] = picture.bitmap;
+        else
+            destroy_bitmap(picture.bitmap);
+    }
+    ahead.reset();
 }
 
 void ImgLib::unloadImg(IMG_ID id)
@@ -280,8 +448,7 @@ BITMAP* ImgLib::loadPicture(const char* path)
 {
     const std::string file = localPath(path);
     PictureHeader header = {};
-    if (!readPictureHeader(file, header) || header.w <= 0 || header.h <= 0 ||
-        header.w * header.h > MAX_PICTURE_PIXELS || header.compression == BI_RLE8 || header.compression == BI_RLE4)
+    if (!readSafeHeader(file, header))
         return nullptr;
     if (BITMAP* read = readPlainTrueColour(file, header))
         return read;

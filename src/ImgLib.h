@@ -4,6 +4,8 @@
 #ifndef POUNCE_IMGLIB_H
 #define POUNCE_IMGLIB_H
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 struct BITMAP;
@@ -56,8 +58,19 @@ public:
     // its first touch, hundreds of them for a 480x320 picture.
     static void takeMemoryNow(BITMAP* picture);
 
+    // Starts reading these pictures on a thread of their own while the
+    // window opens, in the form a usual display gives them; the first getImg
+    // after the window is open puts them in their slots. On a display of
+    // another form they are dropped and read when asked for, as always.
+    void readAhead(std::initializer_list<IMG_ID> ids);
+
 private:
+    struct ReadAhead;
+
+    void takeReadAhead();
+
     BITMAP* images[IMG_TOTAL];
+    std::unique_ptr<ReadAhead> ahead;
 };
 
 #endif

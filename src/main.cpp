@@ -194,6 +194,7 @@ void openWindow(const CommandLine& line)
     const bool savedFullscreen = SETTINGS->getBool(DISPLAY_SECTION, FULLSCREEN_SETTING, false);
     const int scale = line.scale != CommandLine::SCALE_UNSET ? line.scale : savedScale;
     if (!DISPLAY.open(scale, line.fullscreen || savedFullscreen)) {
+        IMG_LIBRARY.unloadAll();
         allegro_message("%s", allegro_error);
         std::exit(-1);
     }
@@ -220,6 +221,8 @@ void init(const CommandLine& line)
         depth = FALLBACK_COLOUR_DEPTH;
     set_color_depth(depth);
 
+    // The first pictures the game draws are read while the window opens.
+    IMG_LIBRARY.readAhead({IMG_CAT, IMG_ITEMSET, IMG_START});
     openWindow(line);
 
     BUFFER = create_bitmap(WINDOW_W, WINDOW_H);

@@ -314,3 +314,69 @@ TEST_F(ResourceTables, TheTileSheetsUnusedTilesTakeOneRow)
     EXPECT_EQ(static_cast<unsigned>(bitmap_mask_color(sheet)), getpixel(sheet, 511, 200));
     destroy_bitmap(sheet);
 }
+
+// Pictures read ahead while the window opens. Each is read from its file
+// before getImg is asked; the file is then taken away, so a picture in the
+// slot can only be the one read ahead.
+struct ReadAheadCase
+{
+    const char* what;
+    Shifts display;
+    bool kept;   // the display's form is the one read in
+};
+const ReadAheadCase READ_AHEAD_CASES[] = {
+    {"usual display", {"", 16, 8, 0}, true},
+    {"red lowest", {"", 0, 8, 16}, false},
+};
+
+TEST_F(ResourceTables, PicturesReadAheadAreKeptOnlyInTheDisplaysForm)
+{
+    BITMAP* drawn = create_bitmap_ex(24, 37, 21);
+    for (int y = 0; y < drawn->h; y++)
+        for (int x = 0; x < drawn->w; x++)
+            putpixel(drawn, x, y, makecol24(7 * x, 255 - 11 * y, y < 10 ? 90 : 30));
+    std::filesystem::create_directories("res");
+    ASSERT_EQ(0, save_bmp("expected.bmp", drawn, nullptr));
+    destroy_bitmap(drawn);
+
+    for (const ReadAheadCase& c : READ_AHEAD_CASES) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file("expected.bmp", "res/start.bmp", std::filesystem::copy_options::overwrite_existing);
+        ImgLib images;
+        images.readAhead({IMG_START, IMG_HOOK});   // the hook's file is missing
+        const ScopedShifts display(c.display.red, c.display.green, c.display.blue);
+        std::filesystem::remove("res/start.bmp");
+
+        BITMAP* start = images.getImg(IMG_START);
+        EXPECT_EQ(c.kept, start != nullptr);
+        if (start) {
+            BITMAP* expected = load_bmp("expected.bmp", nullptr);
+            ASSERT_NE(nullptr, expected);
+            int differing = 0;
+            for (int y = 0; y < expected->h; y++)
+                for (int x = 0; x < expected->w; x++)
+                    differing += getpixel(start, x, y) != getpixel(expected, x, y);
+            EXPECT_EQ(0, differing);
+            destroy_bitmap(expected);
+        }
+        EXPECT_EQ(nullptr, images.getImg(IMG_HOOK));
+    }
+}
+
+// Read ahead but never asked for: emptied with the table, and the next request
+// reads the file as usual.
+TEST_F(ResourceTables, PicturesReadAheadGoWithTheTable)
+{
+    const ScopedShifts display(16, 8, 0);
+    saveBitmap("res/cat.bmp", 96, 64, makecol(10, 20, 30));
+    ImgLib images;
+    images.readAhead({IMG_CAT});
+    images.unloadAll();
+    saveBitmap("res/cat.bmp", 48, 32, makecol(10, 20, 30));
+    BITMAP* cat = images.getImg(IMG_CAT);
+    ASSERT_NE(nullptr, cat);
+    EXPECT_EQ(48, cat->w);
+
+    images.readAhead({IMG_ITEMSET, IMG_START});   // neither file is there
+    EXPECT_EQ(nullptr, images.getImg(IMG_START));
+}
