@@ -70,6 +70,7 @@ struct PictureHeader
     uint32_t infoSize;
     uint32_t pixelsAt;
     uint32_t bitsPerPixel;
+    long long fileBytes;
 };
 
 // False when the file is missing, no BMP, or too short to hold these fields:
@@ -82,6 +83,7 @@ bool readPictureHeader(const std::string& path, PictureHeader& header)
     const size_t got = in ? std::fread(bytes, 1, sizeof bytes, in.get()) : 0;
     if (got < 26 || bytes[0] != 'B' || bytes[1] != 'M')
         return false;
+    header.fileBytes = std::fseek(in.get(), 0, SEEK_END) == 0 ? std::ftell(in.get()) : -1;
     auto u16 = [&](int at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
     auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
     header.infoSize = u32(14);
@@ -324,10 +326,16 @@ BITMAP* readPlainTrueColour(const std::string& path, const PictureHeader& header
 
 // The header of a picture the library's loader can read safely; false as for
 // a missing file otherwise (see loadPicture).
+//
+// The library's loader takes everything between the headers and the pixels
+// for the palette and reads it whole, an entry at a time, even past the end
+// of the file: pixels said to start 2 GB in kept the game reading nothing for
+// seconds. Pixels that start past the end of the file are no picture at all.
 bool readSafeHeader(const std::string& path, PictureHeader& header)
 {
     return readPictureHeader(path, header) && header.w > 0 && header.h > 0 &&
-           header.w * header.h <= MAX_PICTURE_PIXELS && header.compression != BI_RLE8 && header.compression != BI_RLE4;
+           header.w * header.h <= MAX_PICTURE_PIXELS && header.compression != BI_RLE8 &&
+           header.compression != BI_RLE4 && header.pixelsAt <= header.fileBytes;
 }
 
 }

@@ -113,6 +113,38 @@ TEST_F(DataFaultTest, APictureTooLargeForTheLoadersArithmeticIsNoPicture)
     }
 }
 
+// The library's loader reads everything before the pixels as palette, four
+// bytes an entry, whether the file holds it or not: pixels said to start 2 GB
+// in (found by fuzzing) kept it reading the end of the file for seconds.
+TEST_F(DataFaultTest, APictureWhosePixelsStartPastTheEndOfTheFileIsNoPicture)
+{
+    ScopedCwd cwd(dir);
+    struct Case
+    {
+        const char* what;
+        uint32_t pixelsAt;
+        bool loads;
+    };
+    const int w = 16, h = 32;
+    const uint32_t pixelBytes = w * 3 * h;
+    const std::vector<Case> cases = {
+        {"right after the headers", 54, true},
+        {"at the end of the file", 54 + pixelBytes, true},
+        {"a palette entry past the end", 54 + pixelBytes + 4, false},
+        {"2 GB in", 0x79000030, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> file = bmpHeader(w, h);
+        file.resize(file.size() + pixelBytes, 0x40);
+        for (int i = 0; i < 4; i++)
+            file[10 + i] = static_cast<unsigned char>(c.pixelsAt >> 8 * i);
+        writeFile(dir + "/res/hook.bmp", file);
+        ImgLib images;
+        EXPECT_EQ(c.loads, images.getImg(IMG_HOOK) != nullptr);
+    }
+}
+
 // The library's run-length decoder writes wherever the runs lead, past the
 // bitmap when they are longer than a row or the file stops inside one (found
 // under valgrind after a heap corruption while fuzzing the picture loader).
