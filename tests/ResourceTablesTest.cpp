@@ -6,6 +6,7 @@
 #include "ImgLib.h"
 #include "TempFolderTest.h"
 #include "TestAllegro.h"
+#include "TestPictures.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -287,11 +288,7 @@ TEST_F(ResourceTables, ARowLikeTheOneBelowItIsKeptOnce)
         masked_blit(library, fromLibrary, 800, 0, 0, 0, 200, h);
         blit(read, fromRead, 700, 3, 200, 3, 100, 30);
         blit(library, fromLibrary, 700, 3, 200, 3, 100, 30);
-        int differing = 0;
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < fromRead->w; x++)
-                differing += getpixel(fromRead, x, y) != getpixel(fromLibrary, x, y);
-        EXPECT_EQ(0, differing);
+        EXPECT_TRUE(samePixels(fromRead, fromLibrary));
         destroy_bitmap(fromRead);
         destroy_bitmap(fromLibrary);
         destroy_bitmap(library);
@@ -352,11 +349,7 @@ TEST_F(ResourceTables, PicturesReadAheadAreKeptOnlyInTheDisplaysForm)
         if (start) {
             BITMAP* expected = load_bmp("expected.bmp", nullptr);
             ASSERT_NE(nullptr, expected);
-            int differing = 0;
-            for (int y = 0; y < expected->h; y++)
-                for (int x = 0; x < expected->w; x++)
-                    differing += getpixel(start, x, y) != getpixel(expected, x, y);
-            EXPECT_EQ(0, differing);
+            EXPECT_TRUE(samePixels(start, expected));
             destroy_bitmap(expected);
         }
         EXPECT_EQ(nullptr, images.getImg(IMG_HOOK));
