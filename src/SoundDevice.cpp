@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <malloc.h>
 
 namespace {
 
@@ -12,6 +13,7 @@ const char* const ALSA_LIBRARY = "libasound.so.2";
 // The handler type and setter of ALSA's error printer, as its header declares them.
 typedef void (*AlsaErrorHandler)(const char* file, int line, const char* function, int err, const char* fmt, ...);
 typedef int (*AlsaSetErrorHandler)(AlsaErrorHandler handler);
+typedef int (*AlsaFreeGlobalConfiguration)();
 
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -30,6 +32,22 @@ void quietenAlsa()
         setHandler(ignoreAlsaError);
 }
 
+// Looking for a card, ALSA reads its whole configuration into a tree that it
+// keeps for the next device to be opened. When none was found nothing of ALSA
+// is open or will be, so the tree (about 0.1 MB) goes back, and with it the
+// heap's free pages.
+void releaseAlsaConfiguration()
+{
+    void* alsa = dlopen(ALSA_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (alsa) {
+        auto freeGlobal = reinterpret_cast<AlsaFreeGlobalConfiguration>(dlsym(alsa, "snd_config_update_free_global"));
+        if (freeGlobal)
+            freeGlobal();
+        dlclose(alsa);
+    }
+    malloc_trim(0);
+}
+
 }
 
 bool SoundDevice::install()
@@ -39,6 +57,7 @@ bool SoundDevice::install()
         return true;
     remove_sound();
     install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+    releaseAlsaConfiguration();
     std::fprintf(stderr, "pounce: no sound device; playing silently\n");
     return false;
 }
