@@ -243,11 +243,14 @@ struct FixedRowRoom
 // a new 32-bit picture of its size. False when the file is cut short.
 //
 // A row the same as the one below it is not stored again: its line points at
-// the row below. The tile sheet holds 256 tiles, as the maps' tile numbers
-// need, but draws only its first rows; the 192 tiles after them are all mask
-// colour, three quarters of a megabyte never touched. Pictures lent by the
-// image table are only ever read, so the shared rows stay the same as each
-// other; every drawing routine of the library goes through the lines.
+// the row below. The rows that are stored are packed, from the bottom, at the
+// end of the picture's memory, so the pages at its start that the shared rows
+// leave over are never touched. The tile sheet holds 256 tiles, as the maps'
+// tile numbers need, but draws only its first rows; the 192 tiles after them
+// are all mask colour, three quarters of a megabyte never touched. On the
+// screens, bands of sky and ground give a sixth of their rows back. Pictures
+// lent by the image table are only ever read, so the shared rows stay the same
+// as each other; every drawing routine of the library goes through the lines.
 bool readRows(FILE* in, BITMAP* picture, const Shifts& shifts, const RowRoom& buffers)
 {
     const int w = picture->w;
@@ -255,6 +258,10 @@ bool readRows(FILE* in, BITMAP* picture, const Shifts& shifts, const RowRoom& bu
     const size_t rowBytes = storedRowBytes(w);
     const size_t lineBytes = static_cast<size_t>(w) * sizeof(uint32_t);
     const int perRead = rowsPerRead(w);
+    // The library lays a memory bitmap's rows one after another; the kept rows
+    // go from the last one upwards, never above the row being read.
+    const bool packed = picture->line[h - 1] == picture->line[0] + static_cast<size_t>(h - 1) * lineBytes;
+    uintptr_t nextRow = reinterpret_cast<uintptr_t>(picture->line[h - 1]);
     // Stored from the bottom: the n-th row read is row y - n of the picture,
     // and the row below it the one read before.
     for (int y = h - 1; y >= 0;) {
@@ -275,7 +282,8 @@ bool readRows(FILE* in, BITMAP* picture, const Shifts& shifts, const RowRoom& bu
             const bool repeated = below && std::memcmp(row, below, lineBytes) == 0;
             buffers.repeated[static_cast<size_t>(n)] = repeated;
             if (!repeated) {
-                const uintptr_t line = reinterpret_cast<uintptr_t>(picture->line[y - n]);
+                const uintptr_t line = packed ? nextRow : reinterpret_cast<uintptr_t>(picture->line[y - n]);
+                nextRow -= lineBytes;
                 ownFrom = std::min(ownFrom, line);
                 ownTo = std::max(ownTo, line + lineBytes);
             }
@@ -284,11 +292,15 @@ bool readRows(FILE* in, BITMAP* picture, const Shifts& shifts, const RowRoom& bu
         if (ownTo > ownFrom)
             takePagesNow(ownFrom, ownTo);
         for (int n = 0; n < count; n++, y--) {
-            if (buffers.repeated[static_cast<size_t>(n)])
+            if (buffers.repeated[static_cast<size_t>(n)]) {
                 picture->line[y] = picture->line[y + 1];
-            else
-                std::memcpy(picture->line[y], &buffers.pixels[static_cast<size_t>(w) * static_cast<size_t>(n)],
-                            lineBytes);
+                continue;
+            }
+            if (packed) {
+                picture->line[y] = reinterpret_cast<unsigned char*>(ownTo) - lineBytes;
+                ownTo -= lineBytes;
+            }
+            std::memcpy(picture->line[y], &buffers.pixels[static_cast<size_t>(w) * static_cast<size_t>(n)], lineBytes);
         }
     }
     return true;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -277,6 +278,14 @@ TEST_F(ResourceTables, ARowLikeTheOneBelowItIsKeptOnce)
             const bool same = (y >= 5 && y < 25 && y != 10 && y != 12) || y == 38;
             EXPECT_EQ(same, read->line[y] == read->line[y + 1]) << "row " << y;
         }
+        // The 21 rows kept lie one after another at the end of the picture's
+        // memory; the rows before them are never written.
+        const size_t lineBytes = w * sizeof(uint32_t);
+        unsigned char* const end = static_cast<unsigned char*>(read->dat) + h * lineBytes;
+        std::set<unsigned char*> kept(read->line, read->line + h);
+        EXPECT_EQ(21u, kept.size());
+        EXPECT_EQ(end - 21 * lineBytes, *kept.begin());
+        EXPECT_EQ(end - lineBytes, *kept.rbegin());
         // Drawn elsewhere, as the game draws its tiles and screens.
         BITMAP* library = load_bmp("runs.bmp", nullptr);
         ASSERT_NE(nullptr, library);
