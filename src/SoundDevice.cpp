@@ -22,28 +22,28 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // of the game. ALSA is opened here, if the system has it, only to give it a
 // printer that prints nothing; the driver then finds the same library
 // already loaded. It is not closed again, since the handler must stay set.
-void quietenAlsa()
+// Answers ALSA's handle, null without it.
+void* quietenAlsa()
 {
     void* alsa = dlopen(ALSA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!alsa)
-        return;
+        return nullptr;
     auto setHandler = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (setHandler)
         setHandler(ignoreAlsaError);
+    return alsa;
 }
 
 // Looking for a card, ALSA reads its whole configuration into a tree that it
 // keeps for the next device to be opened. When none was found nothing of ALSA
 // is open or will be, so the tree (about 0.1 MB) goes back, and with it the
 // heap's free pages.
-void releaseAlsaConfiguration()
+void releaseAlsaConfiguration(void* alsa)
 {
-    void* alsa = dlopen(ALSA_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     if (alsa) {
         auto freeGlobal = reinterpret_cast<AlsaFreeGlobalConfiguration>(dlsym(alsa, "snd_config_update_free_global"));
         if (freeGlobal)
             freeGlobal();
-        dlclose(alsa);
     }
     malloc_trim(0);
 }
@@ -52,12 +52,12 @@ void releaseAlsaConfiguration()
 
 bool SoundDevice::install()
 {
-    quietenAlsa();
+    void* alsa = quietenAlsa();
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0 && digi_driver && digi_driver->id != DIGI_NONE)
         return true;
     remove_sound();
     install_sound(DIGI_NONE, MIDI_NONE, nullptr);
-    releaseAlsaConfiguration();
+    releaseAlsaConfiguration(alsa);
     std::fprintf(stderr, "pounce: no sound device; playing silently\n");
     return false;
 }
