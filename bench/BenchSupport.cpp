@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 #include "TestAllegro.h"
 
 #include <allegro.h>

@@ -2,7 +2,7 @@
 // a hook in flight and its rope, against the memory floor.
 #include "BenchSupport.h"
 
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 #include "Viewport.h"
 
 #include <allegro.h>

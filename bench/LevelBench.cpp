@@ -2,7 +2,7 @@
 // level and builds it again from its files; against the memory floor and 1 ms.
 #include "BenchSupport.h"
 
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // the instruction counts of the two are repeatable on a busy machine too.
 #include "BenchSupport.h"
 
-#include "Display.h"
+#include "desktop/Display.h"
 #include "TestAllegro.h"
 
 #include <allegro.h>

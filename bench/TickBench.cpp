@@ -3,7 +3,7 @@
 // playthrough), timed tick by tick; against the memory floor and 5 us.
 #include "BenchSupport.h"
 
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 
 #include <allegro.h>
 

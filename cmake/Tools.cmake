@@ -2,9 +2,8 @@
 # levelproof proves every level free of traps and pounce-levelcheck proves a
 # level maker's own source (both through the search of pounce_proof, which
 # needs no test framework), levelsearch finds the input scripts that
-# tests/replays keeps (through the play harness of the tests). The headless
-# game, the cat's poses and the key scripts of pounce_proof serve the proof,
-# the check, levelsearch and the unit suites.
+# tests/replays keeps. All of them drive the game through the headless game
+# of src/headless (pounce_headless).
 
 add_library(pounce_levelshot STATIC ${CMAKE_SOURCE_DIR}/tools/levelshot/LevelShot.cpp)
 target_include_directories(pounce_levelshot PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelshot)
@@ -12,11 +11,9 @@ target_link_libraries(pounce_levelshot PUBLIC pounce_core)
 add_executable(levelshot ${CMAKE_SOURCE_DIR}/tools/levelshot/main.cpp)
 target_link_libraries(levelshot PRIVATE pounce_levelshot)
 
-add_library(pounce_proof STATIC
-  ${CMAKE_SOURCE_DIR}/tools/levelproof/HeadlessGame.cpp
-  ${CMAKE_SOURCE_DIR}/tools/levelproof/LevelProof.cpp)
+add_library(pounce_proof STATIC ${CMAKE_SOURCE_DIR}/tools/levelproof/LevelProof.cpp)
 target_include_directories(pounce_proof PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelproof)
-target_link_libraries(pounce_proof PUBLIC pounce_core)
+target_link_libraries(pounce_proof PUBLIC pounce_headless)
 add_executable(levelproof ${CMAKE_SOURCE_DIR}/tools/levelproof/main.cpp)
 target_link_libraries(levelproof PRIVATE pounce_proof)
 
@@ -29,10 +26,10 @@ if(DEFINED POUNCE_DATA_FROM_BIN)
 endif()
 target_compile_definitions(pounce-levelcheck PRIVATE POUNCE_DATA_FROM_BIN="${POUNCE_LEVELCHECK_DATA}")
 
-if(TARGET pounce_test_support)
-  add_executable(levelsearch ${CMAKE_SOURCE_DIR}/tools/levelsearch/main.cpp)
-  target_link_libraries(levelsearch PRIVATE pounce_test_support)
+add_executable(levelsearch ${CMAKE_SOURCE_DIR}/tools/levelsearch/main.cpp)
+target_link_libraries(levelsearch PRIVATE pounce_headless)
 
+if(TARGET pounce_test_support)
   # The proof of every level with every item, at the harness's one input
   # frame to a tick and at a 60 Hz display's three. It is a search of some
   # minutes of processor time, and the game logic it runs is the one the

@@ -1,8 +1,8 @@
 #include "FXLib.h"
 
 #include "ImgLib.h"
-#include "Settings.h"
-#include "SoundDevice.h"
+#include "desktop/Settings.h"
+#include "desktop/SoundDevice.h"
 
 #include <allegro.h>
 

@@ -1,6 +1,6 @@
 #include "World.h"
 
-#include "Bests.h"
+#include "records/Bests.h"
 #include "Cat.h"
 #include "Exception.h"
 #include "FXLib.h"

@@ -5,7 +5,7 @@
 #ifndef POUNCE_WORLD_H
 #define POUNCE_WORLD_H
 
-#include "Controls.h"
+#include "desktop/Controls.h"
 #include "FXLib.h"
 #include "Level.h"
 

@@ -2,10 +2,10 @@
 // ticks (pauses left out), a faster one replaces it, a slower one does not;
 // each new best is saved with the game's recording and read back; missing,
 // garbled and unwritable saves cost one line at most and never the game.
-#include "Bests.h"
-#include "PlayHarness.h"
-#include "Recording.h"
-#include "TitleDemo.h"
+#include "records/Bests.h"
+#include "headless/PlayHarness.h"
+#include "records/Recording.h"
+#include "records/TitleDemo.h"
 #include "GameDir.h"
 
 #include <gtest/gtest.h>

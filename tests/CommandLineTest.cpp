@@ -1,6 +1,6 @@
 // The command line: options into fields, every mistake into one line, and a
 // help text that names every option, key group and exit status.
-#include "CommandLine.h"
+#include "desktop/CommandLine.h"
 
 #include <gtest/gtest.h>
 

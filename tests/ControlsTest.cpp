@@ -1,11 +1,11 @@
 // The player's controls: key names, the [keys] bindings with their refusals,
 // the gamepad's sticks and buttons with the dead zone and an unplugged pad,
 // the latches for buttons as for keys, and the restart key in play.
-#include "Controls.h"
+#include "desktop/Controls.h"
 #include "Map.h"
 #include "Tileset.h"
-#include "PlayHarness.h"
-#include "Settings.h"
+#include "headless/PlayHarness.h"
+#include "desktop/Settings.h"
 #include "Stderr.h"
 #include "TestAllegro.h"
 #include "GameDir.h"

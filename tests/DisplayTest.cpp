@@ -1,6 +1,6 @@
 // Presentation: the largest whole factor that fits an area, and the stretch
 // that turns each pixel of the picture into a crisp square at its place.
-#include "Display.h"
+#include "desktop/Display.h"
 #include "TestAllegro.h"
 
 #include <allegro.h>

@@ -10,7 +10,7 @@
 // tests/frames/<name>.hashes, one line per run of equal frames:
 // "<hash> <frames>". To record them anew, run this suite with
 // POUNCE_RECORD_FRAMES set to the folder to write the .hashes files into.
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 #include "GameDir.h"
 
 #include <allegro.h>

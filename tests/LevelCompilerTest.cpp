@@ -1,6 +1,6 @@
 // The level tools: the source parser and its refusals, the bytes it writes,
 // the inspector on any bytes, and both programs on the game's real levels.
-#include "LevelSource.h"
+#include "levels/LevelSource.h"
 #include "Map.h"
 #include "MapReport.h"
 #include "TestAllegro.h"

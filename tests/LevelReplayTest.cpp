@@ -4,8 +4,8 @@
 // each at 1, 2, 3 and 7 input frames to a tick, the paces of the real loop.
 // The scripts live in tests/replays (tools/levelsearch finds them); a script
 // that stops reaching the exit means a level or the cat's physics has changed.
-#include "ItemNames.h"
-#include "PlayHarness.h"
+#include "records/ItemNames.h"
+#include "headless/PlayHarness.h"
 #include "GameDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // flat across a thousand deaths and level rebuilds.
 #include "Cat.h"
 #include "Level.h"
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 #include "PlayInvariants.h"
 #include "World.h"
 #include "GameDir.h"

@@ -3,9 +3,9 @@
 // res read back with the library's loader, the music slots of the sound
 // table with their settings, and the tune that follows the game's state.
 #include "FXLib.h"
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 #include "Score.h"
-#include "Settings.h"
+#include "desktop/Settings.h"
 #include "TestAllegro.h"
 #include "World.h"
 #include "GameDir.h"

@@ -4,9 +4,9 @@
 #include "Exception.h"
 #include "Level.h"
 #include "LevelFactory.h"
-#include "LevelSource.h"
+#include "levels/LevelSource.h"
 #include "Map.h"
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 #include "TestAllegro.h"
 #include "GameDir.h"
 

@@ -3,11 +3,11 @@
 // levels and their changes to the victory screen, at one, three and seven
 // input frames per tick, recorded by the game's Recorder, written to text,
 // read back and played by Playback into a World seeded differently.
-#include "ItemNames.h"
-#include "PlayHarness.h"
-#include "Playback.h"
-#include "Recorder.h"
-#include "Recording.h"
+#include "records/ItemNames.h"
+#include "headless/PlayHarness.h"
+#include "records/Playback.h"
+#include "records/Recorder.h"
+#include "records/Recording.h"
 #include "GameDir.h"
 
 #include <gtest/gtest.h>

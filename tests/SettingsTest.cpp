@@ -1,6 +1,6 @@
 // The settings file: its place under the XDG folders, values read through the
 // library's configuration routines, and a save that is whole or nothing.
-#include "Settings.h"
+#include "desktop/Settings.h"
 #include "Stderr.h"
 #include "TempFolderTest.h"
 #include "TestAllegro.h"

@@ -1,11 +1,11 @@
 // The player's sound controls: M and F5 to F8 change the sound table once per
 // press and save the [sound] section at once; --mute starts with the music
 // muted; the help lists them.
-#include "CommandLine.h"
+#include "desktop/CommandLine.h"
 #include "FXLib.h"
-#include "PlayHarness.h"
-#include "Settings.h"
-#include "SoundKeys.h"
+#include "headless/PlayHarness.h"
+#include "desktop/Settings.h"
+#include "desktop/SoundKeys.h"
 #include "TestAllegro.h"
 
 #include <allegro.h>

@@ -2,9 +2,9 @@
 // title to the victory; the demo starts after the idle seconds, ends at once
 // on any key, holds the title's input until that key is let go, and leaves
 // the title as it was and the random generator untouched.
-#include "PlayHarness.h"
-#include "Playback.h"
-#include "TitleDemo.h"
+#include "headless/PlayHarness.h"
+#include "records/Playback.h"
+#include "records/TitleDemo.h"
 #include "GameDir.h"
 
 #include <gtest/gtest.h>

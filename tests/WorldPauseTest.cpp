@@ -2,7 +2,7 @@
 // anything, the play view shows the overlay, and going on continues exactly:
 // a replayed level with pauses in the middle goes through the same states
 // and pictures, tick by tick, as without them.
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 #include "Projectile.h"
 #include "Viewport.h"
 #include "GameDir.h"

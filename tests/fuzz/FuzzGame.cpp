@@ -2,7 +2,7 @@
 
 #include "Cat.h"
 #include "FXLib.h"
-#include "HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "ImgLib.h"
 #include "LevelFactory.h"
 #include "PlayInvariants.h"

@@ -5,7 +5,7 @@
 #include "FuzzGame.h"
 
 #include "Exception.h"
-#include "LevelSource.h"
+#include "levels/LevelSource.h"
 #include "Map.h"
 #include "Tileset.h"
 

@@ -4,8 +4,8 @@
 #include "FuzzGame.h"
 
 #include "ImgLib.h"
-#include "Playback.h"
-#include "Recording.h"
+#include "records/Playback.h"
+#include "records/Recording.h"
 #include "TestAllegro.h"
 #include "World.h"
 

@@ -1,6 +1,6 @@
 #include "TestAllegro.h"
 
-#include "HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 #include <allegro.h>
 

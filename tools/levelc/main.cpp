@@ -1,6 +1,6 @@
 // levelc: compiles a level source (assets/levels/lN.txt) into the game's map
 // file. Usage: levelc SOURCE OUTPUT. A refused source leaves no output file.
-#include "LevelSource.h"
+#include "levels/LevelSource.h"
 
 #include <cstdio>
 #include <fstream>

@@ -20,13 +20,13 @@
 // in the installed data folder relative to it, then in the current folder.
 #include "Exception.h"
 #include "ImgLib.h"
-#include "ItemNames.h"
+#include "records/ItemNames.h"
 #include "Level.h"
 #include "LevelFactory.h"
 #include "LevelProof.h"
 #include "LevelShot.h"
-#include "LevelSource.h"
-#include "HeadlessGame.h"
+#include "levels/LevelSource.h"
+#include "headless/HeadlessGame.h"
 
 #include <allegro.h>
 

@@ -37,8 +37,8 @@
 // they cannot: a jump refuses the next press of Space, and an item use that
 // ends in its own tick leaves the cat standing still, where a press one tick
 // later does the same.
-#include "CatPose.h"
-#include "HeadlessGame.h"
+#include "headless/CatPose.h"
+#include "headless/HeadlessGame.h"
 #include "Map.h"
 #include "Tileset.h"
 

@@ -8,7 +8,7 @@
 // between two ticks (1 by default; a 60 Hz display gives 3). It prints the
 // states searched and, for a trap, the shortest key script to it; the exit
 // status is 0 when the spawn can reach the exit and nothing is a trap.
-#include "ItemNames.h"
+#include "records/ItemNames.h"
 #include "LevelProof.h"
 
 #include <chrono>

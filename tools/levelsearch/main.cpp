@@ -26,10 +26,10 @@
 // shortest the macros allow. The script found is replayed from scratch before
 // it is printed, so a snapshot that missed something shows as a refusal.
 #include "Cat.h"
-#include "CatPose.h"
-#include "ItemNames.h"
+#include "headless/CatPose.h"
+#include "records/ItemNames.h"
 #include "Map.h"
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 #include "Tileset.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "MapReport.h"
 
-#include "LevelSource.h"
+#include "levels/LevelSource.h"
 #include "Map.h"
 #include "Tileset.h"
 

@@ -8,8 +8,8 @@
 #ifndef POUNCE_BESTS_H
 #define POUNCE_BESTS_H
 
-#include "Recording.h"
-#include "Settings.h"
+#include "records/Recording.h"
+#include "desktop/Settings.h"
 #include "World.h"
 
 #include <map>

@@ -1,8 +1,8 @@
-#include "Recording.h"
+#include "records/Recording.h"
 
-#include "Controls.h"
+#include "desktop/Controls.h"
 #include "ImgLib.h"
-#include "ItemNames.h"
+#include "records/ItemNames.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "PlayHarness.h"
+#include "headless/PlayHarness.h"
 
 #include <allegro.h>
 

@@ -7,7 +7,7 @@
 #ifndef POUNCE_PLAYBACK_H
 #define POUNCE_PLAYBACK_H
 
-#include "Recording.h"
+#include "records/Recording.h"
 
 class World;
 

@@ -1,7 +1,7 @@
-#include "Bests.h"
+#include "records/Bests.h"
 
 #include "Cat.h"
-#include "ItemNames.h"
+#include "records/ItemNames.h"
 
 #include <climits>
 #include <cstdio>

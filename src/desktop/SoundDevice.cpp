@@ -1,4 +1,4 @@
-#include "SoundDevice.h"
+#include "desktop/SoundDevice.h"
 
 #include <allegro.h>
 

@@ -9,7 +9,7 @@
 #define POUNCE_TITLEDEMO_H
 
 #include "FXLib.h"
-#include "Recording.h"
+#include "records/Recording.h"
 
 #include <string>
 

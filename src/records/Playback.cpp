@@ -1,4 +1,4 @@
-#include "Playback.h"
+#include "records/Playback.h"
 
 #include "World.h"
 

@@ -1,7 +1,7 @@
-#include "SoundKeys.h"
+#include "desktop/SoundKeys.h"
 
 #include "FXLib.h"
-#include "Settings.h"
+#include "desktop/Settings.h"
 
 #include <allegro.h>
 

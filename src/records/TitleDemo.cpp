@@ -1,8 +1,8 @@
-#include "TitleDemo.h"
+#include "records/TitleDemo.h"
 
 #include "Cat.h"
-#include "Controls.h"
-#include "Playback.h"
+#include "desktop/Controls.h"
+#include "records/Playback.h"
 #include "World.h"
 
 #include <cctype>

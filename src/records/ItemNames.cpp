@@ -1,4 +1,4 @@
-#include "ItemNames.h"
+#include "records/ItemNames.h"
 
 namespace {
 

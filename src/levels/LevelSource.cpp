@@ -1,4 +1,4 @@
-#include "LevelSource.h"
+#include "levels/LevelSource.h"
 
 #include "Map.h"
 #include "Tileset.h"

@@ -1,4 +1,4 @@
-#include "DesktopEvents.h"
+#include "desktop/DesktopEvents.h"
 
 #include <allegro.h>
 #include <xalleg.h>

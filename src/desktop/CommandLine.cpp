@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "desktop/CommandLine.h"
 
-#include "ItemNames.h"
+#include "records/ItemNames.h"
 
 #include <cstdlib>
 #include <cstring>

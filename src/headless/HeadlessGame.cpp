@@ -1,4 +1,4 @@
-#include "HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 #include <allegro.h>
 

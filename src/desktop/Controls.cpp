@@ -1,6 +1,6 @@
-#include "Controls.h"
+#include "desktop/Controls.h"
 
-#include "Settings.h"
+#include "desktop/Settings.h"
 
 #include <allegro.h>
 

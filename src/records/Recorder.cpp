@@ -1,4 +1,4 @@
-#include "Recorder.h"
+#include "records/Recorder.h"
 
 #include <cstdlib>
 

@@ -19,7 +19,7 @@
 #ifndef POUNCE_PLAY_HARNESS_H
 #define POUNCE_PLAY_HARNESS_H
 
-#include "HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 #include <allegro.h>
 

@@ -1,4 +1,4 @@
-#include "BackgroundThread.h"
+#include "desktop/BackgroundThread.h"
 
 #include <allegro.h>
 #include <xalleg.h>

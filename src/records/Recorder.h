@@ -6,7 +6,7 @@
 #ifndef POUNCE_RECORDER_H
 #define POUNCE_RECORDER_H
 
-#include "Recording.h"
+#include "records/Recording.h"
 #include "World.h"
 
 class Recorder

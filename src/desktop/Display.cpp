@@ -1,6 +1,6 @@
-#include "Display.h"
+#include "desktop/Display.h"
 
-#include "DesktopEvents.h"
+#include "desktop/DesktopEvents.h"
 
 #include <allegro.h>
 
