@@ -74,6 +74,7 @@ TEST(LevelSourceTest, RefusesWhatTheGameCannotUseAtTheRightPlace)
         {"teleporter lands in a wall", "grid\nSaS@aE\nSSSSSS\n", 2, 2,
          "teleporter A (flag 3) lands right of this cell, in solid tile 3"},
         {"spawn inside a wall", "s = solid 3 flag spawn\ngrid\nSsES\n", 3, 2, "holds solid tile 3"},
+        {"exit inside a wall", "e = solid 3 flag exit\ngrid\nS@eS\n", 3, 3, "the cell with flag 2 holds solid tile 3"},
         {"missing equals sign", "X solid 3\ngrid\n@E\n", 1, 3, "expected '=' after the cell character 'X'"},
         {"unknown field", "X = solid 3 colour 4\ngrid\n@E\n", 1, 13, "unknown field 'colour'"},
         {"field without value", "X = solid\ngrid\n@E\n", 1, 10, "field 'solid' has no value"},
