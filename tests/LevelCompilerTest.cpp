@@ -95,6 +95,50 @@ TEST(LevelSourceTest, RefusesWhatTheGameCannotUseAtTheRightPlace)
     }
 }
 
+// A map's sides are one byte each: 255 cells is the most either way, and one
+// more is refused whichever side it is on.
+TEST(LevelSourceTest, SidesOf255CompileAndOneMoreIsRefused)
+{
+    struct Size
+    {
+        int cols;
+        int rows;
+        const char* refusal;   // nullptr: compiles
+    };
+    const Size sizes[] = {
+        {255, 255, nullptr},
+        {256, 255, "256 columns wide; a map has at most 255"},
+        {255, 256, "256 rows high; a map has at most 255"},
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows));
+        // The spawn in the first cell, the exit in the last.
+        std::string source = "grid\n@" + repeat('.', size.cols - 1) + "\n";
+        for (int row = 1; row < size.rows - 1; ++row)
+            source += repeat('.', size.cols) + "\n";
+        source += repeat('.', size.cols - 1) + "E\n";
+
+        LevelGrid grid;
+        std::vector<LevelError> errors;
+        const bool compiled = compileLevelSource(source, grid, errors);
+        if (size.refusal) {
+            EXPECT_FALSE(compiled);
+            ASSERT_EQ(1u, errors.size());
+            EXPECT_NE(std::string::npos, errors[0].message.find(size.refusal)) << errors[0].message;
+            continue;
+        }
+        ASSERT_TRUE(compiled) << (errors.empty() ? "" : errors[0].message);
+        EXPECT_EQ(size.cols, grid.cols);
+        EXPECT_EQ(size.rows, grid.rows);
+        EXPECT_EQ(MAPFLAG_SPAWN, grid.at(MAP_FLAG_PLANE, 0, 0));
+        EXPECT_EQ(MAPFLAG_EXIT, grid.at(MAP_FLAG_PLANE, size.cols - 1, size.rows - 1));
+        const std::vector<unsigned char> bytes = encodeMap(grid);
+        ASSERT_EQ(static_cast<std::size_t>(MAP_HEADER_BYTES + MAP_PLANES * size.cols * size.rows), bytes.size());
+        EXPECT_EQ(size.cols, bytes[0]);
+        EXPECT_EQ(size.rows, bytes[1]);
+    }
+}
+
 TEST(LevelSourceTest, ErrorsReadLikeACompilers)
 {
     LevelError error;
