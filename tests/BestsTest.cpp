@@ -1,7 +1,8 @@
 // Best times: a level played to its exit through the real game is timed in
-// ticks (pauses left out), a faster one replaces it, a slower one does not;
-// each new best is saved with the game's recording and read back; missing,
-// garbled and unwritable saves cost one line at most and never the game.
+// ticks (pauses left out), a faster one replaces it, a slower or an equal one
+// does not; each new best is saved with the game's recording and read back;
+// missing, garbled and unwritable saves cost one line at most and never the
+// game.
 #include "records/Bests.h"
 #include "headless/PlayHarness.h"
 #include "records/Recording.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 class BestsTest : public testing::Test
@@ -90,12 +92,24 @@ TEST_F(BestsTest, ANewBestIsSavedWithItsRecordingAndASlowerRunIsNot)
     ASSERT_TRUE(Recording::load(folder + "/best-l1-hook.rec", saved, error)) << error;
     EXPECT_EQ(3, saved.totalFrames());
 
-    // Slower by ten ticks, and a pause that does not count.
-    playLevel1(read, 10, 30);
-    EXPECT_EQ(best, read.levelBest(0, ITEM_HOOK));
-    read.gameEnded(aGame(9));
-    ASSERT_TRUE(Recording::load(folder + "/best-l1-hook.rec", saved, error)) << error;
-    EXPECT_EQ(3, saved.totalFrames()) << "the best's recording was replaced";
+    struct Later
+    {
+        const char* what;
+        int idle;
+        int paused;
+    };
+    const Later laterRuns[] = {
+        {"slower by ten ticks, and a pause that does not count", 10, 30},
+        {"as fast as the best", 0, 0},
+    };
+    for (const Later& later : laterRuns) {
+        SCOPED_TRACE(later.what);
+        playLevel1(read, later.idle, later.paused);
+        EXPECT_EQ(best, read.levelBest(0, ITEM_HOOK));
+        read.gameEnded(aGame(9));
+        ASSERT_TRUE(Recording::load(folder + "/best-l1-hook.rec", saved, error)) << error;
+        EXPECT_EQ(3, saved.totalFrames()) << "the best's recording was replaced";
+    }
 
     Bests again(folder);
     again.load();
@@ -173,14 +187,10 @@ TEST(BestsText, SecondsWithOneDecimal)
 
 namespace {
 
-// A whole game from the title along the shipped routes, timed: the run's
-// time is the three levels' together, a first one is a best, and the
-// victory screen shows it beside its prompt. A game that did not start at
-// level 1 is no run.
-TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
+// The shipped routes as the player's game from the title to the victory, on
+// h's World showing the times of bests, which times every tick.
+void playShippedGame(PlayHarness& h, Bests& bests)
 {
-    Bests bests("");
-    PlayHarness h(gameDir());
     World& world = h.world();
     world.setBests(&bests);
     Recording game;
@@ -198,6 +208,18 @@ TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
     }
     world.getControls().playBack(false);
     world.setItemSource(nullptr);
+}
+
+// A whole game from the title along the shipped routes, timed: the run's
+// time is the three levels' together, a first one is a best, and the
+// victory screen shows it beside its prompt. A game that did not start at
+// level 1 is no run.
+TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
+{
+    Bests bests("");
+    PlayHarness h(gameDir());
+    World& world = h.world();
+    playShippedGame(h, bests);
     ASSERT_EQ(WS_YOU_WIN, world.getGameState());
     const int levels =
         bests.levelBest(0, ITEM_HOOK) + bests.levelBest(1, ITEM_SHOVEL) + bests.levelBest(2, ITEM_ROCKETLAUNCHER);
@@ -235,6 +257,49 @@ TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
     EXPECT_GT(partial.levelBest(2, ITEM_ROCKETLAUNCHER), 0);
     EXPECT_EQ(Bests::NONE, partial.lastRunTicks());
     EXPECT_EQ(Bests::NONE, partial.runBest());
+}
+
+// Only a faster run is "a new best!": the same game again ties the best, says
+// so on the victory screen, and keeps the best's recordings.
+TEST_F(BestsTest, ARunAsFastAsTheBestIsNoNewBestAndKeepsItsRecordings)
+{
+    const auto timeBand = [](PlayHarness& h) {
+        h.world().render();
+        std::vector<int> band;
+        for (int y = 290; y < 320; y++)
+            for (int x = 0; x < 260; x++)
+                band.push_back(getpixel(h.screen(), x, y));
+        return band;
+    };
+    Bests bests(folder);
+    bests.load();
+    std::vector<int> firstTime;
+    {
+        PlayHarness h(gameDir());
+        playShippedGame(h, bests);
+        ASSERT_EQ(WS_YOU_WIN, h.world().getGameState());
+        firstTime = timeBand(h);
+    }
+    ASSERT_TRUE(bests.lastRunWasBest());
+    const int best = bests.runBest();
+    bests.gameEnded(aGame(3));
+
+    {
+        PlayHarness h(gameDir());
+        playShippedGame(h, bests);
+        ASSERT_EQ(WS_YOU_WIN, h.world().getGameState());
+        EXPECT_EQ(best, bests.lastRunTicks());
+        EXPECT_FALSE(bests.lastRunWasBest());
+        EXPECT_EQ(best, bests.runBest());
+        EXPECT_NE(firstTime, timeBand(h)) << "the tie is shown as a new best";
+    }
+    bests.gameEnded(aGame(9));
+    for (const char* name : {"best-run.rec", "best-l1-hook.rec", "best-l2-shovel.rec", "best-l3-rocket.rec"}) {
+        Recording saved;
+        std::string error;
+        ASSERT_TRUE(Recording::load(folder + "/" + name, saved, error)) << name << ": " << error;
+        EXPECT_EQ(3, saved.totalFrames()) << name << " was replaced";
+    }
 }
 
 }

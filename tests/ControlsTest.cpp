@@ -160,8 +160,19 @@ TEST(KeyBindings, PadButtonsCanMoveButNotOntoOneAnother)
         {"", 0, 1, 7, 0},
         {"pad_pause = 9\n", 0, 1, 9, 0},
         {"pad_jump = 2\npad_item = 3\n", 2, 3, 7, 0},
-        {"pad_item = 0\n", 0, 1, 7, 1},
         {"pad_pause = 32\n", 0, 1, 7, 1},
+        // Every pair of the three on one button: all three go back.
+        {"pad_item = 0\n", 0, 1, 7, 1},
+        {"pad_jump = 1\n", 0, 1, 7, 1},
+        {"pad_item = 7\n", 0, 1, 7, 1},
+        {"pad_pause = 1\n", 0, 1, 7, 1},
+        {"pad_jump = 7\n", 0, 1, 7, 1},
+        {"pad_pause = 0\n", 0, 1, 7, 1},
+        {"pad_jump = 4\npad_item = 4\n", 0, 1, 7, 1},
+        {"pad_item = 5\npad_pause = 5\n", 0, 1, 7, 1},
+        {"pad_jump = 6\npad_pause = 6\n", 0, 1, 7, 1},
+        {"pad_jump = 3\npad_item = 3\npad_pause = 3\n", 0, 1, 7, 1},
+        {"pad_jump = 1\npad_item = 0\n", 1, 0, 7, 0},   // a swap is no clash
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);

@@ -74,6 +74,7 @@ TEST(LevelSourceTest, RefusesWhatTheGameCannotUseAtTheRightPlace)
         {"teleporter lands in a wall", "grid\nSaS@aE\nSSSSSS\n", 2, 2,
          "teleporter A (flag 3) lands right of this cell, in solid tile 3"},
         {"spawn inside a wall", "s = solid 3 flag spawn\ngrid\nSsES\n", 3, 2, "holds solid tile 3"},
+        {"exit inside a wall", "e = solid 3 flag exit\ngrid\nS@eS\n", 3, 3, "the cell with flag 2 holds solid tile 3"},
         {"missing equals sign", "X solid 3\ngrid\n@E\n", 1, 3, "expected '=' after the cell character 'X'"},
         {"unknown field", "X = solid 3 colour 4\ngrid\n@E\n", 1, 13, "unknown field 'colour'"},
         {"field without value", "X = solid\ngrid\n@E\n", 1, 10, "field 'solid' has no value"},
@@ -91,6 +92,50 @@ TEST(LevelSourceTest, RefusesWhatTheGameCannotUseAtTheRightPlace)
         EXPECT_EQ(c.line, error.line);
         EXPECT_EQ(c.col, error.col);
         EXPECT_NE(std::string::npos, error.message.find(c.message)) << error.message;
+    }
+}
+
+// A map's sides are one byte each: 255 cells is the most either way, and one
+// more is refused whichever side it is on.
+TEST(LevelSourceTest, SidesOf255CompileAndOneMoreIsRefused)
+{
+    struct Size
+    {
+        int cols;
+        int rows;
+        const char* refusal;   // nullptr: compiles
+    };
+    const Size sizes[] = {
+        {255, 255, nullptr},
+        {256, 255, "256 columns wide; a map has at most 255"},
+        {255, 256, "256 rows high; a map has at most 255"},
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows));
+        // The spawn in the first cell, the exit in the last.
+        std::string source = "grid\n@" + repeat('.', size.cols - 1) + "\n";
+        for (int row = 1; row < size.rows - 1; ++row)
+            source += repeat('.', size.cols) + "\n";
+        source += repeat('.', size.cols - 1) + "E\n";
+
+        LevelGrid grid;
+        std::vector<LevelError> errors;
+        const bool compiled = compileLevelSource(source, grid, errors);
+        if (size.refusal) {
+            EXPECT_FALSE(compiled);
+            ASSERT_EQ(1u, errors.size());
+            EXPECT_NE(std::string::npos, errors[0].message.find(size.refusal)) << errors[0].message;
+            continue;
+        }
+        ASSERT_TRUE(compiled) << (errors.empty() ? "" : errors[0].message);
+        EXPECT_EQ(size.cols, grid.cols);
+        EXPECT_EQ(size.rows, grid.rows);
+        EXPECT_EQ(MAPFLAG_SPAWN, grid.at(MAP_FLAG_PLANE, 0, 0));
+        EXPECT_EQ(MAPFLAG_EXIT, grid.at(MAP_FLAG_PLANE, size.cols - 1, size.rows - 1));
+        const std::vector<unsigned char> bytes = encodeMap(grid);
+        ASSERT_EQ(static_cast<std::size_t>(MAP_HEADER_BYTES + MAP_PLANES * size.cols * size.rows), bytes.size());
+        EXPECT_EQ(size.cols, bytes[0]);
+        EXPECT_EQ(size.rows, bytes[1]);
     }
 }
 

@@ -119,6 +119,9 @@ TEST(RecordingFormat, GarbledOrForeignTextsAreRefusedWithOneLine)
         {"too many ticks in a frame", replaced(good, "2 1 -", "2 1000 -"), "expected"},
         {"more frames than counted", replaced(good, "2 1 -", "3 1 -"), "more frames"},
         {"fewer frames than counted", replaced(good, "2 1 -", "1 1 -"), "fewer frames"},
+        // Frames of no tick leave the tick count whole when they go.
+        {"frame count short, ticks adding up", replaced(good, "frames 5", "frames 4"), "more frames"},
+        {"a frame of no tick gone", replaced(good, "\n1 0 RS\n", "\n"), "fewer frames"},
         {"cut short", good.substr(0, good.size() - 4), "cut short"},
         {"after the end", good + "1 1 -\n", "after the end"},
         {"huge count", replaced(good, "frames 5", "frames 99999999999999999999"), "count of frames"},
