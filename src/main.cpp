@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "FXLib.h"
 #include "desktop/FramePacer.h"
+#include "desktop/GameFolder.h"
 #include "ImgLib.h"
 #include "levels/LevelSource.h"
 #include "records/Playback.h"
@@ -26,10 +27,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+
+// The installed data folder relative to the game's executable; "" for a game
+// that runs where it is started.
+#ifndef POUNCE_DATA_FROM_GAME
+#define POUNCE_DATA_FROM_GAME ""
 #endif
 
 World* WORLD = nullptr;
@@ -457,9 +467,36 @@ bool compileOwnLevels(const std::vector<std::string>& files, std::vector<std::ve
     return good;
 }
 
+// Before the window: the reason on stderr, and in a message box where the
+// library can show one; the start failed.
+[[noreturn]] void refuseToStart(const std::string& text)
+{
+    std::fprintf(stderr, "pounce: %s\n", text.c_str());
+    if (allegro_init() == 0)
+        allegro_message("%s\n", text.c_str());
+    std::exit(-1);
+}
+
+// The game reads res/ in its working folder. An installed game enters its
+// data folder, so the command line's file names are first taken from the
+// folder the player started in: "--record game.rec" lands there.
+void enterGameFolder(CommandLine& line)
+{
+    std::error_code ignored;
+    const std::string start = std::filesystem::current_path(ignored).string();
+    const GameFolder folder = GameFolder::find(GameFolder::programFolder(), POUNCE_DATA_FROM_GAME, start);
+    if (folder.path.empty())
+        refuseToStart(folder.missingText());
+    if (folder.path == start)
+        return;
+    line.anchorPaths(start);
+    if (chdir(folder.path.c_str()) != 0)
+        refuseToStart("cannot enter the game's data folder " + folder.path);
+}
+
 int main(int argc, char** argv)
 {
-    const CommandLine line = CommandLine::parse(argc, argv);
+    CommandLine line = CommandLine::parse(argc, argv);
     if (!line.error.empty()) {
         std::fprintf(stderr, "pounce: %s\n", line.error.c_str());
         return EXIT_USAGE;
@@ -468,6 +505,7 @@ int main(int argc, char** argv)
         std::fputs(line.showHelp ? helpWithKeysInForce().c_str() : CommandLine::versionText().c_str(), stdout);
         return EXIT_QUIT;
     }
+    enterGameFolder(line);
 
     // The player's own levels are compiled before any window opens: a level
     // with faults is refused with every fault the compiler found.

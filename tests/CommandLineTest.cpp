@@ -105,6 +105,38 @@ TEST(CommandLineTest, OwnLevelsInOrderAndTheItem)
     EXPECT_NE(std::string::npos, help.find("--item NAME"));
 }
 
+// A game that leaves the folder it was started from takes every file name of
+// its line from there; names already absolute stay as given.
+TEST(CommandLineTest, FileNamesAreTakenFromTheStartingFolder)
+{
+    struct Anchored
+    {
+        std::vector<const char*> words;
+        const char* folder;
+        std::vector<std::string> levels;
+        const char* record;
+        const char* replay;
+    };
+    const Anchored cases[] = {
+        {{"--level", "my.txt", "--level=/abs/b.txt"}, "/home/p", {"/home/p/my.txt", "/abs/b.txt"}, "", ""},
+        {{"--level", "sub/a.txt"}, "/home/p/", {"/home/p/sub/a.txt"}, "", ""},
+        {{"--record", "rel.rec"}, "/home/p", {}, "/home/p/rel.rec", ""},
+        {{"--record=/tmp/x.rec"}, "/home/p", {}, "/tmp/x.rec", ""},
+        {{"--replay", "../my.rec"}, "/home/p/games", {}, "", "/home/p/games/../my.rec"},
+        {{"--replay", "./a b.rec"}, "/", {}, "", "/./a b.rec"},
+        {{"--scale", "2"}, "/home/p", {}, "", ""},
+    };
+    for (const Anchored& c : cases) {
+        CommandLine line = parseWords(c.words);
+        SCOPED_TRACE(c.words[1]);
+        ASSERT_EQ("", line.error);
+        line.anchorPaths(c.folder);
+        EXPECT_EQ(c.levels, line.levelFiles);
+        EXPECT_EQ(c.record, line.recordPath);
+        EXPECT_EQ(c.replay, line.replayPath);
+    }
+}
+
 TEST(CommandLineTest, HelpNamesEveryOptionKeyAndStatus)
 {
     const std::string help = CommandLine::helpText();

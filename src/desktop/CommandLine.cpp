@@ -86,6 +86,13 @@ const Option OPTIONS[] = {
      [](CommandLine& line, const char* value) { return fileName(value, line.replayPath); }},
 };
 
+std::string anchored(const std::string& folder, const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || folder.empty())
+        return name;
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
 const Option* findOption(const std::string& name)
 {
     for (const Option& option : OPTIONS)
@@ -112,7 +119,8 @@ const char* const KEYS_HELP =
 
 const char* const FILES_HELP =
     "Files:\n"
-    "  res/                the game's pictures, sounds and levels, under the current folder\n"
+    "  res/                the game's pictures, sounds and levels: in the installed data\n"
+    "                      folder, else under the folder the game is started from\n"
     "  $XDG_CONFIG_HOME/pounce/pounce.cfg (else ~/.config/pounce/pounce.cfg)\n"
     "                      settings: window scale and fullscreen, music and effect volumes,\n"
     "                      music muted; kept when changed in the game;\n"
@@ -171,6 +179,14 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
     if (!line.recordPath.empty() && !line.replayPath.empty())
         line.error = "--record and --replay do not go together (a replay is already a recording)";
     return line;
+}
+
+void CommandLine::anchorPaths(const std::string& folder)
+{
+    for (std::string& file : levelFiles)
+        file = anchored(folder, file);
+    recordPath = anchored(folder, recordPath);
+    replayPath = anchored(folder, replayPath);
 }
 
 std::string CommandLine::helpText(const std::string& keysInForce)

@@ -3,7 +3,8 @@
 // a mistyped option need no display. Owns nothing but its strings.
 //
 // Adding an option: a field in CommandLine, one row in the table of
-// CommandLine.cpp (name, value word, help line, what it sets), nothing else.
+// CommandLine.cpp (name, value word, help line, what it sets), nothing else;
+// an option naming a file also goes into anchorPaths.
 #ifndef POUNCE_COMMANDLINE_H
 #define POUNCE_COMMANDLINE_H
 
@@ -29,6 +30,10 @@ struct CommandLine
     std::string error;
 
     static CommandLine parse(int argc, const char* const* argv);
+
+    // Every relative file name of the line taken from `folder`, for a game
+    // that leaves the folder the player started it from.
+    void anchorPaths(const std::string& folder);
 
     // The whole --help text: usage, options, keys, files, exit statuses.
     // keysInForce, when given, lists the keys (one "  KEY  what" line each)

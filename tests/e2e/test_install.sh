@@ -49,6 +49,43 @@ xdotool keyup Escape
 [ "$status" = 0 ] || fail "status $status after Esc"
 pass "Esc quits with status 0"
 
+# File names on the command line are the player's, taken from the folder the
+# game was started in, though the game reads its data elsewhere.
+(cd "$elsewhere" && exec "$prefix/bin/pounce" --record mine.rec) >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+press space
+sleep 0.5
+press space
+sleep 0.5
+xdotool keydown Escape
+wait_game 10; status=$GAME_STATUS
+xdotool keyup Escape
+[ "$status" = 0 ] || fail "status $status after a recorded game"
+[ "$(head -n1 "$elsewhere/mine.rec" 2>/dev/null)" = "pounce-recording 1" ] ||
+  fail "--record mine.rec did not land in the starting folder"
+[ ! -e "$prefix/share/pounce/mine.rec" ] || fail "--record mine.rec went into the data folder"
+pass "--record with a relative name writes into the starting folder"
+
+mkdir -p "$elsewhere/sub"
+(cd "$elsewhere/sub" && exec "$prefix/bin/pounce" --replay ../mine.rec) >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool keydown Escape
+wait_game 10; status=$GAME_STATUS
+xdotool keyup Escape
+[ "$status" = 0 ] || fail "status $status after replaying ../mine.rec: $(cat "$E2E_TMP/game.err")"
+pass "--replay ../mine.rec reads from the starting folder"
+
+set +e
+(cd "$elsewhere_check" && "$prefix/bin/pounce" --level room.txt --level none.txt) >"$E2E_TMP/out" 2>"$E2E_TMP/err"
+status=$?
+set -e
+[ "$status" = 2 ] && grep -q "$elsewhere_check/none.txt" "$E2E_TMP/err" && ! grep -q "room.txt" "$E2E_TMP/err" ||
+  fail "--level names from the starting folder: status $status, '$(cat "$E2E_TMP/err")'"
+pass "--level reads the player's files from the starting folder"
+
 mv "$prefix/share/pounce" "$prefix/share/pounce.gone"
 set +e
 "$prefix/bin/pounce" >"$E2E_TMP/out" 2>"$E2E_TMP/err"; status=$?
