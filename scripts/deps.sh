@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what Pounce needs on Debian or Ubuntu, for one purpose:
 #   scripts/deps.sh play   building the game and playing it (scripts/play.sh)
-#   scripts/deps.sh test   that and everything the tests, sanitizer and fuzz
-#                          builds, benchmarks and end-to-end runs need
+#   scripts/deps.sh package  building and checking the Debian package
+#                          (scripts/package.sh)
+#   scripts/deps.sh test   all of these and everything the tests, sanitizer and
+#                          fuzz builds, benchmarks and end-to-end runs need
 #                          (scripts/test.sh; the default)
 # Only missing packages are installed; sudo is used when not running as root.
 set -euo pipefail
@@ -13,6 +15,10 @@ play_packages=(
   liballegro4-dev libx11-dev
   x11-utils            # xmessage: the library's message boxes
 )
+package_packages=(
+  debhelper dpkg-dev fakeroot   # dpkg-buildpackage over debian/
+  lintian appstream desktop-file-utils
+)
 test_packages=(
   git
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -22,8 +28,9 @@ test_packages=(
 )
 case $purpose in
   play) packages=("${play_packages[@]}") ;;
-  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [play|package|test]" >&2; exit 2 ;;
 esac
 
 missing=()
