@@ -32,10 +32,8 @@ TEST_F(GameFolderTest, TheInstalledDataWinsOverTheStartingFolder)
         const char* found;   // "data", "start" or "" for none
     };
     const Case cases[] = {
-        {true, true, "../share/games/pounce", "data"},
-        {true, false, "../share/games/pounce", "data"},
-        {false, true, "../share/games/pounce", "start"},
-        {true, true, "", "start"},
+        {true, true, "../share/games/pounce", "data"},   {true, false, "../share/games/pounce", "data"},
+        {false, true, "../share/games/pounce", "start"}, {true, true, "", "start"},
         {false, false, "../share/games/pounce", ""},
     };
     int n = 0;
@@ -46,7 +44,9 @@ TEST_F(GameFolderTest, TheInstalledDataWinsOverTheStartingFolder)
         const std::string data = folder(root + "/usr/share/games/pounce", c.installedRes);
         const std::string start = folder(root + "/home/player", c.startRes);
         const GameFolder found = GameFolder::find(program, c.dataFromProgram, start);
-        const std::string expected = std::string(c.found) == "data" ? data : std::string(c.found) == "start" ? start : "";
+        const std::string expected = std::string(c.found) == "data"    ? data
+                                     : std::string(c.found) == "start" ? start
+                                                                       : "";
         EXPECT_EQ(expected, found.path);
     }
 }
