@@ -5,7 +5,8 @@
 # with status 255; none may crash, hang or leave a message box behind.
 source "$(dirname "$0")/lib.sh"
 
-# screen | how the game is started | expected ("plays" or "start:TEXT")
+# screen | how the game is started | expected ("plays" or "start:TEXT", a
+# pattern of the message box's text)
 ROWS=(
   "800x600x24|plain|plays"
   "800x600x16|plain|plays"
@@ -15,7 +16,7 @@ ROWS=(
   "800x600x24|no-home|plays"
   "800x600x24|missing-home|plays"
   "800x600x24|closed-output|plays"
-  "800x600x24|no-res|start:Bitmap can't be NULL"
+  "800x600x24|no-res|start:The game's data (its res/ folder) is not in *the folder it was started from*cd build && ./pounce*"
 )
 
 # launch <dir> <how>: start_game, with the environment the row asks for.
@@ -42,7 +43,8 @@ for row in "${ROWS[@]}"; do
   case $expect in
     start:*)
       text=$(message_text 15)
-      [ "$text" = "${expect#start:}" ] || why="start-up message '$text'"
+      # The expected text is a pattern.
+      [[ $text == ${expect#start:} ]] || why="start-up message '$text'"
       close_message
       wait_game 10
       [ -n "$why" ] || [ "$GAME_STATUS" = 255 ] || why="status $GAME_STATUS, expected 255" ;;
