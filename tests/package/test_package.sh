@@ -25,6 +25,7 @@ lintian --fail-on error,warning "$deb" >"$E2E_TMP/lintian.out" 2>&1 ||
   fail "lintian: $(cat "$E2E_TMP/lintian.out")"
 grep -E '^[EW]: ' "$E2E_TMP/lintian.out" && fail "lintian has errors or warnings"
 pass "lintian: no errors, no warnings"
+sed 's/^/  lintian: /' "$E2E_TMP/lintian.out"
 
 # Only where Debian puts a game's files, and every file a player needs.
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed -e 's|^\./||' -e 's|/$||' | grep . >"$E2E_TMP/files"
@@ -55,6 +56,7 @@ grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" || fail "th
 grep -qx 'Categories=Game;ArcadeGame;' "$root/usr/share/applications/pounce.desktop" &&
   grep -q '^Keywords=' "$root/usr/share/applications/pounce.desktop" || fail "the menu entry lacks its games categories or keywords"
 pass "AppStream metadata and menu entry validate, the launchable is installed"
+sed 's/^/  appstreamcli: /' "$E2E_TMP/appstream.out"
 
 [ "$("$root/usr/games/pounce" --version)" = "pounce $version" ] || fail "pounce --version: $("$root/usr/games/pounce" --version)"
 pass "pounce --version says $version"
