@@ -87,14 +87,14 @@ TEST_F(BestsTest, ANewBestIsSavedWithItsRecordingAndASlowerRunIsNot)
     EXPECT_GT(best, 0);
     Recording saved;
     std::string error;
-    ASSERT_TRUE(Recording::load(folder + "/best-l1-hook.rec", saved, error)) << error;
+    ASSERT_TRUE(Recording::load(Bests::recordingPath(folder, "l1-hook"), saved, error)) << error;
     EXPECT_EQ(3, saved.totalFrames());
 
     // Slower by ten ticks, and a pause that does not count.
     playLevel1(read, 10, 30);
     EXPECT_EQ(best, read.levelBest(0, ITEM_HOOK));
     read.gameEnded(aGame(9));
-    ASSERT_TRUE(Recording::load(folder + "/best-l1-hook.rec", saved, error)) << error;
+    ASSERT_TRUE(Recording::load(Bests::recordingPath(folder, "l1-hook"), saved, error)) << error;
     EXPECT_EQ(3, saved.totalFrames()) << "the best's recording was replaced";
 
     Bests again(folder);

@@ -1,6 +1,8 @@
-// The settings file: its place under the XDG folders, values read through the
-// library's configuration routines, and a save that is whole or nothing.
+// The settings file: its place under the XDG folders, values read by the
+// library's configuration rules, and a save that is whole or nothing and
+// changes only the values set.
 #include "desktop/Settings.h"
+#include "files/SafeSave.h"
 #include "Stderr.h"
 #include "TempFolderTest.h"
 #include "TestAllegro.h"
@@ -9,10 +11,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,15 @@ private:
 
 class SettingsTest : public TempFolderTest
 {};
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }
 
@@ -172,16 +185,22 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheOldFile)
     old.setInt("display", "scale", 2);
     ASSERT_TRUE(old.save());
 
-    // A folder in the temporary file's place makes the write fail, even for root.
-    mkdir((path + ".new").c_str(), 0755);
-    writeText(path + ".new/x", "x");
-    Settings changed(path);
-    changed.setInt("display", "scale", 4);
-    const std::string said = stderrOf([&] { EXPECT_FALSE(changed.save()); });
-    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
-    Settings reread(path);
-    reread.load();
-    EXPECT_EQ(2, reread.getInt("display", "scale", 1, 1, 8));
+    // Each step before the new file takes the old one's place fails in turn,
+    // as a full disk or a failed flush would, even for root.
+    for (const SaveStep failing : {SaveStep::TEMPORARY_MADE, SaveStep::WRITTEN, SaveStep::FLUSHED}) {
+        static SaveStep failAt;
+        failAt = failing;
+        setSaveStepHook([](SaveStep step, const std::string&) { return step != failAt; });
+        Settings changed(path);
+        changed.setInt("display", "scale", 4);
+        const std::string said = stderrOf([&] { EXPECT_FALSE(changed.save()); });
+        setSaveStepHook(nullptr);
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+        Settings reread(path);
+        reread.load();
+        EXPECT_EQ(2, reread.getInt("display", "scale", 1, 1, 8));
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>({".lock", "pounce.cfg"})) << "a temporary file was left";
+    }
 }
 
 TEST_F(SettingsTest, ASaveWhereNoFolderCanBeMadeSaysSoAndFails)
