@@ -77,10 +77,10 @@ bool canSaveOver(const std::string& path, std::string& error)
         return true;   // nothing there (or an error the save itself will tell)
     if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
         return true;
-    const char* what = S_ISDIR(info.st_mode)                               ? "a folder"
-                       : S_ISFIFO(info.st_mode)                            ? "a FIFO"
+    const char* what = S_ISDIR(info.st_mode)                            ? "a folder"
+                       : S_ISFIFO(info.st_mode)                         ? "a FIFO"
                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                                                                            : "not a plain file";
+                                                                        : "not a plain file";
     error = path + " is " + what + ", not a file the game may replace";
     return false;
 }
