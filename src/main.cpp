@@ -14,6 +14,7 @@
 #include "levels/LevelSource.h"
 #include "records/Playback.h"
 #include "records/Recorder.h"
+#include "records/RecordTarget.h"
 #include "records/Recording.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundKeys.h"
@@ -482,7 +483,7 @@ int main(int argc, char** argv)
                      "not with --level or --item\n");
         return EXIT_USAGE;
     }
-    if (!readReplay(line))
+    if (!readReplay(line) || !recordTargetUsable(line.recordPath))
         return EXIT_USAGE;
 
     init(line);

@@ -306,8 +306,9 @@ TEST_F(BestsTest, TwoWindowsSavingAtOnceKeepTheBetterBestWithItsRecording)
     int seen = INT_MAX;
     int reads = 0;
     for (int running = 2; running > 0;) {
-        const std::string table = readText(folder + "/bests.cfg");
-        if (!table.empty() || std::filesystem::exists(folder + "/bests.cfg")) {
+        std::ifstream file(folder + "/bests.cfg", std::ios::binary);
+        if (file) {   // once opened, the file must be whole
+            const std::string table((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
             const size_t at = table.find("l1-hook = ");
             ASSERT_NE(std::string::npos, at) << "a torn or empty table:\n" << table;
             const int best = std::atoi(table.c_str() + at + 10);
