@@ -3,6 +3,7 @@
 #include "Cat.h"
 #include "records/ItemNames.h"
 
+#include "files/BoundedRead.h"
 #include "files/DataFolders.h"
 #include "files/FileLock.h"
 
@@ -21,6 +22,7 @@ const char* const SECTION = "bests";
 const char* const FILE_NAME = "bests.cfg";
 const int TICKS_PER_TENTH = 2;   // a tick is 50 ms
 const int LEVEL_COUNT = 3;
+const size_t LARGEST_TABLE = 64 * 1024;   // as large as a settings file may be
 
 std::string inFolder(const std::string& folder, const std::string& name)
 {
@@ -166,7 +168,12 @@ void Bests::offer(const std::string& key, int ticks)
 
 std::string Bests::recordingPath(const std::string& folder, const std::string& key)
 {
-    if (folder.empty())
+    // Asked at every title demo: a table that cannot be read was told of
+    // once, at the load, and is quietly no best here.
+    std::string text;
+    std::string error;
+    if (folder.empty() ||
+        readBounded(inFolder(folder, FILE_NAME), LARGEST_TABLE, "a table of bests", text, error) != ReadOutcome::READ)
         return "";
     Settings saved(inFolder(folder, FILE_NAME));
     saved.load();
