@@ -340,7 +340,8 @@ TEST_F(BestsTest, TwoWindowsSavingAtOnceKeepTheBetterBestWithItsRecording)
 }
 
 // A crash at each step of saving a new best (the recording's save, then the
-// table's): the table keeps a best, old or new, and that best's recording.
+// table's): the table keeps a best, old or new, and that best's recording;
+// the next save clears what the crash left.
 TEST_F(BestsTest, ACrashAtAnyStepOfANewBestKeepsTheTableWithItsRecording)
 {
     const int STEPS_PER_SAVE = 5;
@@ -386,6 +387,17 @@ TEST_F(BestsTest, ACrashAtAnyStepOfANewBestKeepsTheTableWithItsRecording)
             if (crashAt == 2 * STEPS_PER_SAVE) {
                 EXPECT_EQ(NEW, best.first);
             }
+
+            // The next best clears what the crash left.
+            Bests later(folder);
+            later.load();
+            offerAndSave(later, NEW / 2);
+            EXPECT_EQ(std::make_pair(NEW / 2, NEW / 2), savedBest(folder));
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, std::vector<std::string>({".lock", "best-l1-hook-100.rec", "bests.cfg"}));
         }
     }
 }

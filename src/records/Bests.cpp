@@ -8,6 +8,7 @@
 #include "files/FileLock.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,46 @@ int savedTicks(const Settings& table, const std::string& key)
     if (text.empty() || *end != '\0' || errno != 0 || ticks < 1 || ticks > INT_MAX)
         return Bests::NONE;
     return static_cast<int>(ticks);
+}
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// Under the folder's lock, with the table just saved: the recordings of
+// replaced bests, and what a crash left of a save (a recording the table
+// never came to name, a hidden temporary file), since every save into the
+// folder happens under the lock.
+void removeLeftovers(const std::string& folder, const Settings& table)
+{
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        const bool temporary = startsWith(name, ".best-") || startsWith(name, std::string(".") + FILE_NAME + ".");
+        bool replaced = false;
+        if (startsWith(name, "best-") && name.size() >= 9 && name.compare(name.size() - 4, 4, ".rec") == 0) {
+            const std::string stem = name.substr(5, name.size() - 9);   // key, or key-ticks
+            const size_t dash = stem.rfind('-');
+            if (savedTicks(table, stem) != Bests::NONE) {
+                // From before the ticks were in the name: replaced once the
+                // best's own recording is there.
+                replaced = exists(inFolder(folder, recordingName(stem, savedTicks(table, stem))));
+            } else if (dash != std::string::npos && dash + 1 < stem.size() &&
+                       stem.find_first_not_of("0123456789", dash + 1) == std::string::npos) {
+                const int ticks = savedTicks(table, stem.substr(0, dash));
+                replaced = ticks != Bests::NONE && name != recordingName(stem.substr(0, dash), ticks);
+            }
+        }
+        if (temporary || replaced)
+            leftovers.push_back(inFolder(folder, name));
+    }
+    closedir(listing);
+    for (const std::string& path : leftovers)
+        unlink(path.c_str());
 }
 
 }
@@ -214,7 +255,6 @@ void Bests::gameEnded(const Recording& game)
     }
 
     std::vector<std::string> written;
-    std::vector<std::string> replaced;
     std::string error;
     for (const std::string& key : unsaved) {
         const int theirs = savedTicks(disk, key);
@@ -230,9 +270,6 @@ void Bests::gameEnded(const Recording& game)
             return;
         }
         written.push_back(path);
-        if (theirs != NONE)
-            replaced.push_back(inFolder(folder, recordingName(key, theirs)));
-        replaced.push_back(inFolder(folder, legacyRecordingName(key)));
         disk.setInt(SECTION, key.c_str(), times[key]);
     }
     unsaved.clear();
@@ -243,6 +280,5 @@ void Bests::gameEnded(const Recording& game)
             unlink(orphan.c_str());
         return;
     }
-    for (const std::string& old : replaced)
-        unlink(old.c_str());
+    removeLeftovers(folder, disk);
 }
