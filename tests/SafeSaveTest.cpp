@@ -122,7 +122,8 @@ TEST_F(SafeSaveTest, ADeviceIsNeverReplaced)
 
 // A crash after each step of a save (the child process ends there, as
 // kill -9 would): the target is the old text or the new, never a mix, and the
-// folder holds nothing but it and at most one hidden temporary file.
+// folder holds nothing but it and at most one hidden temporary file, which
+// the next save under the lock removes.
 TEST_F(SafeSaveTest, ACrashAtAnyStepLeavesTheOldFileOrTheNew)
 {
     struct Row
@@ -161,8 +162,13 @@ TEST_F(SafeSaveTest, ACrashAtAnyStepLeavesTheOldFileOrTheNew)
         for (const std::string& name : names())
             if (name != "target") {
                 EXPECT_EQ(0u, name.rfind(".target.", 0)) << name;
-                std::filesystem::remove(at(name));
             }
+        // What the crash left goes at the next save's end; a file of the
+        // player's that only looks alike stays.
+        writeText(at(".target.mine"), "mine");
+        removeLeftTemporaries(at("target"));
+        EXPECT_EQ(names(), std::vector<std::string>({".target.mine", "target"}));
+        std::filesystem::remove(at(".target.mine"));
     }
 }
 

@@ -233,6 +233,7 @@ bool Settings::saveUnderLock()
         warn("settings not saved: " + error);
         return false;
     }
+    removeLeftTemporaries(path);
     changed.clear();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,13 +55,20 @@ bool flushFolder(const std::string& folder)
     return flushed;
 }
 
+const char* const UNIQUE_PART = "XXXXXX";
+
+std::string baseName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The hidden name beside the target that mkstemp makes unique: made with
 // O_CREAT|O_EXCL, so a link planted at it is never followed, and mode 0600.
 int makeTemporary(const std::string& path, std::string& temporary)
 {
     const std::string folder = folderOf(path);
-    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string pattern = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+    const std::string pattern = (folder == "/" ? "" : folder) + "/." + baseName(path) + "." + UNIQUE_PART;
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -118,6 +126,24 @@ bool saveWhole(const std::string& path, const std::string& text, std::string& er
     flushFolder(folderOf(path));
     stepDone(SaveStep::FOLDER_FLUSHED, path);
     return true;
+}
+
+void removeLeftTemporaries(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const std::string prefix = "." + baseName(path) + ".";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + std::strlen(UNIQUE_PART) && name.compare(0, prefix.size(), prefix) == 0)
+            left.push_back((folder == "/" ? "" : folder) + "/" + name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : left)
+        ::unlink(name.c_str());
 }
 
 void setSaveStepHook(SaveStepHook hook)

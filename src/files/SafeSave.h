@@ -32,6 +32,11 @@ bool canSaveOver(const std::string& path, std::string& error);
 // cause on failure.
 bool saveWhole(const std::string& path, const std::string& text, std::string& error);
 
+// Removes the temporary files a crash left of saves of path. Only for a
+// caller that holds the folder's lock (files/FileLock) and whose every save
+// of path takes it: otherwise another window's save under way would go.
+void removeLeftTemporaries(const std::string& path);
+
 // For tests: called after each step of every save with the target's path.
 // Answering false before the rename makes the save fail at that step (a
 // full disk, a failed flush); once renamed the save has happened. A hook may

@@ -84,7 +84,7 @@ void removeLeftovers(const std::string& folder, const Settings& table)
     std::vector<std::string> leftovers;
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
-        const bool temporary = startsWith(name, ".best-") || startsWith(name, std::string(".") + FILE_NAME + ".");
+        const bool temporary = startsWith(name, ".best-");
         bool replaced = false;
         if (startsWith(name, "best-") && name.size() >= 9 && name.compare(name.size() - 4, 4, ".rec") == 0) {
             const std::string stem = name.substr(5, name.size() - 9);   // key, or key-ticks
