@@ -43,6 +43,12 @@ endforeach()
 add_custom_target(pounce_icons ALL DEPENDS ${POUNCE_ICONS})
 add_dependencies(pounce_icons pounce_res)
 
+# Everything the install copies out of the build folder, built by one target
+# that scripts/play.sh builds, so that `cmake --install build` works after
+# either build; a new installed target joins it here.
+add_custom_target(pounce_installable)
+add_dependencies(pounce_installable pounce pounce_res pounce_icons pounce-levelcheck)
+
 install(TARGETS pounce RUNTIME DESTINATION ${POUNCE_INSTALL_GAMEDIR})
 if(NOT POUNCE_INSTALL_GAMEDIR STREQUAL POUNCE_INSTALL_BINDIR)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/pounce DESTINATION ${POUNCE_INSTALL_BINDIR})

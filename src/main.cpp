@@ -15,6 +15,7 @@
 #include "levels/LevelSource.h"
 #include "records/Playback.h"
 #include "records/Recorder.h"
+#include "records/RecordTarget.h"
 #include "records/Recording.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundKeys.h"
@@ -520,7 +521,7 @@ int main(int argc, char** argv)
                      "not with --level or --item\n");
         return EXIT_USAGE;
     }
-    if (!readReplay(line))
+    if (!readReplay(line) || !recordTargetUsable(line.recordPath))
         return EXIT_USAGE;
 
     init(line);

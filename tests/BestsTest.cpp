@@ -8,13 +8,18 @@
 #include "records/Recording.h"
 #include "records/TitleDemo.h"
 #include "GameDir.h"
+#include "TestAllegro.h"
+#include "files/SafeSave.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -89,7 +94,7 @@ TEST_F(BestsTest, ANewBestIsSavedWithItsRecordingAndASlowerRunIsNot)
     EXPECT_GT(best, 0);
     Recording saved;
     std::string error;
-    ASSERT_TRUE(Recording::load(folder + "/best-l1-hook.rec", saved, error)) << error;
+    ASSERT_TRUE(Recording::load(Bests::recordingPath(folder, "l1-hook"), saved, error)) << error;
     EXPECT_EQ(3, saved.totalFrames());
 
     struct Later
@@ -107,7 +112,7 @@ TEST_F(BestsTest, ANewBestIsSavedWithItsRecordingAndASlowerRunIsNot)
         playLevel1(read, later.idle, later.paused);
         EXPECT_EQ(best, read.levelBest(0, ITEM_HOOK));
         read.gameEnded(aGame(9));
-        ASSERT_TRUE(Recording::load(folder + "/best-l1-hook.rec", saved, error)) << error;
+        ASSERT_TRUE(Recording::load(Bests::recordingPath(folder, "l1-hook"), saved, error)) << error;
         EXPECT_EQ(3, saved.totalFrames()) << "the best's recording was replaced";
     }
 
@@ -294,10 +299,10 @@ TEST_F(BestsTest, ARunAsFastAsTheBestIsNoNewBestAndKeepsItsRecordings)
         EXPECT_NE(firstTime, timeBand(h)) << "the tie is shown as a new best";
     }
     bests.gameEnded(aGame(9));
-    for (const char* name : {"best-run.rec", "best-l1-hook.rec", "best-l2-shovel.rec", "best-l3-rocket.rec"}) {
+    for (const char* name : {"run", "l1-hook", "l2-shovel", "l3-rocket"}) {
         Recording saved;
         std::string error;
-        ASSERT_TRUE(Recording::load(folder + "/" + name, saved, error)) << name << ": " << error;
+        ASSERT_TRUE(Recording::load(Bests::recordingPath(folder, name), saved, error)) << name << ": " << error;
         EXPECT_EQ(3, saved.totalFrames()) << name << " was replaced";
     }
 }
@@ -313,6 +318,180 @@ TEST_F(BestsTest, AGameTakenOverFromAReplayIsNotTimed)
     bests.skipGameUnderWay();
     playLevel1(bests, 0);
     EXPECT_EQ(Bests::NONE, bests.levelBest(0, ITEM_HOOK));
+}
+
+}
+
+namespace {
+
+// The saved best of l1-hook and the frames of its recording (a game of as
+// many frames as ticks is saved with each best here, so the two must agree).
+std::pair<int, int> savedBest(const std::string& folder)
+{
+    Bests bests(folder);
+    bests.load();
+    Recording game;
+    std::string error;
+    const int frames = Recording::load(Bests::recordingPath(folder, "l1-hook"), game, error) ? game.totalFrames() : -1;
+    return {bests.levelBest(0, ITEM_HOOK), frames};
+}
+
+void offerAndSave(Bests& bests, int ticks)
+{
+    bests.offer("l1-hook", ticks);
+    bests.gameEnded(aGame(ticks));
+}
+
+// Two windows opened on the same folder, each saving ever better times many
+// times over, one always slower than the other: the faster's best is never
+// lost, the table a reader sees is never empty, torn or worse than before,
+// and at the end the best is the fastest time with its own recording.
+TEST_F(BestsTest, TwoWindowsSavingAtOnceKeepTheBetterBestWithItsRecording)
+{
+    const int ROUNDS = 120;
+    const int FAST = 1000;
+    const int SLOW = 3000;
+    std::filesystem::create_directories(folder);
+    std::vector<pid_t> windows;
+    for (const int start : {SLOW, FAST}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Bests bests(folder);
+            bests.load();
+            for (int i = 0; i < ROUNDS; i++)
+                offerAndSave(bests, start - i);
+            _exit(testing::Test::HasFailure() ? 1 : 0);
+        }
+        windows.push_back(child);
+    }
+    int seen = INT_MAX;
+    int reads = 0;
+    for (int running = 2; running > 0;) {
+        std::ifstream file(folder + "/bests.cfg", std::ios::binary);
+        if (file) {   // once opened, the file must be whole
+            const std::string table((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            const size_t at = table.find("l1-hook = ");
+            ASSERT_NE(std::string::npos, at) << "a torn or empty table:\n" << table;
+            const int best = std::atoi(table.c_str() + at + 10);
+            ASSERT_GT(best, 0) << table;
+            ASSERT_LE(best, seen) << "a best got worse";
+            seen = best;
+            reads++;
+        }
+        running = 0;
+        for (pid_t& window : windows)
+            if (window > 0) {
+                int status = 0;
+                if (waitpid(window, &status, WNOHANG) == window) {
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                    window = 0;
+                } else {
+                    running++;
+                }
+            }
+    }
+    EXPECT_GT(reads, 0);
+    const int fastest = FAST - ROUNDS + 1;
+    EXPECT_EQ(std::make_pair(fastest, fastest), savedBest(folder));
+    // Only the best's recording is left of all those saved.
+    int recordings = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        recordings += entry.path().extension() == ".rec";
+    EXPECT_EQ(1, recordings);
+}
+
+// A crash at each step of saving a new best (the recording's save, then the
+// table's): the table keeps a best, old or new, and that best's recording;
+// the next save clears what the crash left.
+TEST_F(BestsTest, ACrashAtAnyStepOfANewBestKeepsTheTableWithItsRecording)
+{
+    const int STEPS_PER_SAVE = 5;
+    const int OLD = 300;
+    const int NEW = 200;
+    for (const bool legacyName : {false, true}) {
+        for (int crashAt = 0; crashAt <= 2 * STEPS_PER_SAVE; crashAt++) {
+            SCOPED_TRACE(std::string(legacyName ? "best-l1-hook.rec" : "best-l1-hook-300.rec") + ", step " +
+                         std::to_string(crashAt));
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            if (legacyName) {
+                std::ofstream(folder + "/bests.cfg") << "[bests]\nl1-hook = " << OLD << "\n";
+                std::string error;
+                ASSERT_TRUE(aGame(OLD).save(folder + "/best-l1-hook.rec", error)) << error;
+            } else {
+                Bests first(folder);
+                offerAndSave(first, OLD);
+            }
+            ASSERT_EQ(std::make_pair(OLD, OLD), savedBest(folder));
+
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                static int stepsLeft;
+                stepsLeft = crashAt;
+                setSaveStepHook([](SaveStep, const std::string&) {
+                    if (stepsLeft-- == 0)
+                        _exit(0);
+                    return true;
+                });
+                Bests window(folder);
+                window.load();
+                offerAndSave(window, NEW);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            const std::pair<int, int> best = savedBest(folder);
+            EXPECT_EQ(best.first, best.second) << "the table names another game's recording";
+            EXPECT_TRUE(best.first == OLD || best.first == NEW) << best.first;
+            if (crashAt == 2 * STEPS_PER_SAVE) {
+                EXPECT_EQ(NEW, best.first);
+            }
+
+            // The next best clears what the crash left.
+            Bests later(folder);
+            later.load();
+            offerAndSave(later, NEW / 2);
+            EXPECT_EQ(std::make_pair(NEW / 2, NEW / 2), savedBest(folder));
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, std::vector<std::string>({".lock", "best-l1-hook-100.rec", "bests.cfg"}));
+        }
+    }
+}
+
+// A time as fast as the best is not a new best, in this window or merged
+// with another's.
+TEST_F(BestsTest, ATimeAsFastAsTheBestIsNotANewOne)
+{
+    Bests first(folder);
+    first.load();
+    Bests second(folder);
+    second.load();
+    offerAndSave(first, 150);
+    second.offer("l1-hook", 150);
+    second.gameEnded(aGame(7));
+    EXPECT_EQ(std::make_pair(150, 150), savedBest(folder));
+    first.offer("l1-hook", 150);
+    EXPECT_EQ(150, first.levelBest(0, ITEM_HOOK));
+}
+
+// A table that could not be read is never saved over, nor its recordings.
+TEST_F(BestsTest, ATableThatCouldNotBeReadIsKept)
+{
+    std::filesystem::create_directories(folder + "/bests.cfg");
+    testing::internal::CaptureStderr();
+    Bests bests(folder);
+    bests.load();
+    offerAndSave(bests, 100);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("best times not saved")) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/bests.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/best-l1-hook-100.rec"));
 }
 
 }

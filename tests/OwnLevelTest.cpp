@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -161,6 +164,49 @@ TEST(OwnLevelTest, RefusalsListEveryFaultInPlace)
     std::vector<std::string> faults;
     EXPECT_FALSE(compileLevelFile(dir + "/missing.txt", grid, faults));
     EXPECT_EQ(faults, std::vector<std::string>{dir + "/missing.txt: cannot open the level source"});
+    removeTree(dir);
+}
+
+// Each row: what stands at the path, and the one line that refuses it, at
+// once (a FIFO without a writer, /dev/zero and a huge file included).
+TEST(OwnLevelTest, OnlyAPlainFileOfASensibleSizeIsRead)
+{
+    const std::string dir = makeTempDir();
+    mkfifo((dir + "/fifo.txt").c_str(), 0600);
+    mkdir((dir + "/folder.txt").c_str(), 0700);
+    // Sparse: a 50 MB file costs no disk.
+    const int huge = ::open((dir + "/huge.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(0, ftruncate(huge, 50L * 1024 * 1024));
+    ::close(huge);
+    const std::pair<std::string, std::string> rows[] = {
+        {dir + "/fifo.txt", dir + "/fifo.txt is a FIFO, not a level source"},
+        {dir + "/folder.txt", dir + "/folder.txt is a folder, not a level source"},
+        {"/dev/zero", "/dev/zero is a device, not a level source"},
+        {dir + "/huge.txt", dir + "/huge.txt is larger than the 256 KB a level source may be"},
+    };
+    for (const auto& row : rows) {
+        LevelGrid grid;
+        std::vector<std::string> faults;
+        EXPECT_FALSE(compileLevelFile(row.first, grid, faults));
+        EXPECT_EQ(faults, std::vector<std::string>{row.second});
+    }
+    removeTree(dir);
+}
+
+// A file that is no level at all lists a few dozen faults and how many more.
+TEST(OwnLevelTest, AFileOfFaultsListsTheFirstFewDozen)
+{
+    const std::string dir = makeTempDir();
+    std::string source = "grid\n";
+    for (int row = 0; row < 100; row++)
+        source += std::string(100, '?') + "\n";
+    writeText(dir + "/l.txt", source);
+    LevelGrid grid;
+    std::vector<std::string> faults;
+    EXPECT_FALSE(compileLevelFile(dir + "/l.txt", grid, faults));
+    ASSERT_EQ(31u, faults.size());
+    EXPECT_EQ(dir + "/l.txt:2:1: unknown tile character '?'", faults.front());
+    EXPECT_EQ(dir + "/l.txt: and 9970 more faults", faults.back());
     removeTree(dir);
 }
 

@@ -124,6 +124,7 @@ TEST(RecordingFormat, GarbledOrForeignTextsAreRefusedWithOneLine)
         {"a frame of no tick gone", replaced(good, "\n1 0 RS\n", "\n"), "fewer frames"},
         {"cut short", good.substr(0, good.size() - 4), "cut short"},
         {"after the end", good + "1 1 -\n", "after the end"},
+        {"after a blank line after the end", good + "\n\n1 1 -\n", "after the end"},
         {"huge count", replaced(good, "frames 5", "frames 99999999999999999999"), "count of frames"},
     };
     for (const Garbled& c : cases) {

@@ -1,6 +1,8 @@
-// The settings file: its place under the XDG folders, values read through the
-// library's configuration routines, and a save that is whole or nothing.
+// The settings file: its place under the XDG folders, values read by the
+// library's configuration rules, and a save that is whole or nothing and
+// changes only the values set.
 #include "desktop/Settings.h"
+#include "files/SafeSave.h"
 #include "Stderr.h"
 #include "TempFolderTest.h"
 #include "TestAllegro.h"
@@ -8,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -47,6 +52,15 @@ private:
 
 class SettingsTest : public TempFolderTest
 {};
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }
 
@@ -172,16 +186,22 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheOldFile)
     old.setInt("display", "scale", 2);
     ASSERT_TRUE(old.save());
 
-    // A folder in the temporary file's place makes the write fail, even for root.
-    mkdir((path + ".new").c_str(), 0755);
-    writeText(path + ".new/x", "x");
-    Settings changed(path);
-    changed.setInt("display", "scale", 4);
-    const std::string said = stderrOf([&] { EXPECT_FALSE(changed.save()); });
-    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
-    Settings reread(path);
-    reread.load();
-    EXPECT_EQ(2, reread.getInt("display", "scale", 1, 1, 8));
+    // Each step before the new file takes the old one's place fails in turn,
+    // as a full disk or a failed flush would, even for root.
+    for (const SaveStep failing : {SaveStep::TEMPORARY_MADE, SaveStep::WRITTEN, SaveStep::FLUSHED}) {
+        static SaveStep failAt;
+        failAt = failing;
+        setSaveStepHook([](SaveStep step, const std::string&) { return step != failAt; });
+        Settings changed(path);
+        changed.setInt("display", "scale", 4);
+        const std::string said = stderrOf([&] { EXPECT_FALSE(changed.save()); });
+        setSaveStepHook(nullptr);
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+        Settings reread(path);
+        reread.load();
+        EXPECT_EQ(2, reread.getInt("display", "scale", 1, 1, 8));
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>({".lock", "pounce.cfg"})) << "a temporary file was left";
+    }
 }
 
 TEST_F(SettingsTest, ASaveWhereNoFolderCanBeMadeSaysSoAndFails)
@@ -200,4 +220,91 @@ TEST_F(SettingsTest, NoPathMeansNoFile)
     settings.setInt("display", "scale", 2);
     EXPECT_FALSE(settings.load());
     EXPECT_FALSE(settings.save());
+}
+
+// Each row: the file on disk before, the values this window sets, and the
+// file after a save. What the window did not set stays as it was, comments,
+// unknown lines and order included.
+TEST_F(SettingsTest, ASaveChangesOnlyTheValuesSetAndKeepsEveryOtherLine)
+{
+    struct Row
+    {
+        const char* before;
+        std::vector<std::array<const char*, 3>> set;   // section, name, value
+        const char* after;
+    };
+    const Row rows[] = {
+        {"", {{"display", "scale", "2"}}, "[display]\nscale = 2\n"},
+        {"# my keys\n[keys]\njump = SPACE   # not a comment\n\n[display]\nscale=3\n",
+         {{"display", "scale", "2"}},
+         "# my keys\n[keys]\njump = SPACE   # not a comment\n\n[display]\nscale = 2\n"},
+        {"[sound]\nfx_volume = 10\n\n# later\n[keys]\nleft = A\n",
+         {{"sound", "music_volume", "40"}, {"display", "fullscreen", "yes"}},
+         "[sound]\nfx_volume = 10\nmusic_volume = 40\n\n# later\n[keys]\nleft = A\n\n[display]\nfullscreen = yes\n"},
+        {"[sound]\nunknown line\n[mine]\nanything = goes\n",
+         {{"sound", "music_muted", "no"}},
+         "[sound]\nunknown line\nmusic_muted = no\n[mine]\nanything = goes\n"},
+        {"[display]\nscale = 3\nscale = 4\n", {{"display", "scale", "1"}}, "[display]\nscale = 1\nscale = 4\n"},
+    };
+    const std::string path = dir + "/pounce.cfg";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.before);
+        writeText(path, row.before);
+        Settings settings(path);
+        settings.load();
+        for (const auto& value : row.set)
+            settings.setString(value[0], value[1], value[2]);
+        ASSERT_TRUE(settings.save());
+        EXPECT_EQ(row.after, readText(path));
+    }
+}
+
+// Two windows started with the same file: each one's change survives the
+// other's later save, and a value written as it was read undoes nothing.
+TEST_F(SettingsTest, TwoWindowsKeepEachOthersChanges)
+{
+    const std::string path = dir + "/pounce.cfg";
+    writeText(path, "[sound]\nfx_volume = 50\nmusic_muted = no\n");
+    Settings first(path);
+    Settings second(path);
+    first.load();
+    second.load();
+    first.setInt("sound", "fx_volume", 30);
+    ASSERT_TRUE(first.save());
+    second.setBool("sound", "music_muted", true);
+    second.setInt("sound", "fx_volume", 50);   // as it read it: not a change
+    ASSERT_TRUE(second.save());
+    Settings read(path);
+    read.load();
+    EXPECT_EQ(30, read.getInt("sound", "fx_volume", 0, 0, 100));
+    EXPECT_TRUE(read.getBool("sound", "music_muted", false));
+}
+
+// A file that could not be read is the player's still: never saved over.
+TEST_F(SettingsTest, AFileThatCouldNotBeReadIsNeverSavedOver)
+{
+    const std::string path = dir + "/pounce.cfg";
+    const std::string large = "[keys]\njump = SPACE\n" + std::string(100000, '#');
+    writeText(path, large);
+    Settings settings(path);
+    stderrOf([&] { settings.load(); });
+    EXPECT_TRUE(settings.refused());
+    settings.setInt("display", "scale", 2);
+    const std::string said = stderrOf([&] { EXPECT_FALSE(settings.save()); });
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_NE(std::string::npos, said.find("kept as it is")) << said;
+    EXPECT_EQ(large, readText(path));
+}
+
+// Paths are bytes: a folder whose name is not UTF-8 takes the settings as
+// any other.
+TEST_F(SettingsTest, APathThatIsNotUtf8IsSavedThere)
+{
+    const std::string path = dir + "/caf\xe9/pounce.cfg";
+    Settings settings(path);
+    settings.setInt("display", "scale", 3);
+    ASSERT_TRUE(settings.save());
+    Settings read(path);
+    ASSERT_TRUE(read.load());
+    EXPECT_EQ(3, read.getInt("display", "scale", 1, 1, 8));
 }

@@ -84,10 +84,12 @@ TEST_F(SoundKeysTest, EachKeyChangesItsSettingAndSavesIt)
         EXPECT_EQ(row.music, sounds.getMusicVolume());
         EXPECT_EQ(row.fx, sounds.getFxVolume());
         EXPECT_EQ(row.muted, sounds.isMusicMuted());
+        // Read back as the game reads it: a value never changed is not
+        // written and stays the default.
         Settings file = saved();
-        EXPECT_EQ(row.music, file.getInt("sound", "music_volume", -1, 0, 100));
-        EXPECT_EQ(row.fx, file.getInt("sound", "fx_volume", -1, 0, 100));
-        EXPECT_EQ(row.muted, file.getBool("sound", "music_muted", !row.muted));
+        EXPECT_EQ(row.music, file.getInt("sound", "music_volume", DEFAULT_MUSIC_VOLUME, 0, 100));
+        EXPECT_EQ(row.fx, file.getInt("sound", "fx_volume", DEFAULT_FX_VOLUME, 0, 100));
+        EXPECT_EQ(row.muted, file.getBool("sound", "music_muted", false));
     }
 }
 
@@ -119,6 +121,23 @@ TEST_F(SoundKeysTest, AKeyDownAtTheStartWaitsToBeLetGo)
     key[KEY_M] = 1;
     EXPECT_TRUE(fresh.poll());
     EXPECT_TRUE(sounds.isMusicMuted());
+}
+
+// --mute is for its run: a volume key saves the volume, never the mute, and
+// the player's own comments and lines stay in the file.
+TEST_F(SoundKeysTest, AMuteOfTheCommandLineIsNotSavedByAVolumeKey)
+{
+    writeText(dir + "/pounce.cfg", "# mine\n[sound]\nmusic_muted = no\n[keys]\njump = SPACE\n");
+    settings->load();
+    sounds.readSettings(*settings);
+    sounds.setMusicMuted(true);   // what --mute does
+    EXPECT_TRUE(press(KEY_F5));
+    Settings file = saved();
+    EXPECT_FALSE(file.getBool("sound", "music_muted", true));
+    EXPECT_EQ(DEFAULT_MUSIC_VOLUME - VOLUME_STEP, file.getInt("sound", "music_volume", -1, 0, 100));
+    EXPECT_EQ("# mine\n[sound]\nmusic_muted = no\nmusic_volume = " +
+                  std::to_string(DEFAULT_MUSIC_VOLUME - VOLUME_STEP) + "\n[keys]\njump = SPACE\n",
+              readText(dir + "/pounce.cfg"));
 }
 
 TEST(SoundOptions, MuteOnTheCommandLineAndTheKeysInTheHelp)

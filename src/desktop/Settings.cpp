@@ -1,13 +1,15 @@
 #include "desktop/Settings.h"
 
-#include <allegro.h>
+#include "files/BoundedRead.h"
+#include "files/DataFolders.h"
+#include "files/FileLock.h"
+#include "files/SafeSave.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -16,7 +18,7 @@ const char* const FILE_NAME = "pounce.cfg";
 const char* const GAME_FOLDER = "pounce";
 
 // A settings file is a few hundred bytes; anything far larger is not ours.
-const long LARGEST_FILE = 64 * 1024;
+const size_t LARGEST_FILE = 64 * 1024;
 
 // An XDG variable counts only when it names an absolute folder.
 std::string xdgFolder(const char* variable, const char* homeRelative)
@@ -30,21 +32,125 @@ std::string xdgFolder(const char* variable, const char* homeRelative)
     return "";
 }
 
-// mkdir -p: every missing folder on the way is made.
-bool makeFolders(const std::string& folder)
+std::vector<std::string> linesOf(const std::string& text)
 {
-    for (size_t slash = 1; slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
-    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+    return lines;
 }
 
-std::string folderOf(const std::string& path)
+bool isSpace(char c)
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// One line as the library's configuration reader sees it: a comment or a
+// blank, a [section], or a name with the value after its '=' (blanks around
+// both trimmed).
+struct ConfigLine
+{
+    enum Kind
+    {
+        OTHER,
+        SECTION,
+        ENTRY
+    } kind = OTHER;
+    std::string name;   // of the section or the entry
+    std::string value;
+};
+
+ConfigLine parseLine(const std::string& line)
+{
+    ConfigLine parsed;
+    size_t at = 0;
+    while (at < line.size() && isSpace(line[at]))
+        at++;
+    if (at == line.size() || line[at] == '#')
+        return parsed;
+    if (line[at] == '[') {
+        const size_t close = line.find(']', at);
+        parsed.kind = ConfigLine::SECTION;
+        parsed.name = line.substr(at + 1, close == std::string::npos ? std::string::npos : close - at - 1);
+        return parsed;
+    }
+    const size_t nameStart = at;
+    while (at < line.size() && !isSpace(line[at]) && line[at] != '=')
+        at++;
+    parsed.kind = ConfigLine::ENTRY;
+    parsed.name = line.substr(nameStart, at - nameStart);
+    while (at < line.size() && isSpace(line[at]))
+        at++;
+    if (at < line.size() && line[at] == '=')
+        at++;
+    while (at < line.size() && isSpace(line[at]))
+        at++;
+    size_t end = line.size();
+    while (end > at && isSpace(line[end - 1]))
+        end--;
+    parsed.value = line.substr(at, end - at);
+    return parsed;
+}
+
+// The first value of each name wins, as with the library's reader.
+void readValues(const std::vector<std::string>& lines,
+                std::map<std::string, std::map<std::string, std::string>>& values)
+{
+    std::string section;
+    for (const std::string& line : lines) {
+        const ConfigLine parsed = parseLine(line);
+        if (parsed.kind == ConfigLine::SECTION)
+            section = parsed.name;
+        else if (parsed.kind == ConfigLine::ENTRY)
+            values[section].insert({parsed.name, parsed.value});
+    }
+}
+
+// Puts name = value into the lines: over the name's first line in its
+// section, else after the last entry of the section's first block (the
+// global one before any [section]), else in a new section at the end.
+void putValue(std::vector<std::string>& lines, const std::string& section, const std::string& name,
+              const std::string& value)
+{
+    const std::string line = name + " = " + value;
+    std::string current;
+    bool blockFound = section.empty();
+    bool inBlock = section.empty();
+    size_t insertAt = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+        const ConfigLine parsed = parseLine(lines[i]);
+        if (parsed.kind == ConfigLine::SECTION) {
+            current = parsed.name;
+            inBlock = !blockFound && current == section;
+            if (inBlock) {
+                blockFound = true;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (parsed.kind != ConfigLine::ENTRY || current != section)
+            continue;
+        if (parsed.name == name) {
+            lines[i] = line;
+            return;
+        }
+        if (inBlock)
+            insertAt = i + 1;
+    }
+    if (blockFound) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+        return;
+    }
+    if (!lines.empty() && !lines.back().empty())
+        lines.push_back("");
+    lines.push_back("[" + section + "]");
+    lines.push_back(line);
 }
 
 }
@@ -65,58 +171,31 @@ std::string Settings::dataFolder()
 
 void Settings::warn(const std::string& what) const
 {
-    if (!quietReads)
-        std::fprintf(stderr, "pounce: %s\n", what.c_str());
+    std::fprintf(stderr, "pounce: %s\n", what.c_str());
 }
 
 bool Settings::load()
 {
     values.clear();
+    changed.clear();
+    unreadable = false;
     if (path.empty())
         return false;
-
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT)
-            warn("settings file " + path + " cannot be read (" + std::strerror(errno) + "); defaults used");
+    std::string text;
+    std::string error;
+    const ReadOutcome read = readBounded(path, LARGEST_FILE, "a settings file", text, error);
+    if (read == ReadOutcome::MISSING)
+        return false;
+    if (read == ReadOutcome::REFUSED) {
+        unreadable = true;
+        warn(error + "; it is not used and kept as it is");
         return false;
     }
-    if (!S_ISREG(info.st_mode) || info.st_size > LARGEST_FILE) {
-        warn("settings file " + path + " is not a settings file; defaults used");
-        return false;
-    }
-
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        warn("settings file " + path + " cannot be read (" + std::strerror(errno) + "); defaults used");
-        return false;
-    }
-    std::vector<char> text(static_cast<size_t>(info.st_size) + 1);
-    const size_t length = std::fread(text.data(), 1, text.size(), file);
-    std::fclose(file);
-
-    // The library parses; we only copy what it found, section by section.
-    push_config_state();
-    set_config_data(text.data(), static_cast<int>(length));
-    const char** sections = nullptr;
-    const int sectionCount = list_config_sections(&sections);
-    for (int s = 0; s < sectionCount; s++) {
-        const char** names = nullptr;
-        const int nameCount = list_config_entries(sections[s], &names);
-        // The library names sections with their brackets; ours go without.
-        std::string section = sections[s];
-        if (section.size() >= 2 && section.front() == '[' && section.back() == ']')
-            section = section.substr(1, section.size() - 2);
-        for (int n = 0; n < nameCount; n++)
-            values[section][names[n]] = get_config_string(sections[s], names[n], "");
-        free_config_entries(&names);
-    }
-    free_config_entries(&sections);
-    pop_config_state();
+    readValues(linesOf(text), values);
     return true;
 }
 
-bool Settings::save() const
+bool Settings::save()
 {
     if (path.empty())
         return false;
@@ -124,30 +203,48 @@ bool Settings::save() const
         warn("settings not saved: folder " + folderOf(path) + " cannot be made (" + std::strerror(errno) + ")");
         return false;
     }
+    FileLock lock(folderOf(path));
+    return saveUnderLock();
+}
 
-    const std::string temporary = path + ".new";
-    std::remove(temporary.c_str());
-
-    // The library writes the configuration to its file when it is flushed.
-    push_config_state();
-    set_config_file(temporary.c_str());
-    for (const auto& section : values)
-        for (const auto& entry : section.second)
-            set_config_string(section.first.c_str(), entry.first.c_str(), entry.second.c_str());
-    flush_config_file();
-    pop_config_state();
-
-    // The library does not report a failed write: read the file back and see
-    // that every value arrived before it replaces the old one.
-    Settings written(temporary);
-    written.quietReads = true;
-    const bool whole = written.load() && written.values == values;
-    if (!whole || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        warn("settings not saved: " + path + " cannot be written");
-        std::remove(temporary.c_str());
+bool Settings::saveUnderLock()
+{
+    if (path.empty())
+        return false;
+    if (!makeFolders(folderOf(path))) {
+        warn("settings not saved: folder " + folderOf(path) + " cannot be made (" + std::strerror(errno) + ")");
         return false;
     }
+    std::string text;
+    std::string error;
+    const ReadOutcome read = readBounded(path, LARGEST_FILE, "a settings file", text, error);
+    if (read == ReadOutcome::REFUSED) {
+        warn("settings not saved: " + error + "; it is kept as it is");
+        return false;
+    }
+    std::vector<std::string> lines = linesOf(text);
+    for (const auto& section : changed)
+        for (const auto& entry : section.second)
+            putValue(lines, section.first, entry.first, entry.second);
+    std::string merged;
+    for (const std::string& line : lines)
+        merged += line + "\n";
+    if (!saveWhole(path, merged, error)) {
+        warn("settings not saved: " + error);
+        return false;
+    }
+    removeLeftTemporaries(path);
+    changed.clear();
     return true;
+}
+
+void Settings::takeChanges(const Settings& before, const Settings& after)
+{
+    for (const auto& section : after.values)
+        for (const auto& entry : section.second)
+            if (!before.has(section.first.c_str(), entry.first.c_str()) ||
+                before.values.at(section.first).at(entry.first) != entry.second)
+                setString(section.first.c_str(), entry.first.c_str(), entry.second);
 }
 
 bool Settings::has(const char* section, const char* name) const
@@ -193,9 +290,15 @@ bool Settings::getBool(const char* section, const char* name, bool fallback) con
     return fallback;
 }
 
+// A value is one line: a line break in it ends it. Setting a value as it
+// is changes nothing, so that another window's change of it is not undone.
 void Settings::setString(const char* section, const char* name, const std::string& value)
 {
-    values[section][name] = value;
+    const std::string line = value.substr(0, value.find_first_of("\r\n"));
+    if (has(section, name) && values.at(section).at(name) == line)
+        return;
+    values[section][name] = line;
+    changed[section][name] = line;
 }
 
 void Settings::setInt(const char* section, const char* name, int value)

@@ -1,10 +1,10 @@
-// The player's settings file: where it lives, reading it whole and writing it
-// whole. The file is the library's own configuration format, read and written
-// with the library's configuration routines; this class keeps its values in
-// memory so that the library's one current configuration is only borrowed for
-// the moment of a load or a save. Every module that has something a player
-// sets reads and writes its own section through getInt/getString and
-// setInt/setString.
+// The player's settings file: where it lives, reading it and saving what this
+// window changed. The file is in the library's configuration format
+// ([section] lines, "name = value" lines, # comments), read and written by
+// our own code so that a save keeps the player's comments, the lines it does
+// not own and their order, and takes any path the system does. Every module
+// that has something a player sets reads and writes its own section through
+// getInt/getString and setInt/setString.
 #ifndef POUNCE_SETTINGS_H
 #define POUNCE_SETTINGS_H
 
@@ -27,12 +27,23 @@ public:
 
     // Reads the file. A missing file leaves the defaults quietly; one that
     // cannot be read, is not a plain file or is too large leaves them with one
-    // line on stderr. Answers whether values were read.
+    // line on stderr, and is never saved over. Answers whether values were
+    // read.
     bool load();
-    // Writes every value to a temporary file beside the settings file and
-    // renames it over the old one, so the file is whole or unchanged. Makes
-    // the folder when it is missing. A failure is one line on stderr.
-    bool save() const;
+    // Saves the values set since the load into the file as it is on disk now
+    // (another window may have saved since), under the folder's lock, whole
+    // or not at all (see files/SafeSave.h); every other line stays as it is.
+    // Makes the folder when it is missing. A file on disk that cannot be read
+    // is kept as it is and the save fails. A failure is one line on stderr.
+    bool save();
+    // The same, for a caller that holds the folder's lock (files/FileLock).
+    bool saveUnderLock();
+    // Whether the last load found a file it could not read.
+    bool refused() const { return unreadable; }
+
+    // Sets, in this object, each value of after that differs from before:
+    // what a change of state changed, and nothing else.
+    void takeChanges(const Settings& before, const Settings& after);
 
     // The value, or fallback when it is absent. A value that is not a whole
     // number in [min, max] is ignored with one line on stderr naming it.
@@ -49,11 +60,14 @@ public:
     const std::string& getPath() const { return path; }
 
 private:
+    using Values = std::map<std::string, std::map<std::string, std::string>>;
+
     void warn(const std::string& what) const;
 
     std::string path;
-    bool quietReads = false;   // the read-back after a save says nothing itself
-    std::map<std::string, std::map<std::string, std::string>> values;
+    bool unreadable = false;
+    Values values;
+    Values changed;   // set since the load, to be saved
 };
 
 #endif

@@ -34,16 +34,23 @@ SoundKeys::SoundKeys(FXLib& sounds, Settings& settings) : sounds(sounds), settin
 bool SoundKeys::poll()
 {
     bool changed = false;
+    // Only what a key changes is the player's to keep: a --mute of the command
+    // line is for its run alone.
+    Settings before("");
     for (int i = 0; i < KEY_COUNT; i++) {
         const bool down = key[SOUND_KEYS[i].scancode] != 0;
         if (down && !held[i]) {
+            if (!changed)
+                sounds.writeSettings(before);
             SOUND_KEYS[i].press(sounds);
             changed = true;
         }
         held[i] = down;
     }
     if (changed) {
-        sounds.writeSettings(settings);
+        Settings after("");
+        sounds.writeSettings(after);
+        settings.takeChanges(before, after);
         settings.save();
     }
     return changed;

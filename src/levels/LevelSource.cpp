@@ -1,11 +1,11 @@
 #include "levels/LevelSource.h"
 
+#include "files/BoundedRead.h"
+
 #include "Map.h"
 #include "Tileset.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -464,24 +464,29 @@ bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& erro
     return false;
 }
 
+// The largest map is 255 by 255 cells: its grid and the longest legend fit
+// well within this, and nothing larger is read into memory.
+const size_t LARGEST_LEVEL_SOURCE = 256 * 1024;
+// A file that is not a level at all would list a fault per character.
+const size_t LISTED_FAULTS = 30;
+
 bool compileLevelFile(const std::string& path, LevelGrid& grid, std::vector<std::string>& messages)
 {
     messages.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        messages.push_back(path + ": cannot open the level source");
-        return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        messages.push_back(path + ": cannot read the level source");
-        return false;
+    std::string text;
+    std::string error;
+    switch (readBounded(path, LARGEST_LEVEL_SOURCE, "a level source", text, error)) {
+    case ReadOutcome::MISSING: messages.push_back(path + ": cannot open the level source"); return false;
+    case ReadOutcome::REFUSED: messages.push_back(error); return false;
+    case ReadOutcome::READ: break;
     }
     std::vector<LevelError> errors;
     if (compileLevelSource(text, grid, errors))
         return true;
-    for (const LevelError& e : errors)
-        messages.push_back(formatLevelError(path, e));
+    for (size_t i = 0; i < errors.size() && i < LISTED_FAULTS; i++)
+        messages.push_back(formatLevelError(path, errors[i]));
+    if (errors.size() > LISTED_FAULTS)
+        messages.push_back(path + ": and " + std::to_string(errors.size() - LISTED_FAULTS) + " more faults");
     return false;
 }
 

@@ -64,7 +64,9 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
 bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& error);
 
 // Reads and compiles a source file; on failure messages holds one line per
-// problem, "path:line:col: message", or one saying the file cannot be read.
+// problem, "path:line:col: message" (the first few dozen, then one saying how
+// many more), or one saying the file cannot be read: only a plain file up to
+// a size that fits the largest map is read.
 bool compileLevelFile(const std::string& path, LevelGrid& grid, std::vector<std::string>& messages);
 
 // The map file bytes of a compiled level: the two size bytes, then the planes.

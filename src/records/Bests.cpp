@@ -3,10 +3,18 @@
 #include "Cat.h"
 #include "records/ItemNames.h"
 
+#include "files/BoundedRead.h"
+#include "files/DataFolders.h"
+#include "files/FileLock.h"
+
+#include <cerrno>
+#include <dirent.h>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -15,6 +23,7 @@ const char* const SECTION = "bests";
 const char* const FILE_NAME = "bests.cfg";
 const int TICKS_PER_TENTH = 2;   // a tick is 50 ms
 const int LEVEL_COUNT = 3;
+const size_t LARGEST_TABLE = 64 * 1024;   // as large as a settings file may be
 
 std::string inFolder(const std::string& folder, const std::string& name)
 {
@@ -24,6 +33,78 @@ std::string inFolder(const std::string& folder, const std::string& name)
 bool levelEnded(WORLD_STATE state)
 {
     return state == WS_PRELEVEL || state == WS_YOU_WIN;
+}
+
+// A best's recording carries its ticks in its name, so that a new best's
+// recording never takes the place of the old one's: the table names the
+// best, the best names its file, and a crash between the two writes leaves
+// the table with the recording that goes with it.
+std::string recordingName(const std::string& key, int ticks)
+{
+    return "best-" + key + "-" + std::to_string(ticks) + ".rec";
+}
+
+std::string legacyRecordingName(const std::string& key)
+{
+    return "best-" + key + ".rec";
+}
+
+bool exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The ticks in the table, quietly NONE when absent or not a best.
+int savedTicks(const Settings& table, const std::string& key)
+{
+    const std::string text = table.getString(SECTION, key.c_str(), "");
+    char* end = nullptr;
+    errno = 0;
+    const long ticks = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || ticks < 1 || ticks > INT_MAX)
+        return Bests::NONE;
+    return static_cast<int>(ticks);
+}
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// Under the folder's lock, with the table just saved: the recordings of
+// replaced bests, and what a crash left of a save (a recording the table
+// never came to name, a hidden temporary file), since every save into the
+// folder happens under the lock.
+void removeLeftovers(const std::string& folder, const Settings& table)
+{
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        const bool temporary = startsWith(name, ".best-");
+        bool replaced = false;
+        if (startsWith(name, "best-") && name.size() >= 9 && name.compare(name.size() - 4, 4, ".rec") == 0) {
+            const std::string stem = name.substr(5, name.size() - 9);   // key, or key-ticks
+            const size_t dash = stem.rfind('-');
+            if (savedTicks(table, stem) != Bests::NONE) {
+                // From before the ticks were in the name: replaced once the
+                // best's own recording is there.
+                replaced = exists(inFolder(folder, recordingName(stem, savedTicks(table, stem))));
+            } else if (dash != std::string::npos && dash + 1 < stem.size() &&
+                       stem.find_first_not_of("0123456789", dash + 1) == std::string::npos) {
+                const int ticks = savedTicks(table, stem.substr(0, dash));
+                replaced = ticks != Bests::NONE && name != recordingName(stem.substr(0, dash), ticks);
+            }
+        }
+        if (temporary || replaced)
+            leftovers.push_back(inFolder(folder, name));
+    }
+    closedir(listing);
+    for (const std::string& path : leftovers)
+        unlink(path.c_str());
 }
 
 }
@@ -108,25 +189,48 @@ void Bests::afterTick(const World& world)
     if (!levelEnded(state))
         return;
 
-    const std::string key = levelKey(timedLevel, timedItem);
-    const int old = best(key);
-    if (old == NONE || levelTicks < old) {
-        table.setInt(SECTION, key.c_str(), levelTicks);
-        times[key] = levelTicks;
-        unsaved.insert(key);
-    }
+    offer(levelKey(timedLevel, timedItem), levelTicks);
     if (state == WS_YOU_WIN && runFromFirstLevel) {
         lastRun = runTicks;
         lastRunBest = runBest() == NONE || runTicks < runBest();
-        if (lastRunBest) {
-            table.setInt(SECTION, RUN_KEY, runTicks);
-            times[RUN_KEY] = runTicks;
-            unsaved.insert(RUN_KEY);
-        }
+        offer(RUN_KEY, runTicks);
     }
     counting = false;
 }
 
+void Bests::offer(const std::string& key, int ticks)
+{
+    const int old = best(key);
+    if (old != NONE && ticks >= old)
+        return;
+    times[key] = ticks;
+    unsaved.insert(key);
+}
+
+std::string Bests::recordingPath(const std::string& folder, const std::string& key)
+{
+    // Asked at every title demo: a table that cannot be read was told of
+    // once, at the load, and is quietly no best here.
+    std::string text;
+    std::string error;
+    if (folder.empty() ||
+        readBounded(inFolder(folder, FILE_NAME), LARGEST_TABLE, "a table of bests", text, error) != ReadOutcome::READ)
+        return "";
+    Settings saved(inFolder(folder, FILE_NAME));
+    saved.load();
+    const int ticks = savedTicks(saved, key);
+    if (ticks == NONE)
+        return "";
+    const std::string named = inFolder(folder, recordingName(key, ticks));
+    return exists(named) ? named : inFolder(folder, legacyRecordingName(key));
+}
+
+// Under the folder's lock, for each new best: the table on disk now is read
+// again, and a best saved meanwhile by another window that is as fast or
+// faster wins. Ours is saved in three steps, so that a crash at any moment
+// leaves the table with a best and that best's recording: the recording
+// under its own new name, then the table, then the old best's recording is
+// removed.
 void Bests::gameEnded(const Recording& game)
 {
     timedLevel = -1;
@@ -134,17 +238,47 @@ void Bests::gameEnded(const Recording& game)
         unsaved.clear();
         return;
     }
-    // The recordings first, and a failure stops there with one line: a time
-    // in the table has its run beside it, or the run of an older best.
-    std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
+    const auto fail = [&](const std::string& why) {
+        std::fprintf(stderr, "pounce: best times not saved: %s\n", why.c_str());
+        unsaved.clear();
+    };
+    if (!makeFolders(folder)) {
+        fail("folder " + folder + " cannot be made (" + std::strerror(errno) + ")");
+        return;
+    }
+    FileLock lock(folder);
+    Settings disk(inFolder(folder, FILE_NAME));
+    disk.load();
+    if (disk.refused()) {
+        fail(inFolder(folder, FILE_NAME) + " could not be read; it is kept as it is");
+        return;
+    }
+
+    std::vector<std::string> written;
     std::string error;
-    for (const std::string& key : unsaved)
-        if (!game.save(inFolder(folder, "best-" + key + ".rec"), error)) {
-            std::fprintf(stderr, "pounce: best times not saved: %s\n", error.c_str());
-            unsaved.clear();
+    for (const std::string& key : unsaved) {
+        const int theirs = savedTicks(disk, key);
+        if (theirs != NONE && theirs <= times[key]) {
+            times[key] = theirs;
+            continue;
+        }
+        const std::string path = inFolder(folder, recordingName(key, times[key]));
+        if (!game.save(path, error)) {
+            for (const std::string& orphan : written)
+                unlink(orphan.c_str());
+            fail(error);
             return;
         }
-    table.save();
+        written.push_back(path);
+        disk.setInt(SECTION, key.c_str(), times[key]);
+    }
     unsaved.clear();
+    if (written.empty())
+        return;
+    if (!disk.saveUnderLock()) {
+        for (const std::string& orphan : written)
+            unlink(orphan.c_str());
+        return;
+    }
+    removeLeftovers(folder, disk);
 }

@@ -3,8 +3,11 @@
 // the whole run's from level 1 to victory (its levels' times together). The
 // shell times the game it plays tick by tick; when the game ends, every new
 // best is saved in the data folder with the game's recording:
-// bests.cfg ([bests] l1-hook = ticks ..., run = ticks) and best-l1-hook.rec,
-// best-run.rec. Owns its table; reads the World only while timing.
+// bests.cfg ([bests] l1-hook = ticks ..., run = ticks) and, for each, the
+// recording best-l1-hook-TICKS.rec, best-run-TICKS.rec (best-l1-hook.rec
+// from before the ticks were in the name). Two windows save in turn, each
+// keeping the better of each best. Owns its table; reads the World only
+// while timing.
 #ifndef POUNCE_BESTS_H
 #define POUNCE_BESTS_H
 
@@ -40,9 +43,18 @@ public:
     // ended in it): it is not timed, up to the next title.
     void skipGameUnderWay() { untimed = true; }
 
-    // The game has ended: its new bests are saved with its recording. A
-    // failed save is one line on stderr; the old best stays as it was.
+    // A finished level's or run's time: a best when faster than the best
+    // known (a time as fast is not), to be saved when the game ends.
+    void offer(const std::string& key, int ticks);
+
+    // The game has ended: its new bests are saved with its recording, merged
+    // under the folder's lock with what another window saved meanwhile (the
+    // better of each stays). A failed save is one line on stderr; the old
+    // best stays as it was, with its recording.
     void gameEnded(const Recording& game);
+
+    // The recording of a saved best in folder ("" when there is none).
+    static std::string recordingPath(const std::string& folder, const std::string& key);
 
     // The last run to victory: its ticks (NONE before one) and whether it
     // was a new best.

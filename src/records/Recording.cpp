@@ -3,15 +3,14 @@
 #include "desktop/Controls.h"
 #include "ImgLib.h"
 #include "records/ItemNames.h"
+#include "files/BoundedRead.h"
+#include "files/SafeSave.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
-
-#include <sys/stat.h>
 
 // The text file, one line each:
 //
@@ -33,7 +32,7 @@ const char* const MAGIC = "pounce-recording";
 const char BUTTON_LETTERS[] = "LRUSCPXEH";   // in the order of the buttons
 const char FOCUS_LETTER = 'F';
 // A recording file is a few megabytes at the very most.
-const long LARGEST_FILE = 64L * 1024 * 1024;
+const size_t LARGEST_FILE = 64UL * 1024 * 1024;
 
 // The files the levels are built from (see LevelFactory and Tileset).
 const char* const LEVEL_DATA_FILES[] = {"res\\l1.map", "res\\l2.map", "res\\l3.map", "res\\tileflag.tsf"};
@@ -224,9 +223,11 @@ bool Recording::fromText(const std::string& text, const std::string& expectedFin
     }
     if (out.frames != wantFrames || out.ticks != wantTicks)
         return fail("fewer frames or ticks than the counts say");
-    if (std::getline(lines, line) && line.find_first_not_of(" \t\r\n") != std::string::npos) {
+    // Nothing but blank lines may follow the end line.
+    while (std::getline(lines, line)) {
         number++;
-        return fail("something after the end line");
+        if (line.find_first_not_of(" \t\r\n") != std::string::npos)
+            return fail("something after the end line");
     }
     error.clear();
     return true;
@@ -234,21 +235,8 @@ bool Recording::fromText(const std::string& text, const std::string& expectedFin
 
 bool Recording::save(const std::string& path, std::string& error) const
 {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << toText();
-        file.flush();
-        if (!file) {
-            error = "recording not saved: " + path + " cannot be written (" + std::strerror(errno) + ")";
-            file.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "recording not saved: " + path + " cannot be written (" + std::strerror(errno) + ")";
-        std::remove(temporary.c_str());
+    if (!saveWhole(path, toText(), error)) {
+        error = "recording not saved: " + error;
         return false;
     }
     return true;
@@ -256,23 +244,13 @@ bool Recording::save(const std::string& path, std::string& error) const
 
 bool Recording::load(const std::string& path, Recording& out, std::string& error)
 {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        error = path + ": " + std::strerror(errno);
+    std::string text;
+    const ReadOutcome read = readBounded(path, LARGEST_FILE, "a Pounce recording", text, error);
+    if (read == ReadOutcome::MISSING)
+        error = path + ": " + std::strerror(ENOENT);
+    if (read != ReadOutcome::READ)
         return false;
-    }
-    if (!S_ISREG(info.st_mode) || info.st_size > LARGEST_FILE) {
-        error = path + ": not a Pounce recording";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    if (!fromText(text.str(), levelFingerprint(), out, error)) {
+    if (!fromText(text, levelFingerprint(), out, error)) {
         error = path + ": " + error;
         return false;
     }

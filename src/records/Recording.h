@@ -62,9 +62,11 @@ public:
     // error, and out is left empty.
     static bool fromText(const std::string& text, const std::string& fingerprint, Recording& out, std::string& error);
 
-    // Writes the file whole (a temporary file renamed over it) or not at all.
+    // Writes the file whole or not at all (files/SafeSave.h): a folder, a
+    // device or a FIFO at path is refused.
     bool save(const std::string& path, std::string& error) const;
-    // Reads a file made for the levels installed now.
+    // Reads a file made for the levels installed now; only a plain file up
+    // to the largest a recording can be is read.
     static bool load(const std::string& path, Recording& out, std::string& error);
 
     // A checksum of the level maps and the tile flags the game reads, as 16

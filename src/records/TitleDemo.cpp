@@ -2,6 +2,7 @@
 
 #include "Cat.h"
 #include "desktop/Controls.h"
+#include "records/Bests.h"
 #include "records/Playback.h"
 #include "World.h"
 
@@ -134,7 +135,8 @@ bool TitleDemo::start()
 {
     std::string error;
     Recording best;
-    if (!dataFolder.empty() && Recording::load(dataFolder + "/best-run.rec", best, error))
+    const std::string bestRun = Bests::recordingPath(dataFolder, Bests::RUN_KEY);
+    if (!bestRun.empty() && Recording::load(bestRun, best, error))
         game = best;
     else if (!shippedGame(game))
         return false;

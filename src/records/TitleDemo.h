@@ -2,7 +2,7 @@
 // in a World of its own (silent, with the recorded items, never touching the
 // random generator) under the title's blinking prompt; any key ends it at
 // once and leaves the title exactly as it was. The game is the player's best
-// run (best-run.rec in the data folder) or else the proven routes shipped in
+// run (its recording in the data folder, as bests.cfg names it) or else the proven routes shipped in
 // res/demos. Owns the demo's World, sound table and recording while it
 // plays; borrows the title's World, the image table and the back buffer.
 #ifndef POUNCE_TITLEDEMO_H

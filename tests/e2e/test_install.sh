@@ -1,6 +1,27 @@
 # Installed into a fresh prefix, the game starts from anywhere through its
-# launcher, its menu entry validates, and Esc ends it with status 0.
+# launcher, its menu entry validates, and Esc ends it with status 0. What the
+# play script builds is enough to install.
 source "$(dirname "$0")/lib.sh"
+
+# The play script builds pounce_installable only, and every program the
+# install copies out of the build folder is among that target's dependencies
+# (as the build's own graph records them).
+play="$(dirname "$0")/../../scripts/play.sh"
+grep -q -- '--target pounce_installable$' "$play" || fail "scripts/play.sh does not build pounce_installable"
+graph="$BUILD_DIR/CMakeFiles/Makefile2"
+if [ -f "$graph" ]; then
+  for program in $(grep -o "\"$BUILD_DIR/[^/\"]*\"" "$BUILD_DIR/cmake_install.cmake" | tr -d '"' | sort -u); do
+    [ -x "$program" ] && [ -f "$program" ] || continue
+    name=$(basename "$program")
+    grep -q "^CMakeFiles/pounce_installable.dir/all: CMakeFiles/$name.dir/all" "$graph" ||
+      fail "$name is installed but the play script's build does not make it"
+  done
+  for made in pounce_res pounce_icons; do
+    grep -q "^CMakeFiles/pounce_installable.dir/all: CMakeFiles/$made.dir/all" "$graph" ||
+      fail "$made is installed but the play script's build does not make it"
+  done
+  pass "the play script's build makes everything the install copies"
+fi
 
 prefix="$E2E_TMP/prefix"
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_TMP/install.log" || fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"

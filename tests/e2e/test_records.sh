@@ -31,6 +31,21 @@ for bad in foreign garbled missing; do
 done
 pass "a foreign, garbled or missing recording is refused with one line and status 2"
 
+# --record refuses what a save may not replace, before the window opens.
+mkdir -p "$E2E_TMP/a-folder.rec"
+mkfifo "$E2E_TMP/a-fifo.rec"
+for target in /dev/null "$E2E_TMP/a-folder.rec" "$E2E_TMP/a-fifo.rec" "$E2E_TMP/no-such-folder/run.rec"; do
+  set +e
+  (cd "$dir" && env -u DISPLAY "$POUNCE_BIN" --record "$target") >"$E2E_TMP/bad.out" 2>"$E2E_TMP/bad.err"
+  status=$?
+  set -e
+  [ "$status" = 2 ] || fail "--record $target: status $status, not 2"
+  [ "$(wc -l <"$E2E_TMP/bad.err")" = 1 ] || fail "--record $target: not one line: $(cat "$E2E_TMP/bad.err")"
+  grep -q "^pounce: --record: " "$E2E_TMP/bad.err" || fail "--record $target: $(cat "$E2E_TMP/bad.err")"
+done
+[ -c /dev/null ] && [ -d "$E2E_TMP/a-folder.rec" ] && [ -p "$E2E_TMP/a-fifo.rec" ] || fail "a refused target was touched"
+pass "--record refuses a device, a folder, a FIFO and a missing folder with one line and status 2"
+
 # Best times of level 1 with every item, as if played before.
 mkdir -p "$XDG_DATA_HOME/pounce"
 printf '[bests]\nl1-shovel = 301\nl1-rocket = 301\nl1-hook = 301\n' >"$XDG_DATA_HOME/pounce/bests.cfg"
@@ -61,7 +76,9 @@ wait_game 20
 [ "$GAME_STATUS" = 0 ] || fail "the recorded game ended with status $GAME_STATUS"
 [ -s "$E2E_TMP/run.rec" ] || fail "no recording written"
 [ "$(head -n1 "$E2E_TMP/run.rec")" = "pounce-recording 1" ] || fail "not a recording: $(head -n3 "$E2E_TMP/run.rec")"
-[ ! -e "$E2E_TMP/run.rec.new" ] || fail "the temporary file was left behind"
+left=$(find "$E2E_TMP" -maxdepth 1 -name '.run.rec.*')
+[ -z "$left" ] || fail "the temporary file was left behind: $left"
+[ "$(stat -c %a "$E2E_TMP/run.rec")" = 600 ] || fail "the recording is not the player's alone"
 pass "--record writes the game when it ends"
 
 ticks=$(awk '$1 == "ticks" { print $2 }' "$E2E_TMP/run.rec")

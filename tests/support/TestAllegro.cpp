@@ -39,6 +39,12 @@ void writeText(const std::string& path, const std::string& text)
     writeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
+std::string readText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 void removeTree(const std::string& path)
 {
     std::error_code ignored;

@@ -14,6 +14,8 @@ void startAllegro();
 std::string makeTempDir();
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 void writeText(const std::string& path, const std::string& text);
+// The whole file as it is on disk ("" when it cannot be read).
+std::string readText(const std::string& path);
 void removeTree(const std::string& path);
 
 // Makes dir the current folder for the lifetime of the object, so that the
