@@ -1,5 +1,7 @@
 #include "ImgLib.h"
 
+#include "files/ResPath.h"
+
 #include <allegro.h>
 
 #include <algorithm>
@@ -490,12 +492,4 @@ void ImgLib::takeMemoryNow(BITMAP* picture)
     const uintptr_t bytes = static_cast<uintptr_t>(picture->line[picture->h - 1] - picture->line[0]) +
                             static_cast<uintptr_t>(picture->w) * ((bitmap_color_depth(picture) + 7) / 8);
     takePagesNow(start, start + bytes);
-}
-
-std::string ImgLib::localPath(const char* path)
-{
-    // The library turns both separators into the host's own.
-    std::vector<char> buffer(path, path + std::char_traits<char>::length(path) + 1);
-    fix_filename_slashes(buffer.data());
-    return std::string(buffer.data());
 }

@@ -41,12 +41,6 @@ public:
     void unloadImg(IMG_ID id);
     const char* filename_table(IMG_ID id) const;
 
-    // Every data path of the game is written "res\name" as the game has always
-    // named its files; this is the one place that turns such a path into the
-    // host's form. Every loader (images, sounds, font, maps, tile flags) opens
-    // its file through it.
-    static std::string localPath(const char* path);
-
     // The library's BMP loader on a "res\\name" path, for pictures it can
     // read safely: null, as for a missing file, when the headers do not hold
     // a positive width and height, hold more pixels than the loader can count,

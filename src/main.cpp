@@ -16,7 +16,9 @@
 #include "records/Recorder.h"
 #include "records/Recording.h"
 #include "desktop/Settings.h"
+#include "desktop/SoundDevice.h"
 #include "desktop/SoundKeys.h"
+#include "desktop/SoundSettings.h"
 #include "records/TitleDemo.h"
 #include "World.h"
 
@@ -179,9 +181,9 @@ END_OF_FUNCTION(animate)
 
 // The sound as the player left it, the music muted when the command line
 // asks; in place before the sound starts.
-void readSoundSettings(const CommandLine& line)
+void takeSoundSettings(const CommandLine& line)
 {
-    FX_LIB.readSettings(*SETTINGS);
+    readSoundSettings(*SETTINGS, FX_LIB);
     if (line.mute)
         FX_LIB.setMusicMuted(true);
 }
@@ -214,7 +216,7 @@ void init(const CommandLine& line)
     DesktopEvents::installQuitHandlers();
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
-    readSoundSettings(line);
+    takeSoundSettings(line);
 
     int depth = desktop_color_depth();
     if (depth == 0)
@@ -262,7 +264,7 @@ void init(const CommandLine& line)
     vsync();
 
     // Quietly, and never fatal: without a sound device the game plays silently.
-    FX_LIB.startSound();
+    FX_LIB.startSound(SoundDevice::install());
     FramePacer::start(install_timer() == 0);
     skipComposeTable();
     install_keyboard();

@@ -2,6 +2,7 @@
 
 #include "FXLib.h"
 #include "desktop/Settings.h"
+#include "desktop/SoundSettings.h"
 
 #include <allegro.h>
 
@@ -43,7 +44,7 @@ bool SoundKeys::poll()
         held[i] = down;
     }
     if (changed) {
-        sounds.writeSettings(settings);
+        writeSoundSettings(sounds, settings);
         settings.save();
     }
     return changed;

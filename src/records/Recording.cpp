@@ -1,7 +1,7 @@
 #include "records/Recording.h"
 
 #include "desktop/Controls.h"
-#include "ImgLib.h"
+#include "files/ResPath.h"
 #include "records/ItemNames.h"
 
 #include <cerrno>
@@ -293,7 +293,7 @@ std::string Recording::levelFingerprint()
         // Read with the C library: every game makes a fingerprint, and the
         // C++ streams would bring their locale machinery into memory for it.
         std::string bytes;
-        if (FILE* file = std::fopen(ImgLib::localPath(name).c_str(), "rb")) {
+        if (FILE* file = std::fopen(localPath(name).c_str(), "rb")) {
             char block[4096];
             size_t got;
             while ((got = std::fread(block, 1, sizeof block, file)) > 0)
