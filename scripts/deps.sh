@@ -19,6 +19,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-apps imagemagick
   valgrind desktop-file-utils groff-base procps
+  strace               # tests/e2e/test_help_touches_nothing.sh
 )
 case $purpose in
   play) packages=("${play_packages[@]}") ;;

@@ -5,6 +5,8 @@
 
 #include <allegro.h>
 
+#include <iterator>
+
 namespace {
 
 // Every level shares the one tile sheet of 32 x 32 tiles and the one flag file.
@@ -38,6 +40,13 @@ LevelFactory::LevelFactory(ImgLib* imgLib) : imgLib(nullptr)
 }
 
 LevelFactory::~LevelFactory() {}
+
+std::vector<const char*> LevelFactory::builtInFiles()
+{
+    std::vector<const char*> files(std::begin(LEVEL_MAP_FILES), std::end(LEVEL_MAP_FILES));
+    files.push_back(LEVEL_FLAGS_FILE);
+    return files;
+}
 
 int LevelFactory::levelCount() const
 {

@@ -1,6 +1,6 @@
 #include "World.h"
 
-#include "records/Bests.h"
+#include "BestTimes.h"
 #include "Cat.h"
 #include "Exception.h"
 #include "FXLib.h"
@@ -141,7 +141,7 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool see
     : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay), levelFactory(nullptr), curLevel(nullptr),
       gameState(WS_SWITCHING), cat(nullptr), tickCounter(0), textFont(nullptr), spaceReleased(true),
       useKeyReleased(true), pauseKeyReleased(true), paused(false), levelIndex(-1), itemTileset(nullptr), playChanges(0),
-      drawnOnce(false), drawnKey(), controls(), restartReleased(true), restartAsked(false), helpReleased(true),
+      drawnOnce(false), drawnKey(), buttons(nullptr), restartReleased(true), restartAsked(false), helpReleased(true),
       helpShown(false), helpHint(false), itemChoice(ITEM_RANDOM)
 {
     if (!imageLibrary)
@@ -399,31 +399,32 @@ void World::camFollows(int x, int y)
 
 void World::userInput()
 {
-    controls.read();
-    if (controls.isDown(BUTTON_QUIT)) {
+    if (buttons)
+        buttons->read();
+    if (isDown(BUTTON_QUIT)) {
         setGameState(WS_QUIT);
         return;
     }
-    if (!controls.isDown(BUTTON_JUMP))
+    if (!isDown(BUTTON_JUMP))
         spaceReleased = true;
-    if (!controls.isDown(BUTTON_ITEM))
+    if (!isDown(BUTTON_ITEM))
         useKeyReleased = true;
-    if (!controls.isDown(BUTTON_RESTART))
+    if (!isDown(BUTTON_RESTART))
         restartReleased = true;
-    if (!controls.isDown(BUTTON_HELP))
+    if (!isDown(BUTTON_HELP))
         helpReleased = true;
     if (!pauseKeyDown())
         pauseKeyReleased = true;
 
     // A held jump button acts once: it must be seen up before it acts again.
-    const bool spacePress = controls.isDown(BUTTON_JUMP) && spaceReleased;
+    const bool spacePress = isDown(BUTTON_JUMP) && spaceReleased;
     // Restart and help act in the frame they go down, whatever the screen:
     // a restart key held from the pre-level screen into play does nothing.
-    const bool restartPress = controls.isDown(BUTTON_RESTART) && restartReleased;
-    if (controls.isDown(BUTTON_RESTART))
+    const bool restartPress = isDown(BUTTON_RESTART) && restartReleased;
+    if (isDown(BUTTON_RESTART))
         restartReleased = false;
-    const bool helpPress = controls.isDown(BUTTON_HELP) && helpReleased;
-    if (controls.isDown(BUTTON_HELP))
+    const bool helpPress = isDown(BUTTON_HELP) && helpReleased;
+    if (isDown(BUTTON_HELP))
         helpReleased = false;
 
     if (helpPress) {
@@ -481,24 +482,24 @@ void World::playInput(bool restartPress)
     if (restartAsked)
         askRestart();
 
-    cat->setUPPressed(controls.isDown(BUTTON_UP));
+    cat->setUPPressed(isDown(BUTTON_UP));
 
     const CAT_ACTION action = cat->getAction();
     if (action == ACTION_JUMP || action == ACTION_WALK || action == ACTION_IDLE) {
-        if (controls.isDown(BUTTON_RIGHT))
+        if (isDown(BUTTON_RIGHT))
             cat->goRight();
-        else if (controls.isDown(BUTTON_LEFT))
+        else if (isDown(BUTTON_LEFT))
             cat->goLeft();
         else
             cat->setAction(ACTION_IDLE);
     }
 
     // The latches are spent whether or not the cat takes the request.
-    if (controls.isDown(BUTTON_JUMP) && spaceReleased) {
+    if (isDown(BUTTON_JUMP) && spaceReleased) {
         spaceReleased = false;
         cat->setAction(ACTION_JUMP);
     }
-    if (controls.isDown(BUTTON_ITEM) && useKeyReleased) {
+    if (isDown(BUTTON_ITEM) && useKeyReleased) {
         useKeyReleased = false;
         cat->setAction(ACTION_USE_ITEM);
     }
@@ -516,11 +517,17 @@ void World::askRestart()
         restartAsked = false;
 }
 
+// Without a source of buttons (a World no player drives) none is down.
+bool World::isDown(BUTTON button) const
+{
+    return buttons && buttons->isDown(button);
+}
+
 // The one place the pause keys are read: the player's pause key, the Pause
 // key and the pad's Start.
 bool World::pauseKeyDown() const
 {
-    return controls.isDown(BUTTON_PAUSE);
+    return isDown(BUTTON_PAUSE);
 }
 
 bool World::PictureKey::operator==(const PictureKey& other) const
@@ -594,17 +601,17 @@ void World::renderBestTime()
     const int white = makecol(255, 255, 255);
     if (gameState == WS_PRELEVEL) {
         const int best = bests->levelBest(levelIndex, cat->getCurItem());
-        if (best != Bests::NONE)
+        if (best != BestTimes::NONE)
             textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2, PRELEVEL_BEST_Y, white, -1,
-                                 "Best with this item: %s s", Bests::seconds(best).c_str());
-    } else if (gameState == WS_YOU_WIN && bests->lastRunTicks() != Bests::NONE) {
-        const std::string time = Bests::seconds(bests->lastRunTicks());
+                                 "Best with this item: %s s", BestTimes::seconds(best).c_str());
+    } else if (gameState == WS_YOU_WIN && bests->lastRunTicks() != BestTimes::NONE) {
+        const std::string time = BestTimes::seconds(bests->lastRunTicks());
         if (bests->lastRunWasBest())
             textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s - a new best!",
                           time.c_str());
         else
             textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s (best %s s)",
-                          time.c_str(), Bests::seconds(bests->runBest()).c_str());
+                          time.c_str(), BestTimes::seconds(bests->runBest()).c_str());
     }
 }
 
@@ -618,7 +625,8 @@ void World::renderTitlePrompt()
 // A board over whatever the screen shows, listing every key in force.
 void World::renderHelp()
 {
-    const std::vector<std::pair<std::string, std::string>> lines = controls.keysInForce();
+    const std::vector<std::pair<std::string, std::string>> lines =
+        buttons ? buttons->keysInForce() : std::vector<std::pair<std::string, std::string>>();
     const int lineH = text_height(textFont) + HELP_LINE_GAP;
     const int boardH = (static_cast<int>(lines.size()) + 2) * lineH + 2 * HELP_MARGIN;
     const int top = (targetDisplay->h - boardH) / 2;
@@ -701,5 +709,5 @@ void World::renderPauseOverlay()
     const int top = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
     textprintf_centre_ex(targetDisplay, textFont, centre, top, white, -1, "%s", PAUSE_TITLE);
     textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, PAUSE_HINT,
-                         Controls::nameOfKey(controls.getBinding(BUTTON_PAUSE)).c_str());
+                         buttons ? buttons->keyName(BUTTON_PAUSE).c_str() : "");
 }

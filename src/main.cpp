@@ -65,6 +65,7 @@ std::atomic<int> pendingTicks(0);
 
 Display DISPLAY(WINDOW_W, WINDOW_H);
 Settings* SETTINGS = nullptr;
+Controls* CONTROLS = nullptr;
 
 // The keys of the window itself, each acting once per press.
 struct ShellKeys
@@ -82,7 +83,7 @@ Bests* BESTS = nullptr;
 TitleDemo* DEMO = nullptr;
 bool demoShown = false;
 Playback* PLAYBACK = nullptr;
-Recording REPLAYED;
+Recording* REPLAYED = nullptr;
 int replayTicks = 0;
 std::string recordPath;
 
@@ -95,6 +96,8 @@ void releaseShellResources()
     BUFFER = nullptr;
     delete SETTINGS;
     SETTINGS = nullptr;
+    delete CONTROLS;
+    CONTROLS = nullptr;
 }
 
 // An unchanged picture is neither drawn nor copied again: the window keeps
@@ -152,7 +155,7 @@ void skipComposeTable()
 // The player's keys from the settings file; the title tells where the help is.
 void applyPlayerSettings()
 {
-    WORLD->getControls().loadBindings(*SETTINGS);
+    CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
 }
 
@@ -216,6 +219,7 @@ void init(const CommandLine& line)
     DesktopEvents::installQuitHandlers();
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
+    CONTROLS = new Controls();
     takeSoundSettings(line);
 
     int depth = desktop_color_depth();
@@ -236,6 +240,7 @@ void init(const CommandLine& line)
 
     try {
         WORLD = new World(&IMG_LIBRARY, &FX_LIB, BUFFER);
+        WORLD->setControls(CONTROLS);
     } catch (const Exception& failure) {
         releaseShellResources();
         allegro_message("%s", failure.getDesc());
@@ -249,10 +254,10 @@ void init(const CommandLine& line)
     BESTS->load();
     WORLD->setBests(BESTS);
     DEMO = new TitleDemo(*WORLD, IMG_LIBRARY, BUFFER, Settings::dataFolder());
-    if (REPLAYED.empty())
+    if (!REPLAYED)
         RECORDER = new Recorder(*WORLD);
     else
-        PLAYBACK = new Playback(*WORLD, REPLAYED);
+        PLAYBACK = new Playback(*WORLD, *REPLAYED);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -400,6 +405,8 @@ void deinit()
     DEMO = nullptr;
     delete PLAYBACK;
     PLAYBACK = nullptr;
+    delete REPLAYED;
+    REPLAYED = nullptr;
     delete RECORDER;
     RECORDER = nullptr;
     delete WORLD;
@@ -432,7 +439,8 @@ bool readReplay(const CommandLine& line)
     if (line.replayPath.empty())
         return true;
     std::string error;
-    if (!Recording::load(line.replayPath, REPLAYED, error) || REPLAYED.empty()) {
+    REPLAYED = new Recording();
+    if (!Recording::load(line.replayPath, *REPLAYED, error) || REPLAYED->empty()) {
         std::fprintf(stderr, "pounce: cannot replay %s\n",
                      error.empty() ? (line.replayPath + ": an empty recording").c_str() : error.c_str());
         return false;

@@ -193,10 +193,10 @@ TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
             world.animate();
             bests.afterTick(world);
         }
-        world.getControls().playBack(true, frame.nextButtons());
+        world.getControls()->playBack(true, frame.nextButtons());
         world.userInput();
     }
-    world.getControls().playBack(false);
+    world.getControls()->playBack(false);
     world.setItemSource(nullptr);
     ASSERT_EQ(WS_YOU_WIN, world.getGameState());
     const int levels =

@@ -54,6 +54,7 @@ HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigne
     buffer = create_bitmap(480, 320);
     try {
         game = new World(&img, &fx, buffer);
+        game->setControls(&keys);
     } catch (...) {
         destroy_bitmap(buffer);
         if (chdir(previousDir.c_str()) != 0) {

@@ -14,6 +14,7 @@
 #include "ImgLib.h"
 #include "Level.h"
 #include "World.h"
+#include "desktop/Controls.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     World& world() { return *game; }
+    // The keys and pads the World reads, with the game's own bindings.
+    Controls& controls() { return keys; }
     Cat& cat() { return *game->getCat(); }
     ImgLib& images() { return img; }
     FXLib& sounds() { return fx; }
@@ -60,6 +63,7 @@ private:
     ImgLib img;
     FXLib fx;
     BITMAP* buffer;
+    Controls keys;
     World* game;
 };
 

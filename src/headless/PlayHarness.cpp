@@ -69,7 +69,7 @@ PlayHarness::PlayHarness(const std::string& gameDir, unsigned seed)
     : game(gameDir, {}, seed), drawing(false), framesPerTick(1), tickCount(0)
 {
     unplugPads();
-    world().getControls().setPadPoll(harnessPoll);
+    game.controls().setPadPoll(harnessPoll);
 }
 
 PlayHarness::~PlayHarness()

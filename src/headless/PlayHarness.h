@@ -49,6 +49,7 @@ public:
     PlayHarness& operator=(const PlayHarness&) = delete;
 
     World& world() { return game.world(); }
+    Controls& controls() { return game.controls(); }
     Cat& cat() { return game.cat(); }
     FXLib& sounds() { return game.sounds(); }
     ImgLib& images() { return game.images(); }

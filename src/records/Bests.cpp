@@ -13,7 +13,6 @@ namespace {
 
 const char* const SECTION = "bests";
 const char* const FILE_NAME = "bests.cfg";
-const int TICKS_PER_TENTH = 2;   // a tick is 50 ms
 const int LEVEL_COUNT = 3;
 
 std::string inFolder(const std::string& folder, const std::string& name)
@@ -54,12 +53,6 @@ void Bests::load()
 std::string Bests::levelKey(int levelIndex, int item)
 {
     return "l" + std::to_string(levelIndex + 1) + "-" + itemName(item, "none");
-}
-
-std::string Bests::seconds(int ticks)
-{
-    const int tenths = (ticks + TICKS_PER_TENTH / 2) / TICKS_PER_TENTH;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 int Bests::best(const std::string& key) const

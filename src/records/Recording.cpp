@@ -1,6 +1,7 @@
 #include "records/Recording.h"
 
-#include "desktop/Controls.h"
+#include "Buttons.h"
+#include "LevelFactory.h"
 #include "files/ResPath.h"
 #include "records/ItemNames.h"
 
@@ -34,9 +35,6 @@ const char BUTTON_LETTERS[] = "LRUSCPXEH";   // in the order of the buttons
 const char FOCUS_LETTER = 'F';
 // A recording file is a few megabytes at the very most.
 const long LARGEST_FILE = 64L * 1024 * 1024;
-
-// The files the levels are built from (see LevelFactory and Tileset).
-const char* const LEVEL_DATA_FILES[] = {"res\\l1.map", "res\\l2.map", "res\\l3.map", "res\\tileflag.tsf"};
 
 std::string hex16(std::uint64_t value)
 {
@@ -289,7 +287,7 @@ std::string Recording::levelFingerprint()
         hash ^= byte;
         hash *= 1099511628211ull;
     };
-    for (const char* name : LEVEL_DATA_FILES) {
+    for (const char* name : LevelFactory::builtInFiles()) {
         // Read with the C library: every game makes a fingerprint, and the
         // C++ streams would bring their locale machinery into memory for it.
         std::string bytes;

@@ -140,6 +140,7 @@ bool TitleDemo::start()
         return false;
     try {
         demo = new World(&images, &silence, buffer, false);
+        demo->setControls(&recordedKeys);
     } catch (...) {
         demo = nullptr;
         return false;

@@ -3,12 +3,13 @@
 // random generator) under the title's blinking prompt; any key ends it at
 // once and leaves the title exactly as it was. The game is the player's best
 // run (best-run.rec in the data folder) or else the proven routes shipped in
-// res/demos. Owns the demo's World, sound table and recording while it
+// res/demos. Owns the demo's World, sound table, controls and recording while it
 // plays; borrows the title's World, the image table and the back buffer.
 #ifndef POUNCE_TITLEDEMO_H
 #define POUNCE_TITLEDEMO_H
 
 #include "FXLib.h"
+#include "desktop/Controls.h"
 #include "records/Recording.h"
 
 #include <string>
@@ -54,6 +55,9 @@ private:
     BITMAP* buffer;
     std::string dataFolder;
     FXLib silence;
+    // The demo's buttons are the recorded ones; its help board names the
+    // game's own keys.
+    Controls recordedKeys;
     Recording game;
     World* demo;
     Playback* playback;
