@@ -127,8 +127,8 @@ int FXLib::getPlayCount(SOUND_FX id) const
     return playCount[id];
 }
 
-// Unlike the effects, a tune is let go when another takes its place: each
-// holds up to a megabyte, and only one plays at a time.
+// Unlike the effects, a tune is let go when another takes its place: a tune
+// is large, and only one plays at a time.
 void FXLib::playMusic(MUSIC_ID id)
 {
     if (id == music)

@@ -49,7 +49,7 @@ const uint32_t BI_RLE8 = 1;
 const uint32_t BI_RLE4 = 2;
 
 // The C library's files: the C++ streams would bring their locale machinery
-// into memory, most of a megabyte of code pages, for two plain reads.
+// into memory for two plain reads.
 typedef std::unique_ptr<FILE, int (*)(FILE*)> OpenFile;
 
 // What the library's loader reads first of a BMP file:
@@ -110,10 +110,10 @@ bool readPictureHeader(const std::string& path, PictureHeader& header)
 // of all the game's pictures, read straight into a 32-bit bitmap, many rows
 // a read: each pixel makecol32 of its stored colour, as the library's loader
 // and its conversion to the game's depth give it. The library's loader would
-// first hold the whole picture in 24 bits beside the converted copy, 0.75 MB
-// more at the tile sheet's loading. The library reads the pixels after its
-// 54 header bytes and a palette of whole 4-byte entries. Null for any other
-// picture, depth or a file cut short: the library's loader takes those.
+// first hold the whole picture in 24 bits beside the converted copy. The
+// library reads the pixels after its 54 header bytes and a palette of whole
+// 4-byte entries. Null for any other picture, depth or a file cut short: the
+// library's loader takes those.
 const uint32_t WINDOWS_INFO_SIZE = 40;
 const uint32_t HEADERS_SIZE = 54;
 const int TRUE_COLOUR_BITS = 24;
@@ -249,10 +249,10 @@ struct FixedRowRoom
 // end of the picture's memory, so the pages at its start that the shared rows
 // leave over are never touched. The tile sheet holds 256 tiles, as the maps'
 // tile numbers need, but draws only its first rows; the 192 tiles after them
-// are all mask colour, three quarters of a megabyte never touched. On the
-// screens, bands of sky and ground give a sixth of their rows back. Pictures
-// lent by the image table are only ever read, so the shared rows stay the same
-// as each other; every drawing routine of the library goes through the lines.
+// are all mask colour and never touched. On the screens, bands of sky and
+// ground give rows back. Pictures lent by the image table are only ever read,
+// so the shared rows stay the same as each other; every drawing routine of
+// the library goes through the lines.
 bool readRows(FILE* in, BITMAP* picture, const Shifts& shifts, const RowRoom& buffers)
 {
     const int w = picture->w;

@@ -48,8 +48,8 @@ public:
     static BITMAP* loadPicture(const char* path);
 
     // Asks the system for all the pages of a new memory bitmap in one call:
-    // on some machines a fresh page costs a fault of several microseconds at
-    // its first touch, hundreds of them for a 480x320 picture.
+    // on some machines a fresh page costs a fault at its first touch,
+    // hundreds of them for a 480x320 picture.
     static void takeMemoryNow(BITMAP* picture);
 
     // Starts reading these pictures on a thread of their own while the

@@ -1,26 +1,25 @@
 // The program shell: brings up the library, the window and the back buffer,
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
+#include "Exception.h"
+#include "FXLib.h"
+#include "ImgLib.h"
+#include "World.h"
 #include "desktop/BackgroundThread.h"
-#include "records/Bests.h"
 #include "desktop/CommandLine.h"
 #include "desktop/Controls.h"
 #include "desktop/DesktopEvents.h"
 #include "desktop/Display.h"
-#include "Exception.h"
-#include "FXLib.h"
 #include "desktop/FramePacer.h"
-#include "ImgLib.h"
-#include "levels/LevelSource.h"
-#include "records/Playback.h"
-#include "records/Recorder.h"
-#include "records/Recording.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundDevice.h"
 #include "desktop/SoundKeys.h"
 #include "desktop/SoundSettings.h"
+#include "desktop/WindowKeys.h"
+#include "levels/LevelSource.h"
+#include "records/Playback.h"
+#include "records/RecordsSession.h"
 #include "records/TitleDemo.h"
-#include "World.h"
 
 #include <allegro.h>
 
@@ -46,11 +45,6 @@ const int WINDOW_H = 320;
 const int FALLBACK_COLOUR_DEPTH = 32;
 const int TICK_MS = 50;
 
-// The player's [display] settings.
-const char* const DISPLAY_SECTION = "display";
-const char* const SCALE_SETTING = "scale";
-const char* const FULLSCREEN_SETTING = "fullscreen";
-
 // The C library's own default for blocks it maps straight from the system.
 const int LARGE_BLOCK_BYTES = 128 * 1024;
 
@@ -66,26 +60,12 @@ std::atomic<int> pendingTicks(0);
 Display DISPLAY(WINDOW_W, WINDOW_H);
 Settings* SETTINGS = nullptr;
 Controls* CONTROLS = nullptr;
-
-// The keys of the window itself, each acting once per press.
-struct ShellKeys
-{
-    bool larger = false;
-    bool smaller = false;
-    bool fullscreen = false;
-};
-ShellKeys heldShellKeys;
-
+WindowKeys* WINDOW_KEYS = nullptr;
 // Every game played is recorded into memory; --record writes it out. A
 // --replay plays its recording first and then gives the game to the player.
-Recorder* RECORDER = nullptr;
-Bests* BESTS = nullptr;
-TitleDemo* DEMO = nullptr;
+RecordsSession* RECORDS = nullptr;
 bool demoShown = false;
-Playback* PLAYBACK = nullptr;
-Recording* REPLAYED = nullptr;
 int replayTicks = 0;
-std::string recordPath;
 
 void releaseShellResources()
 {
@@ -96,6 +76,8 @@ void releaseShellResources()
     BUFFER = nullptr;
     delete SETTINGS;
     SETTINGS = nullptr;
+    delete WINDOW_KEYS;
+    WINDOW_KEYS = nullptr;
     delete CONTROLS;
     CONTROLS = nullptr;
 }
@@ -107,11 +89,12 @@ void releaseShellResources()
 bool showNewPicture()
 {
     // The demo moves every frame; once it is over, the title comes back.
-    if (DEMO && DEMO->isPlaying()) {
-        if (!DEMO->hasNewPicture() && !DISPLAY.needsPicture())
+    TitleDemo& demo = RECORDS->demo();
+    if (demo.isPlaying()) {
+        if (!demo.hasNewPicture() && !DISPLAY.needsPicture())
             return false;
-        if (DEMO->hasNewPicture())
-            DEMO->draw();
+        if (demo.hasNewPicture())
+            demo.draw();
         DISPLAY.present(BUFFER);
         demoShown = true;
         return true;
@@ -134,8 +117,8 @@ bool showNewPicture()
 // Every picture is loaded through a temporary copy in its file's depth. When
 // the first such copy is freed, the C library would raise its threshold for
 // mapping large blocks past its size and keep every later one in its heap,
-// which never shrinks: 0.7 MB more held for nothing. Fixing the threshold
-// gives every picture-sized block back to the system when it is freed.
+// which never shrinks, held for nothing. Fixing the threshold gives every
+// picture-sized block back to the system when it is freed.
 void keepLargeBlocksApart()
 {
 #ifdef __GLIBC__
@@ -144,9 +127,8 @@ void keepLargeBlocksApart()
 }
 
 // The game reads keys, never text. Under X the library's keyboard opens an
-// input method, which reads the locale's whole table of compose sequences
-// (half a megabyte kept for the game's life, and most of the keyboard's
-// start-up) only to compose text; an empty table leaves every key as it is.
+// input method, which reads and keeps the locale's whole table of compose
+// sequences only to compose text; an empty table leaves every key as it is.
 void skipComposeTable()
 {
     setenv("XCOMPOSEFILE", "/dev/null", 1);
@@ -195,10 +177,7 @@ void takeSoundSettings(const CommandLine& line)
 // 480x320.
 void openWindow(const CommandLine& line)
 {
-    const int savedScale = SETTINGS->getInt(DISPLAY_SECTION, SCALE_SETTING, 1, 1, CommandLine::SCALE_MAX);
-    const bool savedFullscreen = SETTINGS->getBool(DISPLAY_SECTION, FULLSCREEN_SETTING, false);
-    const int scale = line.scale != CommandLine::SCALE_UNSET ? line.scale : savedScale;
-    if (!DISPLAY.open(scale, line.fullscreen || savedFullscreen)) {
+    if (!WINDOW_KEYS->openWindow(line)) {
         IMG_LIBRARY.unloadAll();
         allegro_message("%s", allegro_error);
         std::exit(-1);
@@ -220,6 +199,7 @@ void init(const CommandLine& line)
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
     CONTROLS = new Controls();
+    WINDOW_KEYS = new WindowKeys(DISPLAY, *SETTINGS);
     takeSoundSettings(line);
 
     int depth = desktop_color_depth();
@@ -247,17 +227,7 @@ void init(const CommandLine& line)
         std::exit(-1);
     }
     applyPlayerSettings();
-    // Times on the player's own levels, or with an item of the player's
-    // choosing, are the session's only: they are not the game's bests.
-    const bool ownGame = !line.levelFiles.empty() || line.item != World::ITEM_RANDOM;
-    BESTS = new Bests(ownGame ? "" : Settings::dataFolder());
-    BESTS->load();
-    WORLD->setBests(BESTS);
-    DEMO = new TitleDemo(*WORLD, IMG_LIBRARY, BUFFER, Settings::dataFolder());
-    if (!REPLAYED)
-        RECORDER = new Recorder(*WORLD);
-    else
-        PLAYBACK = new Playback(*WORLD, *REPLAYED);
+    RECORDS->start(*WORLD, IMG_LIBRARY, BUFFER, !line.levelFiles.empty() || line.item != World::ITEM_RANDOM);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -288,25 +258,12 @@ int runPendingTicks()
         due = MAX_TICKS_IN_A_ROW;
     int run = 0;
     for (; run < due && WORLD->getGameState() != WS_QUIT; run++) {
-        BESTS->beforeTick(*WORLD);
+        RECORDS->beforeTick();
         WORLD->animate();
-        BESTS->afterTick(*WORLD);
+        RECORDS->afterTick();
         DISPLAY.tick();
     }
     return run;
-}
-
-// A game that has ended keeps its new bests with its recording, and goes to
-// the --record file, written whole.
-void keepEndedGame()
-{
-    if (!RECORDER || !RECORDER->hasGame())
-        return;
-    const Recording game = RECORDER->takeGame();
-    BESTS->gameEnded(game);
-    std::string error;
-    if (!recordPath.empty() && !game.empty() && !game.save(recordPath, error))
-        std::fprintf(stderr, "pounce: %s\n", error.c_str());
 }
 
 // Any key or pad button down: it ends the title's demo.
@@ -328,12 +285,11 @@ bool anyInputDown()
 void playFrame(bool focusLost)
 {
     const int ticks = runPendingTicks();
-    if (!key[KEY_ESC] && DEMO->frame(ticks, anyInputDown()))
+    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, anyInputDown()))
         return;
-    RECORDER->beforeInput();
+    RECORDS->beforeInput();
     WORLD->userInput();
-    RECORDER->afterInput(ticks, focusLost);
-    keepEndedGame();
+    RECORDS->afterInput(ticks, focusLost);
 }
 
 // One frame of a replay: the recorded frames the ticks due allow (a frame
@@ -345,54 +301,17 @@ void replayFrame()
         WORLD->setGameState(WS_QUIT);
         return;
     }
-    const int cap = PLAYBACK->nextTicks() > MAX_TICKS_IN_A_ROW ? PLAYBACK->nextTicks() : MAX_TICKS_IN_A_ROW;
+    Playback& playback = *RECORDS->replay();
+    const int cap = playback.nextTicks() > MAX_TICKS_IN_A_ROW ? playback.nextTicks() : MAX_TICKS_IN_A_ROW;
     replayTicks += pendingTicks.exchange(0);
     if (replayTicks > cap)
         replayTicks = cap;
     const int before = replayTicks;
-    PLAYBACK->play(replayTicks);
+    playback.play(replayTicks);
     for (int i = replayTicks; i < before; i++)
         DISPLAY.tick();
-    if (PLAYBACK->finished()) {
-        delete PLAYBACK;
-        PLAYBACK = nullptr;
-        BESTS->skipGameUnderWay();
-        RECORDER = new Recorder(*WORLD);
-    }
-}
-
-// A key acts as it goes down, not while it is held.
-bool pressedNow(bool down, bool& wasDown)
-{
-    const bool now = down && !wasDown;
-    wasDown = down;
-    return now;
-}
-
-// = and keypad + grow the window, - and keypad - shrink it, F11 and
-// Alt+Enter switch fullscreen; what the player chooses is kept.
-void windowKeys()
-{
-    const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
-    const bool larger = pressedNow(key[KEY_EQUALS] || key[KEY_PLUS_PAD], heldShellKeys.larger);
-    const bool smaller = pressedNow(key[KEY_MINUS] || key[KEY_MINUS_PAD], heldShellKeys.smaller);
-    const bool fullscreen = pressedNow(key[KEY_F11] || (alt && key[KEY_ENTER]), heldShellKeys.fullscreen);
-    if (!larger && !smaller && !fullscreen)
-        return;
-
-    if (fullscreen)
-        DISPLAY.setFullscreen(!DISPLAY.isFullscreen());
-    else
-        DISPLAY.stepScale(larger ? 1 : -1);
-    if (!screen) {
-        allegro_message("The window could not be opened again: %s", allegro_error);
-        std::exit(-1);
-    }
-    // Nothing the player did: the old window went away under the new one.
-    DesktopEvents::takeFocusLoss();
-    SETTINGS->setInt(DISPLAY_SECTION, SCALE_SETTING, DISPLAY.getScale());
-    SETTINGS->setBool(DISPLAY_SECTION, FULLSCREEN_SETTING, DISPLAY.isFullscreen());
-    SETTINGS->save();
+    if (playback.finished())
+        RECORDS->replayOver();
 }
 
 void deinit()
@@ -400,18 +319,10 @@ void deinit()
     clear_keybuf();
     FramePacer::stop();
     remove_int(animate);
-    // They hold parts of the World.
-    delete DEMO;
-    DEMO = nullptr;
-    delete PLAYBACK;
-    PLAYBACK = nullptr;
-    delete REPLAYED;
-    REPLAYED = nullptr;
-    delete RECORDER;
-    RECORDER = nullptr;
+    // The records hold parts of the World.
+    delete RECORDS;
+    RECORDS = nullptr;
     delete WORLD;
-    delete BESTS;
-    BESTS = nullptr;
     WORLD = nullptr;
     releaseShellResources();
 }
@@ -423,48 +334,12 @@ void deinit()
 // pauses are the recorded ones).
 bool takeDesktopEvents()
 {
-    const bool focusLost = DesktopEvents::takeFocusLoss() && !PLAYBACK;
+    const bool focusLost = DesktopEvents::takeFocusLoss() && !RECORDS->replay();
     if (focusLost)
         WORLD->setPaused(true);
     if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal())
         WORLD->setGameState(WS_QUIT);
     return focusLost;
-}
-
-// A recording to replay is read before the window opens: one that is not
-// one of this game's is refused with one line.
-bool readReplay(const CommandLine& line)
-{
-    recordPath = line.recordPath;
-    if (line.replayPath.empty())
-        return true;
-    std::string error;
-    REPLAYED = new Recording();
-    if (!Recording::load(line.replayPath, *REPLAYED, error) || REPLAYED->empty()) {
-        std::fprintf(stderr, "pounce: cannot replay %s\n",
-                     error.empty() ? (line.replayPath + ": an empty recording").c_str() : error.c_str());
-        return false;
-    }
-    return true;
-}
-
-// Each file compiled into the bytes of its map; false (after one stderr line
-// per fault) when any file has faults or cannot be read.
-bool compileOwnLevels(const std::vector<std::string>& files, std::vector<std::vector<unsigned char>>& maps)
-{
-    bool good = true;
-    for (const std::string& file : files) {
-        LevelGrid grid;
-        std::vector<std::string> faults;
-        if (compileLevelFile(file, grid, faults)) {
-            maps.push_back(encodeMap(grid));
-            continue;
-        }
-        for (const std::string& fault : faults)
-            std::fprintf(stderr, "%s\n", fault.c_str());
-        good = false;
-    }
-    return good;
 }
 
 int main(int argc, char** argv)
@@ -479,20 +354,18 @@ int main(int argc, char** argv)
         return EXIT_QUIT;
     }
 
-    // The player's own levels are compiled before any window opens: a level
-    // with faults is refused with every fault the compiler found.
+    // The player's own levels are compiled, and a recording to replay read,
+    // before any window opens: a level with faults is refused with every
+    // fault the compiler found.
     std::vector<std::vector<unsigned char>> ownLevels;
-    if (!compileOwnLevels(line.levelFiles, ownLevels))
-        return EXIT_USAGE;
-    // A recording holds the built-in levels' random items.
-    if ((!line.levelFiles.empty() || line.item != World::ITEM_RANDOM) &&
-        (!line.recordPath.empty() || !line.replayPath.empty())) {
-        std::fprintf(stderr,
-                     "pounce: --record and --replay go with the built-in levels and random items, "
-                     "not with --level or --item\n");
+    std::vector<std::string> faults;
+    if (!compileLevelFiles(line.levelFiles, ownLevels, faults)) {
+        for (const std::string& fault : faults)
+            std::fprintf(stderr, "%s\n", fault.c_str());
         return EXIT_USAGE;
     }
-    if (!readReplay(line))
+    RECORDS = new RecordsSession(line.recordPath);
+    if (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath))
         return EXIT_USAGE;
 
     init(line);
@@ -503,18 +376,15 @@ int main(int argc, char** argv)
         const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
             break;
-        if (PLAYBACK)
+        if (RECORDS->replay())
             replayFrame();
         else
             playFrame(focusLost);
-        windowKeys();
+        WINDOW_KEYS->poll();
         soundKeys.poll();
         FramePacer::waitForRetrace(showNewPicture());
     }
-    if (RECORDER) {
-        RECORDER->endOfGame();
-        keepEndedGame();
-    }
+    RECORDS->endOfGame();
     deinit();
 
     if (const int number = DesktopEvents::endingSignal()) {

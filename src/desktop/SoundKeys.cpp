@@ -28,20 +28,18 @@ SoundKeys::SoundKeys(FXLib& sounds, Settings& settings) : sounds(sounds), settin
 {
     static_assert(sizeof SOUND_KEYS / sizeof SOUND_KEYS[0] == KEY_COUNT, "one latch per key");
     // A key already down when the game starts acts only once it has been let go.
-    for (int i = 0; i < KEY_COUNT; i++)
-        held[i] = true;
+    for (PressLatch& latch : latches)
+        latch = PressLatch(true);
 }
 
 bool SoundKeys::poll()
 {
     bool changed = false;
     for (int i = 0; i < KEY_COUNT; i++) {
-        const bool down = key[SOUND_KEYS[i].scancode] != 0;
-        if (down && !held[i]) {
+        if (latches[i].pressed(key[SOUND_KEYS[i].scancode] != 0)) {
             SOUND_KEYS[i].press(sounds);
             changed = true;
         }
-        held[i] = down;
     }
     if (changed) {
         writeSoundSettings(sounds, settings);
