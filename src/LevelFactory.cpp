@@ -15,7 +15,7 @@ const int LEVEL_TILE_H = 32;
 const char* const LEVEL_FLAGS_FILE = "res\\tileflag.tsf";
 
 // clang-format off
-const char* const LEVEL_MAP_FILES[] = {
+const char* const LEVEL_MAP_FILES[BUILT_IN_LEVEL_COUNT] = {
     "res\\l1.map",
     "res\\l2.map",
     "res\\l3.map",
@@ -50,7 +50,7 @@ std::vector<const char*> LevelFactory::builtInFiles()
 
 int LevelFactory::levelCount() const
 {
-    return ownMaps.empty() ? LEVEL_3 + 1 : static_cast<int>(ownMaps.size());
+    return ownMaps.empty() ? BUILT_IN_LEVEL_COUNT : static_cast<int>(ownMaps.size());
 }
 
 Level* LevelFactory::createLevel(LEVEL_ENUM level)

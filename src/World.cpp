@@ -33,8 +33,6 @@ const int ITEM_TILE_SIZE = 32;
 
 const char* const FONT_FILE = "res\\font.bmp";
 
-const int PLAYER_ITEM_COUNT = 3;
-
 const MUSIC_ID LEVEL_TUNES[] = {MUSIC_MEADOW, MUSIC_CAVES, MUSIC_DEEP};
 const int LEVEL_TUNE_COUNT = sizeof LEVEL_TUNES / sizeof LEVEL_TUNES[0];
 

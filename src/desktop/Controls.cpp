@@ -1,5 +1,6 @@
 #include "desktop/Controls.h"
 
+#include "desktop/KeptKeys.h"
 #include "desktop/Settings.h"
 
 #include <allegro.h>
@@ -48,29 +49,6 @@ const KeyName KEY_NAMES[] = {
 };
 #undef NAMED
 // clang-format on
-
-// Keys with a fixed meaning of their own, never given to a play action.
-struct KeptKey
-{
-    int scancode;
-    const char* why;
-};
-
-const KeptKey KEPT_KEYS[] = {
-    {KEY_ESC, "Esc quits"},
-    {KEY_F1, "F1 shows the help"},
-    {KEY_PAUSE, "Pause always pauses"},
-    {KEY_EQUALS, "= makes the window larger"},
-    {KEY_PLUS_PAD, "keypad + makes the window larger"},
-    {KEY_MINUS, "- makes the window smaller"},
-    {KEY_MINUS_PAD, "keypad - makes the window smaller"},
-    {KEY_F11, "F11 switches fullscreen"},
-    {KEY_M, "M mutes the music"},
-    {KEY_F5, "F5 turns the music down"},
-    {KEY_F6, "F6 turns the music up"},
-    {KEY_F7, "F7 turns the effects down"},
-    {KEY_F8, "F8 turns the effects up"},
-};
 
 // Stick positions run from -128 to 128. A resting stick sits near 0 but
 // rarely at it, and worn sticks drift further; only past half-way does a
@@ -178,14 +156,6 @@ std::string Controls::nameOfKey(int scancode)
     return "";
 }
 
-const char* Controls::keptFor(int scancode)
-{
-    for (const KeptKey& k : KEPT_KEYS)
-        if (k.scancode == scancode)
-            return k.why;
-    return nullptr;
-}
-
 int Controls::getBinding(BUTTON button) const
 {
     return button >= 0 && button < BINDABLE_BUTTONS ? bindings[button] : KEY_ESC;
@@ -250,9 +220,9 @@ void Controls::read()
     }
     for (int b = 0; b < BINDABLE_BUTTONS; b++)
         down[b] = key[bindings[b]] != 0;
-    down[BUTTON_PAUSE] = down[BUTTON_PAUSE] || key[KEY_PAUSE];
-    down[BUTTON_QUIT] = key[KEY_ESC] != 0;
-    down[BUTTON_HELP] = key[KEY_F1] != 0;
+    down[BUTTON_PAUSE] = down[BUTTON_PAUSE] || keptKeyDown(KEPT_PAUSE);
+    down[BUTTON_QUIT] = keptKeyDown(KEPT_QUIT);
+    down[BUTTON_HELP] = keptKeyDown(KEPT_HELP);
     readPads();
 }
 

@@ -55,9 +55,6 @@ public:
     static int keyNamed(const std::string& name);
     // The readable name of a scancode ("LEFT"); "" for none.
     static std::string nameOfKey(int scancode);
-    // Why a key cannot carry a play action ("Esc quits"), or nullptr when it
-    // can.
-    static const char* keptFor(int scancode);
 
     // Every key in force and what it does, one pair per line, for the help
     // screen and --help.

@@ -1,6 +1,7 @@
 #include "desktop/SoundKeys.h"
 
 #include "FXLib.h"
+#include "desktop/KeptKeys.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundSettings.h"
 
@@ -10,16 +11,16 @@ namespace {
 
 struct SoundKey
 {
-    int scancode;
+    KEPT_ACTION action;
     void (*press)(FXLib& sounds);
 };
 
 const SoundKey SOUND_KEYS[] = {
-    {KEY_M, [](FXLib& s) { s.setMusicMuted(!s.isMusicMuted()); }},
-    {KEY_F5, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() - VOLUME_STEP); }},
-    {KEY_F6, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() + VOLUME_STEP); }},
-    {KEY_F7, [](FXLib& s) { s.setFxVolume(s.getFxVolume() - VOLUME_STEP); }},
-    {KEY_F8, [](FXLib& s) { s.setFxVolume(s.getFxVolume() + VOLUME_STEP); }},
+    {KEPT_MUSIC_MUTE, [](FXLib& s) { s.setMusicMuted(!s.isMusicMuted()); }},
+    {KEPT_MUSIC_DOWN, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() - VOLUME_STEP); }},
+    {KEPT_MUSIC_UP, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() + VOLUME_STEP); }},
+    {KEPT_FX_DOWN, [](FXLib& s) { s.setFxVolume(s.getFxVolume() - VOLUME_STEP); }},
+    {KEPT_FX_UP, [](FXLib& s) { s.setFxVolume(s.getFxVolume() + VOLUME_STEP); }},
 };
 
 }
@@ -36,7 +37,7 @@ bool SoundKeys::poll()
 {
     bool changed = false;
     for (int i = 0; i < KEY_COUNT; i++) {
-        if (latches[i].pressed(key[SOUND_KEYS[i].scancode] != 0)) {
+        if (latches[i].pressed(keptKeyDown(SOUND_KEYS[i].action))) {
             SOUND_KEYS[i].press(sounds);
             changed = true;
         }

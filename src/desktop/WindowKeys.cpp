@@ -3,6 +3,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopEvents.h"
 #include "desktop/Display.h"
+#include "desktop/KeptKeys.h"
 #include "desktop/Settings.h"
 
 #include <allegro.h>
@@ -30,9 +31,9 @@ bool WindowKeys::openWindow(const CommandLine& line)
 void WindowKeys::poll()
 {
     const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
-    const bool grow = larger.pressed(key[KEY_EQUALS] || key[KEY_PLUS_PAD]);
-    const bool shrink = smaller.pressed(key[KEY_MINUS] || key[KEY_MINUS_PAD]);
-    const bool switchMode = fullscreen.pressed(key[KEY_F11] || (alt && key[KEY_ENTER]));
+    const bool grow = larger.pressed(keptKeyDown(KEPT_WINDOW_LARGER));
+    const bool shrink = smaller.pressed(keptKeyDown(KEPT_WINDOW_SMALLER));
+    const bool switchMode = fullscreen.pressed(keptKeyDown(KEPT_FULLSCREEN) || (alt && key[KEY_ENTER]));
     if (!grow && !shrink && !switchMode)
         return;
 

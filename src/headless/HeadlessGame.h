@@ -4,8 +4,8 @@
 // level check search with it, the unit suites' play harness drives it; it
 // needs no test framework, so that an installed program can use it.
 //
-// Keys are letters: L Left, R Right, U Up, S Space, C the item key, E Esc,
-// P pause, X restart.
+// Keys are the letters of input scripts (records/InputScript), each pressing
+// its button's key under the game's own bindings.
 #ifndef POUNCE_HEADLESS_GAME_H
 #define POUNCE_HEADLESS_GAME_H
 
@@ -15,6 +15,7 @@
 #include "Level.h"
 #include "World.h"
 #include "desktop/Controls.h"
+#include "records/InputScript.h"
 
 #include <string>
 #include <vector>
@@ -66,9 +67,5 @@ private:
     Controls keys;
     World* game;
 };
-
-// Keys of one frame or tick after another (letters as above, "" for none)
-// written one line per run of the same keys: "12 R", "1 RS", "3 -".
-std::string keyRuns(const std::vector<std::string>& keys);
 
 #endif

@@ -13,7 +13,6 @@ namespace {
 
 const char* const SECTION = "bests";
 const char* const FILE_NAME = "bests.cfg";
-const int LEVEL_COUNT = 3;
 
 std::string inFolder(const std::string& folder, const std::string& name)
 {
@@ -40,8 +39,8 @@ void Bests::load()
     table.load();
     times.clear();
     std::vector<std::string> keys = {RUN_KEY};
-    for (int level = 0; level < LEVEL_COUNT; level++)
-        for (int item = 0; item < ITEM_COUNT; item++)
+    for (int level = 0; level < BUILT_IN_LEVEL_COUNT; level++)
+        for (int item = 0; item < PLAYER_ITEM_COUNT; item++)
             keys.push_back(levelKey(level, item));
     for (const std::string& key : keys) {
         const int ticks = table.getInt(SECTION, key.c_str(), NONE, 1, INT_MAX);

@@ -3,6 +3,7 @@
 #include "Buttons.h"
 #include "LevelFactory.h"
 #include "files/ResPath.h"
+#include "records/InputScript.h"
 #include "records/ItemNames.h"
 
 #include <cerrno>
@@ -26,12 +27,11 @@
 //     ...
 //     end
 //
-// Buttons are letters: L left, R right, U up, S jump, C item, P pause,
-// X restart, E quit, H help, F the window lost the focus; "-" for none.
+// Buttons are the letters of input scripts (records/InputScript), and F the
+// window lost the focus; "-" for none.
 namespace {
 
 const char* const MAGIC = "pounce-recording";
-const char BUTTON_LETTERS[] = "LRUSCPXEH";   // in the order of the buttons
 const char FOCUS_LETTER = 'F';
 // A recording file is a few megabytes at the very most.
 const long LARGEST_FILE = 64L * 1024 * 1024;
@@ -100,10 +100,7 @@ bool Recording::addFrame(int frameTicks, unsigned buttons)
 
 std::string Recording::buttonLetters(unsigned buttons)
 {
-    std::string letters;
-    for (int b = 0; b < BUTTON_COUNT; b++)
-        if (buttons & (1u << b))
-            letters += BUTTON_LETTERS[b];
+    std::string letters = buttonsLetters(buttons & ~FOCUS_LOST);
     if (buttons & FOCUS_LOST)
         letters += FOCUS_LETTER;
     return letters.empty() ? "-" : letters;
@@ -117,9 +114,9 @@ bool Recording::letterButtons(const std::string& letters, unsigned& buttons)
     if (letters.empty())
         return false;
     for (char c : letters) {
-        const char* at = c ? std::strchr(BUTTON_LETTERS, c) : nullptr;
-        if (at)
-            buttons |= 1u << (at - BUTTON_LETTERS);
+        const int button = letterButton(c);
+        if (button >= 0)
+            buttons |= 1u << button;
         else if (c == FOCUS_LETTER)
             buttons |= FOCUS_LOST;
         else
