@@ -19,7 +19,7 @@
 namespace {
 std::vector<std::string> keysPerTick(const std::string& replay)
 {
-    const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/" + replay);
+    const InputScript script = InputScript::load(routePath(replay));
     std::vector<std::string> keys;
     for (const auto& run : script.runs)
         keys.insert(keys.end(), run.first, run.second == "-" ? "" : run.second);
