@@ -1,7 +1,8 @@
 // The game: its state machine and screens, the level being played, the play
 // input, the play view and the play tick. Owns the Cat, the item Tileset, the
 // LevelFactory, the current Level and a loaded font; borrows the image and
-// sound tables and the back buffer.
+// sound tables, the back buffer, the player's controls and the best times.
+// The rules live in World.cpp, the drawing in WorldView.cpp.
 #ifndef POUNCE_WORLD_H
 #define POUNCE_WORLD_H
 

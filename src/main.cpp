@@ -11,6 +11,7 @@
 #include "desktop/DesktopEvents.h"
 #include "desktop/Display.h"
 #include "desktop/FramePacer.h"
+#include "desktop/ProcessSetup.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundDevice.h"
 #include "desktop/SoundKeys.h"
@@ -29,9 +30,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 World* WORLD = nullptr;
 BITMAP* BUFFER = nullptr;
@@ -44,9 +42,6 @@ const int WINDOW_W = 480;
 const int WINDOW_H = 320;
 const int FALLBACK_COLOUR_DEPTH = 32;
 const int TICK_MS = 50;
-
-// The C library's own default for blocks it maps straight from the system.
-const int LARGE_BLOCK_BYTES = 128 * 1024;
 
 // After a stall (a message box, a busy machine) at most this many ticks are
 // run in a row; the rest are dropped, so the game never fast-forwards.
@@ -114,45 +109,11 @@ bool showNewPicture()
     return true;
 }
 
-// Every picture is loaded through a temporary copy in its file's depth. When
-// the first such copy is freed, the C library would raise its threshold for
-// mapping large blocks past its size and keep every later one in its heap,
-// which never shrinks, held for nothing. Fixing the threshold gives every
-// picture-sized block back to the system when it is freed.
-void keepLargeBlocksApart()
-{
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
-#endif
-}
-
-// The game reads keys, never text. Under X the library's keyboard opens an
-// input method, which reads and keeps the locale's whole table of compose
-// sequences only to compose text; an empty table leaves every key as it is.
-void skipComposeTable()
-{
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
-}
-
 // The player's keys from the settings file; the title tells where the help is.
 void applyPlayerSettings()
 {
     CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
-}
-
-// --help lists the keys in force, the player's own from the settings file
-// among them; the library's configuration routines need it started, but
-// without a display.
-std::string helpWithKeysInForce()
-{
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        return CommandLine::helpText();
-    Settings settings(Settings::defaultPath());
-    settings.load();
-    Controls controls;
-    controls.loadBindings(settings);
-    return CommandLine::helpText(controls.keysInForceText());
 }
 
 }
@@ -266,26 +227,12 @@ int runPendingTicks()
     return run;
 }
 
-// Any key or pad button down: it ends the title's demo.
-bool anyInputDown()
-{
-    for (int k = 1; k < KEY_MAX; k++)
-        if (key[k])
-            return true;
-    if (num_joysticks > 0 && poll_joystick() == 0)
-        for (int n = 0; n < num_joysticks && n < MAX_JOYSTICKS; n++)
-            for (int b = 0; b < joy[n].num_buttons && b < MAX_JOYSTICK_BUTTONS; b++)
-                if (joy[n].button[b].b)
-                    return true;
-    return false;
-}
-
 // One frame of play: the ticks due, then the player's input, recorded. On
 // the title the demo may take the frame instead; Esc still quits.
 void playFrame(bool focusLost)
 {
     const int ticks = runPendingTicks();
-    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, anyInputDown()))
+    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown()))
         return;
     RECORDS->beforeInput();
     WORLD->userInput();
@@ -350,7 +297,9 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     if (line.showHelp || line.showVersion) {
-        std::fputs(line.showHelp ? helpWithKeysInForce().c_str() : CommandLine::versionText().c_str(), stdout);
+        std::fputs(line.showHelp ? CommandLine::helpText(Controls::playerKeysText()).c_str()
+                                 : CommandLine::versionText().c_str(),
+                   stdout);
         return EXIT_QUIT;
     }
 

@@ -6,6 +6,8 @@
 #include <allegro.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <unistd.h>
 
@@ -311,4 +313,28 @@ std::string Controls::keysInForceText() const
         text += "  " + keys + line.second + "\n";
     }
     return text;
+}
+
+bool Controls::anyInputDown()
+{
+    for (int k = 1; k < KEY_MAX; k++)
+        if (key[k])
+            return true;
+    if (num_joysticks > 0 && poll_joystick() == 0)
+        for (int n = 0; n < num_joysticks && n < MAX_JOYSTICKS; n++)
+            for (int b = 0; b < joy[n].num_buttons && b < MAX_JOYSTICK_BUTTONS; b++)
+                if (joy[n].button[b].b)
+                    return true;
+    return false;
+}
+
+std::string Controls::playerKeysText()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return "";
+    Settings settings(Settings::defaultPath());
+    settings.load();
+    Controls controls;
+    controls.loadBindings(settings);
+    return controls.keysInForceText();
 }

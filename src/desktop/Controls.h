@@ -56,6 +56,14 @@ public:
     // The readable name of a scancode ("LEFT"); "" for none.
     static std::string nameOfKey(int scancode);
 
+    // Any key or pad button down (the library's key and joystick states):
+    // it ends the title's demo.
+    static bool anyInputDown();
+    // The keys in force as --help lists them, the player's own from the
+    // settings file among them; "" when the library cannot start without a
+    // display, which its configuration routines need.
+    static std::string playerKeysText();
+
     // Every key in force and what it does, one pair per line, for the help
     // screen and --help.
     std::vector<std::pair<std::string, std::string>> keysInForce() const override;
