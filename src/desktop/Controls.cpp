@@ -284,24 +284,20 @@ void Controls::readPads()
 std::vector<std::pair<std::string, std::string>> Controls::keysInForce() const
 {
     const auto keyOf = [&](BUTTON b) { return nameOfKey(bindings[b]); };
-    return {
+    std::vector<std::pair<std::string, std::string>> lines = {
         {keyOf(BUTTON_LEFT) + " / " + keyOf(BUTTON_RIGHT), "walk"},
         {keyOf(BUTTON_UP), "held: the hook goes up"},
         {keyOf(BUTTON_JUMP), "jump; go on from a screen"},
         {keyOf(BUTTON_ITEM), "use the item"},
         {keyOf(BUTTON_PAUSE) + " / PAUSE", "pause"},
         {keyOf(BUTTON_RESTART), "restart the level (costs a life)"},
-        {"ESC", "quit"},
-        {"F1", "this help"},
-        {"= / -", "window larger / smaller"},
-        {"F11 / ALT+ENTER", "fullscreen"},
-        {"M", "music on / off"},
-        {"F5 / F6", "music quieter / louder"},
-        {"F7 / F8", "effects quieter / louder"},
-        {"Gamepad", "stick or d-pad walk, up: hook up"},
-        {"", "button " + std::to_string(padJump) + " jump, " + std::to_string(padItem) + " item, " +
-                 std::to_string(padPause) + " pause"},
     };
+    for (const auto& line : keptKeysHelp())
+        lines.push_back(line);
+    lines.push_back({"Gamepad", "stick or d-pad walk, up: hook up"});
+    lines.push_back({"", "button " + std::to_string(padJump) + " jump, " + std::to_string(padItem) + " item, " +
+                             std::to_string(padPause) + " pause"});
+    return lines;
 }
 
 std::string Controls::keysInForceText() const

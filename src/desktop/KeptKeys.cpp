@@ -29,6 +29,19 @@ const KeptKey KEPT_KEYS[] = {
 
 }
 
+std::vector<std::pair<std::string, std::string>> keptKeysHelp()
+{
+    return {
+        {"ESC", "quit"},
+        {"F1", "this help"},
+        {"= / -", "window larger / smaller"},
+        {"F11 / ALT+ENTER", "fullscreen"},
+        {"M", "music on / off"},
+        {"F5 / F6", "music quieter / louder"},
+        {"F7 / F8", "effects quieter / louder"},
+    };
+}
+
 bool keptKeyDown(KEPT_ACTION action)
 {
     for (const KeptKey& k : KEPT_KEYS)
