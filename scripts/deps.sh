@@ -25,7 +25,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-apps imagemagick
   valgrind desktop-file-utils groff-base procps
-  strace               # the check that saves reach the disk
+  strace               # the checks that saves reach the disk and that --help opens nothing
 )
 case $purpose in
   play) packages=("${play_packages[@]}") ;;

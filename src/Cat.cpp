@@ -450,15 +450,22 @@ void Cat::stepAction(bool touching)
 // Requests made here go through the action machine: in the air, during an
 // item use or on the rope the exit and deadly cells are refused, and asked
 // again every tick the centre stays on them.
+// The cell under the middle of the cat's frame: the one whose flag acts on it
+// and from which the shovel digs.
+void Cat::centreCell(const Map* map, int& col, int& row) const
+{
+    col = (x + getW() / 2) / map->getTileset()->getTileW();
+    row = (y + getH() / 2) / map->getTileset()->getTileH();
+}
+
 void Cat::applyMapTriggers(bool touching)
 {
     Map* map = currentMap();
     if (map == nullptr)
         return;
-    int tileW = map->getTileset()->getTileW();
-    int tileH = map->getTileset()->getTileH();
-    int col = (x + getW() / 2) / tileW;
-    int row = (y + getH() / 2) / tileH;
+    int col;
+    int row;
+    centreCell(map, col, row);
     unsigned char flag = map->getMapFlag(col, row);
 
     switch (flag) {
@@ -497,10 +504,9 @@ void Cat::useShovel()
     Map* map = currentMap();
     if (map == nullptr)
         return;
-    int tileW = map->getTileset()->getTileW();
-    int tileH = map->getTileset()->getTileH();
-    int col = (x + getW() / 2) / tileW;
-    int row = (y + getH() / 2) / tileH;
+    int col;
+    int row;
+    centreCell(map, col, row);
     int s = facesRight() ? 1 : -1;
 
     // The dig is heard even when the ground is too hard for it.

@@ -42,6 +42,9 @@ enum PLAYER_ITEM
     ITEM_HOOK = 2
 };
 
+// How many items there are to be handed out.
+const int PLAYER_ITEM_COUNT = ITEM_HOOK + 1;
+
 // Direction of the last hook throw.
 const int TRACK_UP = 0;
 const int TRACK_RIGHT = 1;
@@ -106,6 +109,7 @@ private:
     void useItem();
     void stepAction(bool touching);
     void applyMapTriggers(bool touching);
+    void centreCell(const Map* map, int& col, int& row) const;
     void teleport(Map* map, unsigned char flag, int col, int row);
     Map* currentMap() const;
     bool facesRight() const;

@@ -1,8 +1,6 @@
 #include "FXLib.h"
 
-#include "ImgLib.h"
-#include "desktop/Settings.h"
-#include "desktop/SoundDevice.h"
+#include "files/ResPath.h"
 
 #include <allegro.h>
 
@@ -48,8 +46,6 @@ const int MUSIC_PAN = 128;
 // clip; at the default volumes the tune and all seven effects at once do.
 const int LOUDEST_LIBRARY_VOLUME = 160;
 
-const char* const SOUND_SECTION = "sound";
-
 int clampPercent(int percent)
 {
     return std::clamp(percent, 0, 100);
@@ -81,14 +77,12 @@ FXLib::~FXLib()
     unloadAll();
 }
 
-bool FXLib::startSound()
+void FXLib::startSound(bool heard)
 {
-    const bool heard = SoundDevice::install();
     soundStarted = true;
     silent = !heard;
     if (music != MUSIC_NONE)
         startMusicVoice();
-    return heard;
 }
 
 void FXLib::unloadAll()
@@ -110,7 +104,7 @@ void FXLib::playFx(SOUND_FX id)
     if (silent)
         return;
     if (!samples[id])
-        samples[id] = load_sample(ImgLib::localPath(filename_table(id)).c_str());
+        samples[id] = load_sample(localPath(filename_table(id)).c_str());
     if (samples[id])
         play_sample(samples[id], libraryVolume(fxVolume), FX_PAN, FX_PITCH, 0);
 }
@@ -133,8 +127,8 @@ int FXLib::getPlayCount(SOUND_FX id) const
     return playCount[id];
 }
 
-// Unlike the effects, a tune is let go when another takes its place: each
-// holds up to a megabyte, and only one plays at a time.
+// Unlike the effects, a tune is let go when another takes its place: a tune
+// is large, and only one plays at a time.
 void FXLib::playMusic(MUSIC_ID id)
 {
     if (id == music)
@@ -166,9 +160,9 @@ void FXLib::startMusicVoice()
         return;
     SAMPLE*& tune = tunes[music];
     unsigned long loopStart = 0, loopEnd = 0;
-    const bool loops = readLoop(ImgLib::localPath(MUSIC_FILES[music]).c_str(), loopStart, loopEnd);
+    const bool loops = readLoop(localPath(MUSIC_FILES[music]).c_str(), loopStart, loopEnd);
     if (!tune) {
-        tune = load_sample(ImgLib::localPath(MUSIC_FILES[music]).c_str());
+        tune = load_sample(localPath(MUSIC_FILES[music]).c_str());
         if (!tune)
             return;
         if (loops && loopStart < loopEnd && loopEnd <= tune->len) {
@@ -253,20 +247,6 @@ void FXLib::setMusicMuted(bool muted)
     musicMuted = muted;
     if (musicVoice >= 0)
         voice_set_volume(musicVoice, musicLevel());
-}
-
-void FXLib::readSettings(const Settings& settings)
-{
-    setMusicVolume(settings.getInt(SOUND_SECTION, "music_volume", DEFAULT_MUSIC_VOLUME, 0, 100));
-    setFxVolume(settings.getInt(SOUND_SECTION, "fx_volume", DEFAULT_FX_VOLUME, 0, 100));
-    setMusicMuted(settings.getBool(SOUND_SECTION, "music_muted", false));
-}
-
-void FXLib::writeSettings(Settings& settings) const
-{
-    settings.setInt(SOUND_SECTION, "music_volume", musicVolume);
-    settings.setInt(SOUND_SECTION, "fx_volume", fxVolume);
-    settings.setBool(SOUND_SECTION, "music_muted", musicMuted);
 }
 
 // A WAV file is a RIFF header ("RIFF", size, "WAVE") and chunks, each an id

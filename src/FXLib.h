@@ -2,13 +2,12 @@
 // from res on first use; an effect is kept until unloaded, a tune until
 // another one plays. Owns every sample in it and the one voice the music
 // plays on. A sound whose file is missing is simply silent. Also holds the
-// player's sound settings: the music's and the effects' volumes and whether
-// the music is muted.
+// volumes the caller gives it: the music's and the effects', and whether the
+// music is muted.
 #ifndef POUNCE_FXLIB_H
 #define POUNCE_FXLIB_H
 
 struct SAMPLE;
-class Settings;
 
 enum SOUND_FX
 {
@@ -50,12 +49,11 @@ public:
     FXLib(const FXLib&) = delete;
     FXLib& operator=(const FXLib&) = delete;
 
-    // Brings up the library's sound without a word from it or from the
-    // system's sound libraries; without a sound device the game plays
-    // silently after one line of ours on stderr. Then starts the tune asked
-    // for so far. Until this has run no tune is loaded or played, only
-    // counted.
-    bool startSound();
+    // Called once the caller has brought up the library's sound, with
+    // whether it is heard: without a sound device nothing is loaded and every
+    // request is only counted. Starts the tune asked for so far. Until this
+    // has run no tune is loaded or played, only counted.
+    void startSound(bool heard);
 
     // Starts the effect afresh (loading it on first use); silent when the file
     // cannot be read, and then the next request tries again.
@@ -94,10 +92,6 @@ public:
     int getFxVolume() const { return fxVolume; }
     void setMusicMuted(bool muted);
     bool isMusicMuted() const { return musicMuted; }
-
-    // The [sound] section of the settings: music_volume, fx_volume, music_muted.
-    void readSettings(const Settings& settings);
-    void writeSettings(Settings& settings) const;
 
     // A percentage as the library's volume (0..255): 80 % is its half volume.
     static int libraryVolume(int percent);

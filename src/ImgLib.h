@@ -41,12 +41,6 @@ public:
     void unloadImg(IMG_ID id);
     const char* filename_table(IMG_ID id) const;
 
-    // Every data path of the game is written "res\name" as the game has always
-    // named its files; this is the one place that turns such a path into the
-    // host's form. Every loader (images, sounds, font, maps, tile flags) opens
-    // its file through it.
-    static std::string localPath(const char* path);
-
     // The library's BMP loader on a "res\\name" path, for pictures it can
     // read safely: null, as for a missing file, when the headers do not hold
     // a positive width and height, hold more pixels than the loader can count,
@@ -54,8 +48,8 @@ public:
     static BITMAP* loadPicture(const char* path);
 
     // Asks the system for all the pages of a new memory bitmap in one call:
-    // on some machines a fresh page costs a fault of several microseconds at
-    // its first touch, hundreds of them for a 480x320 picture.
+    // on some machines a fresh page costs a fault at its first touch,
+    // hundreds of them for a 480x320 picture.
     static void takeMemoryNow(BITMAP* picture);
 
     // Starts reading these pictures on a thread of their own while the

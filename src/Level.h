@@ -19,6 +19,9 @@ enum LEVEL_ENUM : int
     LEVEL_3 = 2
 };
 
+// How many levels the game ships with.
+const int BUILT_IN_LEVEL_COUNT = LEVEL_3 + 1;
+
 class Level
 {
 public:

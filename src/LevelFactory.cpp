@@ -5,6 +5,8 @@
 
 #include <allegro.h>
 
+#include <iterator>
+
 namespace {
 
 // Every level shares the one tile sheet of 32 x 32 tiles and the one flag file.
@@ -13,7 +15,7 @@ const int LEVEL_TILE_H = 32;
 const char* const LEVEL_FLAGS_FILE = "res\\tileflag.tsf";
 
 // clang-format off
-const char* const LEVEL_MAP_FILES[] = {
+const char* const LEVEL_MAP_FILES[BUILT_IN_LEVEL_COUNT] = {
     "res\\l1.map",
     "res\\l2.map",
     "res\\l3.map",
@@ -39,9 +41,16 @@ LevelFactory::LevelFactory(ImgLib* imgLib) : imgLib(nullptr)
 
 LevelFactory::~LevelFactory() {}
 
+std::vector<const char*> LevelFactory::builtInFiles()
+{
+    std::vector<const char*> files(std::begin(LEVEL_MAP_FILES), std::end(LEVEL_MAP_FILES));
+    files.push_back(LEVEL_FLAGS_FILE);
+    return files;
+}
+
 int LevelFactory::levelCount() const
 {
-    return ownMaps.empty() ? LEVEL_3 + 1 : static_cast<int>(ownMaps.size());
+    return ownMaps.empty() ? BUILT_IN_LEVEL_COUNT : static_cast<int>(ownMaps.size());
 }
 
 Level* LevelFactory::createLevel(LEVEL_ENUM level)

@@ -27,6 +27,9 @@ public:
     void setOwnLevels(const std::vector<std::vector<unsigned char>>& maps) { ownMaps = maps; }
     // How many levels a game has: the built-in three or the player's own.
     int levelCount() const;
+    // The files the built-in levels are built from, as "res\\name" paths:
+    // each level's map, in order, then the tile flags.
+    static std::vector<const char*> builtInFiles();
 
     // Where the player is told that a level could not be built. The game uses
     // the library's message box; tests put their own recorder here.

@@ -1,7 +1,7 @@
 #include "Map.h"
 
 #include "Exception.h"
-#include "ImgLib.h"
+#include "files/ResPath.h"
 #include "Tileset.h"
 
 #include <cstdio>
@@ -141,7 +141,7 @@ int Map::searchMapFlag(unsigned char flag, int startCol, int startRow, int cols,
 // refused before anything is allocated.
 bool Map::load_map(const char* path)
 {
-    FILE* file = std::fopen(ImgLib::localPath(path).c_str(), "rb");
+    FILE* file = std::fopen(localPath(path).c_str(), "rb");
     if (!file)
         return false;
 

@@ -1,7 +1,7 @@
 #include "Tileset.h"
 
 #include "Exception.h"
-#include "ImgLib.h"
+#include "files/ResPath.h"
 
 #include <allegro.h>
 
@@ -105,7 +105,7 @@ Tileset::TileCover Tileset::coverOf(int tile, int sourceX, int sourceY) const
 // result cut to a byte, which is no flag at all.
 bool Tileset::load_flags_file(const char* path)
 {
-    FILE* file = std::fopen(ImgLib::localPath(path).c_str(), "rb");
+    FILE* file = std::fopen(localPath(path).c_str(), "rb");
     if (!file)
         return false;
     for (int i = 0; i < totalTiles; i++)

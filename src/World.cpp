@@ -1,6 +1,5 @@
 #include "World.h"
 
-#include "records/Bests.h"
 #include "Cat.h"
 #include "Exception.h"
 #include "FXLib.h"
@@ -23,89 +22,19 @@
 
 namespace {
 
-// The tick counter wraps at 100; prompts show while counter mod 12 is 0..5,
-// so they blink at 300 ms on, 300 ms off, and every screen opens visible.
+// The tick counter wraps at 100; the screens' prompts blink by it.
 const int TICK_COUNTER_WRAP = 100;
-const int BLINK_PERIOD = 12;
-const int BLINK_VISIBLE_TICKS = 6;
 
 const int GRAVITY = 2;
 // Largest distance on either axis between the hook and its launch point.
 const int HOOK_RANGE = 320;
 
 const int ITEM_TILE_SIZE = 32;
-const int ITEM_ICON_X = 224;
-const int ITEM_ICON_Y = 160;
-const int LIFE_ICON_TILE = 3;
-const int LIFE_ICONS_X = 10;
-const int LIFE_ICONS_Y = 10;
 
 const char* const FONT_FILE = "res\\font.bmp";
 
-// The title's hint and the help board over any screen.
-const char* const HELP_HINT = "F1: How to play";
-const int HELP_HINT_X = 8;
-const int HELP_HINT_Y = 302;
-const char* const HELP_TITLE = "How to play (F1 or jump to close)";
-const int HELP_MARGIN = 10;
-const int HELP_LINE_GAP = 3;
-const int HELP_KEY_COLUMN_W = 150;
-
-// The pause overlay: a dark band across the middle of the play view.
-const int PAUSE_BAND_Y = 120;
-const int PAUSE_BAND_H = 80;
-const char* const PAUSE_TITLE = "PAUSED";
-const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's name
-
-// The best times: below the pre-level prompt and icon, and left of the
-// victory prompt.
-const int PRELEVEL_BEST_Y = 285;
-const int VICTORY_TIME_X = 8;
-const int VICTORY_TIME_Y = 295;
-
-const int PLAYER_ITEM_COUNT = 3;
-
-struct ScreenLook
-{
-    IMG_ID picture;
-    const char* prompt;
-    int x;
-    int y;
-    int grey;   // the prompts are white or light grey
-};
-
-const ScreenLook TITLE_SCREEN = {IMG_START, "[Press Space]", 270, 295, 255};
-const ScreenLook PRELEVEL_SCREEN = {IMG_PRELEVEL, "[Press it Again]", 120, 245, 192};
-const ScreenLook GAME_OVER_SCREEN = {IMG_GAMEOVER, "[AGAIN!!]", 270, 295, 255};
-const ScreenLook YOU_WIN_SCREEN = {IMG_YOUWIN, "[TAKE THAT!]", 270, 295, 192};
-
-const ScreenLook* screenOf(WORLD_STATE state)
-{
-    switch (state) {
-    case WS_START: return &TITLE_SCREEN;
-    case WS_PRELEVEL: return &PRELEVEL_SCREEN;
-    case WS_GAME_OVER: return &GAME_OVER_SCREEN;
-    case WS_YOU_WIN: return &YOU_WIN_SCREEN;
-    default: return nullptr;
-    }
-}
-
-bool promptShownAt(int tickCounter)
-{
-    return tickCounter % BLINK_PERIOD < BLINK_VISIBLE_TICKS;
-}
-
 const MUSIC_ID LEVEL_TUNES[] = {MUSIC_MEADOW, MUSIC_CAVES, MUSIC_DEEP};
 const int LEVEL_TUNE_COUNT = sizeof LEVEL_TUNES / sizeof LEVEL_TUNES[0];
-
-int skyColour()
-{
-    return makecol(86, 198, 226);
-}
-int ropeColour()
-{
-    return makecol(140, 106, 3);
-}
 
 // The camera: the free zone is the central half of the view; outside it the
 // camera covers a quarter of the excess per tick, so it eases toward the point.
@@ -114,34 +43,11 @@ const int CAMERA_EASING_DIVISOR = 4;      // a quarter of the excess per tick
 
 }
 
-bool World::CatLook::operator==(const CatLook& o) const
-{
-    return action == o.action && sequence == o.sequence && step == o.step && frame == o.frame && x == o.x && y == o.y &&
-           projectile == o.projectile && lives == o.lives && trackingMode == o.trackingMode &&
-           ropeOffset == o.ropeOffset && ropeTarget == o.ropeTarget;
-}
-
-World::CatLook World::lookOf(const Cat& cat)
-{
-    const SequencedSprite* sequence = cat.getCurrentSequence();
-    return {cat.getAction(),
-            sequence,
-            sequence ? sequence->getCurStep() : 0,
-            sequence ? sequence->getSprite()->getCurFrame() : 0,
-            cat.getX(),
-            cat.getY(),
-            cat.getProjectile(),
-            cat.getLives(),
-            cat.getTrackingMode(),
-            cat.getRopeOffset(),
-            cat.getRopeTarget()};
-}
-
 World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool seedRandom)
     : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay), levelFactory(nullptr), curLevel(nullptr),
       gameState(WS_SWITCHING), cat(nullptr), tickCounter(0), textFont(nullptr), spaceReleased(true),
       useKeyReleased(true), pauseKeyReleased(true), paused(false), levelIndex(-1), itemTileset(nullptr), playChanges(0),
-      drawnOnce(false), drawnKey(), controls(), restartReleased(true), restartAsked(false), helpReleased(true),
+      drawnOnce(false), drawnKey(), buttons(nullptr), restartReleased(true), restartAsked(false), helpReleased(true),
       helpShown(false), helpHint(false), itemChoice(ITEM_RANDOM)
 {
     if (!imageLibrary)
@@ -399,31 +305,32 @@ void World::camFollows(int x, int y)
 
 void World::userInput()
 {
-    controls.read();
-    if (controls.isDown(BUTTON_QUIT)) {
+    if (buttons)
+        buttons->read();
+    if (isDown(BUTTON_QUIT)) {
         setGameState(WS_QUIT);
         return;
     }
-    if (!controls.isDown(BUTTON_JUMP))
+    if (!isDown(BUTTON_JUMP))
         spaceReleased = true;
-    if (!controls.isDown(BUTTON_ITEM))
+    if (!isDown(BUTTON_ITEM))
         useKeyReleased = true;
-    if (!controls.isDown(BUTTON_RESTART))
+    if (!isDown(BUTTON_RESTART))
         restartReleased = true;
-    if (!controls.isDown(BUTTON_HELP))
+    if (!isDown(BUTTON_HELP))
         helpReleased = true;
     if (!pauseKeyDown())
         pauseKeyReleased = true;
 
     // A held jump button acts once: it must be seen up before it acts again.
-    const bool spacePress = controls.isDown(BUTTON_JUMP) && spaceReleased;
+    const bool spacePress = isDown(BUTTON_JUMP) && spaceReleased;
     // Restart and help act in the frame they go down, whatever the screen:
     // a restart key held from the pre-level screen into play does nothing.
-    const bool restartPress = controls.isDown(BUTTON_RESTART) && restartReleased;
-    if (controls.isDown(BUTTON_RESTART))
+    const bool restartPress = isDown(BUTTON_RESTART) && restartReleased;
+    if (isDown(BUTTON_RESTART))
         restartReleased = false;
-    const bool helpPress = controls.isDown(BUTTON_HELP) && helpReleased;
-    if (controls.isDown(BUTTON_HELP))
+    const bool helpPress = isDown(BUTTON_HELP) && helpReleased;
+    if (isDown(BUTTON_HELP))
         helpReleased = false;
 
     if (helpPress) {
@@ -481,24 +388,24 @@ void World::playInput(bool restartPress)
     if (restartAsked)
         askRestart();
 
-    cat->setUPPressed(controls.isDown(BUTTON_UP));
+    cat->setUPPressed(isDown(BUTTON_UP));
 
     const CAT_ACTION action = cat->getAction();
     if (action == ACTION_JUMP || action == ACTION_WALK || action == ACTION_IDLE) {
-        if (controls.isDown(BUTTON_RIGHT))
+        if (isDown(BUTTON_RIGHT))
             cat->goRight();
-        else if (controls.isDown(BUTTON_LEFT))
+        else if (isDown(BUTTON_LEFT))
             cat->goLeft();
         else
             cat->setAction(ACTION_IDLE);
     }
 
     // The latches are spent whether or not the cat takes the request.
-    if (controls.isDown(BUTTON_JUMP) && spaceReleased) {
+    if (isDown(BUTTON_JUMP) && spaceReleased) {
         spaceReleased = false;
         cat->setAction(ACTION_JUMP);
     }
-    if (controls.isDown(BUTTON_ITEM) && useKeyReleased) {
+    if (isDown(BUTTON_ITEM) && useKeyReleased) {
         useKeyReleased = false;
         cat->setAction(ACTION_USE_ITEM);
     }
@@ -516,190 +423,15 @@ void World::askRestart()
         restartAsked = false;
 }
 
+// Without a source of buttons (a World no player drives) none is down.
+bool World::isDown(BUTTON button) const
+{
+    return buttons && buttons->isDown(button);
+}
+
 // The one place the pause keys are read: the player's pause key, the Pause
 // key and the pad's Start.
 bool World::pauseKeyDown() const
 {
-    return controls.isDown(BUTTON_PAUSE);
-}
-
-bool World::PictureKey::operator==(const PictureKey& other) const
-{
-    return state == other.state && promptShown == other.promptShown && item == other.item &&
-           screenPicture == other.screenPicture && playChanges == other.playChanges && help == other.help &&
-           cat == other.cat;
-}
-
-// A screen's picture is its image, the prompt when it shows and, before a
-// level, the item's icon. The play view's is the count of ticks and state
-// switches, each of which can change anything in it, and the look of the cat,
-// which the keys change between ticks.
-World::PictureKey World::pictureKey()
-{
-    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook()};
-    if (gameState == WS_PLAYING) {
-        key.playChanges = playChanges;
-        key.cat = lookOf(*cat);
-    } else if (const ScreenLook* look = screenOf(gameState)) {
-        key.promptShown = promptShownAt(tickCounter);
-        key.item = gameState == WS_PRELEVEL ? cat->getCurItem() : 0;
-        key.screenPicture = imageLibrary->getImg(look->picture);
-    }
-    return key;
-}
-
-bool World::hasNewPicture()
-{
-    return !drawnOnce || !(pictureKey() == drawnKey);
-}
-
-void World::render()
-{
-    drawnKey = pictureKey();
-    drawnOnce = true;
-    if (gameState == WS_PLAYING)
-        renderPlayView();
-    else if (screenOf(gameState))
-        renderScreen();
-    if (helpShown)
-        renderHelp();
-}
-
-void World::renderScreen()
-{
-    const ScreenLook* look = screenOf(gameState);
-    BITMAP* picture = imageLibrary->getImg(look->picture);
-    if (picture)
-        blit(picture, targetDisplay, 0, 0, 0, 0, targetDisplay->w, targetDisplay->h);
-    else
-        clear_to_color(targetDisplay, makecol(0, 0, 0));
-
-    if (promptShownAt(tickCounter))
-        textprintf_ex(targetDisplay, textFont, look->x, look->y, makecol(look->grey, look->grey, look->grey), -1, "%s",
-                      look->prompt);
-
-    if (gameState == WS_PRELEVEL)
-        itemTileset->render_tile(cat->getCurItem(), targetDisplay, ITEM_ICON_X, ITEM_ICON_Y, true);
-
-    if (bests)
-        renderBestTime();
-
-    // Beside the title's prompt, clear of the picture above it.
-    if (gameState == WS_START && helpHint)
-        textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1, "%s", HELP_HINT);
-}
-
-void World::renderBestTime()
-{
-    const int white = makecol(255, 255, 255);
-    if (gameState == WS_PRELEVEL) {
-        const int best = bests->levelBest(levelIndex, cat->getCurItem());
-        if (best != Bests::NONE)
-            textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2, PRELEVEL_BEST_Y, white, -1,
-                                 "Best with this item: %s s", Bests::seconds(best).c_str());
-    } else if (gameState == WS_YOU_WIN && bests->lastRunTicks() != Bests::NONE) {
-        const std::string time = Bests::seconds(bests->lastRunTicks());
-        if (bests->lastRunWasBest())
-            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s - a new best!",
-                          time.c_str());
-        else
-            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s (best %s s)",
-                          time.c_str(), Bests::seconds(bests->runBest()).c_str());
-    }
-}
-
-void World::renderTitlePrompt()
-{
-    if (promptShownAt(tickCounter))
-        textprintf_ex(targetDisplay, textFont, TITLE_SCREEN.x, TITLE_SCREEN.y,
-                      makecol(TITLE_SCREEN.grey, TITLE_SCREEN.grey, TITLE_SCREEN.grey), -1, "%s", TITLE_SCREEN.prompt);
-}
-
-// A board over whatever the screen shows, listing every key in force.
-void World::renderHelp()
-{
-    const std::vector<std::pair<std::string, std::string>> lines = controls.keysInForce();
-    const int lineH = text_height(textFont) + HELP_LINE_GAP;
-    const int boardH = (static_cast<int>(lines.size()) + 2) * lineH + 2 * HELP_MARGIN;
-    const int top = (targetDisplay->h - boardH) / 2;
-    const int left = HELP_MARGIN;
-    const int right = targetDisplay->w - HELP_MARGIN - 1;
-
-    rectfill(targetDisplay, left, top, right, top + boardH - 1, makecol(40, 30, 34));
-    rect(targetDisplay, left, top, right, top + boardH - 1, makecol(140, 106, 3));
-
-    int y = top + HELP_MARGIN;
-    textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 214, 64), -1, "%s", HELP_TITLE);
-    y += 2 * lineH;
-    for (const auto& line : lines) {
-        textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 255, 255), -1, "%s",
-                      line.first.c_str());
-        textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN + HELP_KEY_COLUMN_W, y, makecol(192, 192, 192), -1,
-                      "%s", line.second.c_str());
-        y += lineH;
-    }
-}
-
-void World::renderPlayView()
-{
-    if (!curLevel)
-        return;   // the pre-level picture stays on screen
-    Viewport* view = curLevel->getViewport();
-
-    clear_to_color(targetDisplay, skyColour());
-    view->render_view_layer(LAYER_BACKGROUND, targetDisplay, 0, 0);
-    view->render_view_layer(LAYER_SOLID, targetDisplay, 0, 0);
-
-    if (Projectile* p = cat->getProjectile()) {
-        if (view->isInsideView(p->getX(), p->getY())) {
-            const int vx = view->MapX_to_ViewX(p->getX());
-            const int vy = view->MapY_to_ViewY(p->getY());
-            p->draw(targetDisplay, vx, vy);
-            if (p->getType() == MISSILE_HOOK)
-                line(targetDisplay, view->MapX_to_ViewX(p->getOrigX()), view->MapY_to_ViewY(p->getOrigY()), vx, vy,
-                     ropeColour());
-        }
-    }
-
-    SequencedSprite* sequence = cat->getCurrentSequence();
-    const int x = cat->getX();
-    const int y = cat->getY();
-    const int w = cat->getW();
-    const int h = cat->getH();
-    if (sequence && view->isInsideView(x, y, w, h)) {
-        if (cat->getAction() == ACTION_ROPE) {
-            if (cat->getTrackingMode() == TRACK_UP) {
-                const int ropeX = view->MapX_to_ViewX(x + cat->getRopeOffset());
-                line(targetDisplay, ropeX, view->MapY_to_ViewY(cat->getRopeTarget()), ropeX,
-                     view->MapY_to_ViewY(y + h / 2), ropeColour());
-            } else {
-                const int ropeY = view->MapY_to_ViewY(y + cat->getRopeOffset());
-                line(targetDisplay, view->MapX_to_ViewX(cat->getRopeTarget()), ropeY, view->MapX_to_ViewX(x + w / 2),
-                     ropeY, ropeColour());
-            }
-        }
-        sequence->render(targetDisplay, view->MapX_to_ViewX(x), view->MapY_to_ViewY(y));
-    }
-
-    view->render_view_layer(LAYER_FOREGROUND, targetDisplay, 0, 0);
-
-    for (int i = 0; i < cat->getLives(); i++)
-        itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay, LIFE_ICONS_X + i * itemTileset->getTileW(),
-                                 LIFE_ICONS_Y, true);
-
-    if (paused)
-        renderPauseOverlay();
-}
-
-void World::renderPauseOverlay()
-{
-    const int w = targetDisplay->w;
-    const int centre = w / 2;
-    const int white = makecol(255, 255, 255);
-    rectfill(targetDisplay, 0, PAUSE_BAND_Y, w - 1, PAUSE_BAND_Y + PAUSE_BAND_H - 1, makecol(0, 0, 0));
-    const int lineH = text_height(textFont);
-    const int top = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
-    textprintf_centre_ex(targetDisplay, textFont, centre, top, white, -1, "%s", PAUSE_TITLE);
-    textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, PAUSE_HINT,
-                         Controls::nameOfKey(controls.getBinding(BUTTON_PAUSE)).c_str());
+    return isDown(BUTTON_PAUSE);
 }

@@ -1,11 +1,12 @@
 // The game: its state machine and screens, the level being played, the play
 // input, the play view and the play tick. Owns the Cat, the item Tileset, the
 // LevelFactory, the current Level and a loaded font; borrows the image and
-// sound tables and the back buffer.
+// sound tables, the back buffer, the player's controls and the best times.
+// The rules live in World.cpp, the drawing in WorldView.cpp.
 #ifndef POUNCE_WORLD_H
 #define POUNCE_WORLD_H
 
-#include "desktop/Controls.h"
+#include "Buttons.h"
 #include "FXLib.h"
 #include "Level.h"
 
@@ -20,7 +21,7 @@ class Tileset;
 class LevelFactory;
 class Projectile;
 class SequencedSprite;
-class Bests;
+class BestTimes;
 
 enum WORLD_STATE
 {
@@ -65,8 +66,11 @@ public:
     int getLevelIndex() const { return levelIndex; }
     int getTickCounter() const { return tickCounter; }
 
-    // The player's controls, for the shell to give the key bindings to.
-    Controls& getControls() { return controls; }
+    // Where the play input's buttons come from, and the help board's and the
+    // pause band's words for them: the player's controls, borrowed; they must
+    // outlive the World or be taken away first. None: no button is down.
+    void setControls(ButtonSource* source) { buttons = source; }
+    ButtonSource* getControls() const { return buttons; }
     // Whether the help screen is up; F1 opens and closes it.
     bool isHelpShown() const { return helpShown; }
     // The title's hint that F1 shows the help; the shell turns it on.
@@ -92,7 +96,7 @@ public:
     // at this tick (the demo plays under it).
     void renderTitlePrompt();
     // The best times the pre-level and victory screens show; none without.
-    void setBests(const Bests* shown) { bests = shown; }
+    void setBests(const BestTimes* shown) { bests = shown; }
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -138,6 +142,7 @@ private:
     void askRestart();
     void renderHelp();
     void renderBestTime();
+    bool isDown(BUTTON button) const;
     bool pauseKeyDown() const;
     void renderPauseOverlay();
     void playTick();
@@ -161,7 +166,7 @@ private:
     unsigned playChanges;
     bool drawnOnce;
     PictureKey drawnKey;
-    Controls controls;
+    ButtonSource* buttons;
     bool restartReleased;
     // A restart waits for the cat to be able to die (it cannot in the air,
     // on the rope or in the middle of an item use) and is asked every frame
@@ -172,7 +177,7 @@ private:
     bool helpHint;
     int itemChoice;
     std::function<int()> itemSource;
-    const Bests* bests = nullptr;
+    const BestTimes* bests = nullptr;
 };
 
 #endif

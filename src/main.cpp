@@ -1,26 +1,28 @@
 // The program shell: brings up the library, the window and the back buffer,
 // makes the one World, drives it frame by frame and tick by tick, and takes
 // everything down again in a fixed order.
+#include "Exception.h"
+#include "FXLib.h"
+#include "ImgLib.h"
+#include "World.h"
 #include "desktop/BackgroundThread.h"
-#include "records/Bests.h"
 #include "desktop/CommandLine.h"
 #include "desktop/Controls.h"
 #include "desktop/DesktopEvents.h"
 #include "desktop/Display.h"
-#include "Exception.h"
-#include "FXLib.h"
 #include "desktop/FramePacer.h"
 #include "desktop/GameFolder.h"
-#include "ImgLib.h"
+#include "desktop/ProcessSetup.h"
+#include "desktop/Settings.h"
+#include "desktop/SoundDevice.h"
+#include "desktop/SoundKeys.h"
+#include "desktop/SoundSettings.h"
+#include "desktop/WindowKeys.h"
 #include "levels/LevelSource.h"
 #include "records/Playback.h"
-#include "records/Recorder.h"
 #include "records/RecordTarget.h"
-#include "records/Recording.h"
-#include "desktop/Settings.h"
-#include "desktop/SoundKeys.h"
+#include "records/RecordsSession.h"
 #include "records/TitleDemo.h"
-#include "World.h"
 
 #include <allegro.h>
 
@@ -28,14 +30,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 // The installed data folder relative to the game's executable; "" for a game
 // that runs where it is started.
@@ -55,14 +51,6 @@ const int WINDOW_H = 320;
 const int FALLBACK_COLOUR_DEPTH = 32;
 const int TICK_MS = 50;
 
-// The player's [display] settings.
-const char* const DISPLAY_SECTION = "display";
-const char* const SCALE_SETTING = "scale";
-const char* const FULLSCREEN_SETTING = "fullscreen";
-
-// The C library's own default for blocks it maps straight from the system.
-const int LARGE_BLOCK_BYTES = 128 * 1024;
-
 // After a stall (a message box, a busy machine) at most this many ticks are
 // run in a row; the rest are dropped, so the game never fast-forwards.
 const int MAX_TICKS_IN_A_ROW = 4;
@@ -74,26 +62,13 @@ std::atomic<int> pendingTicks(0);
 
 Display DISPLAY(WINDOW_W, WINDOW_H);
 Settings* SETTINGS = nullptr;
-
-// The keys of the window itself, each acting once per press.
-struct ShellKeys
-{
-    bool larger = false;
-    bool smaller = false;
-    bool fullscreen = false;
-};
-ShellKeys heldShellKeys;
-
+Controls* CONTROLS = nullptr;
+WindowKeys* WINDOW_KEYS = nullptr;
 // Every game played is recorded into memory; --record writes it out. A
 // --replay plays its recording first and then gives the game to the player.
-Recorder* RECORDER = nullptr;
-Bests* BESTS = nullptr;
-TitleDemo* DEMO = nullptr;
+RecordsSession* RECORDS = nullptr;
 bool demoShown = false;
-Playback* PLAYBACK = nullptr;
-Recording REPLAYED;
 int replayTicks = 0;
-std::string recordPath;
 
 void releaseShellResources()
 {
@@ -104,6 +79,10 @@ void releaseShellResources()
     BUFFER = nullptr;
     delete SETTINGS;
     SETTINGS = nullptr;
+    delete WINDOW_KEYS;
+    WINDOW_KEYS = nullptr;
+    delete CONTROLS;
+    CONTROLS = nullptr;
 }
 
 // An unchanged picture is neither drawn nor copied again: the window keeps
@@ -113,11 +92,12 @@ void releaseShellResources()
 bool showNewPicture()
 {
     // The demo moves every frame; once it is over, the title comes back.
-    if (DEMO && DEMO->isPlaying()) {
-        if (!DEMO->hasNewPicture() && !DISPLAY.needsPicture())
+    TitleDemo& demo = RECORDS->demo();
+    if (demo.isPlaying()) {
+        if (!demo.hasNewPicture() && !DISPLAY.needsPicture())
             return false;
-        if (DEMO->hasNewPicture())
-            DEMO->draw();
+        if (demo.hasNewPicture())
+            demo.draw();
         DISPLAY.present(BUFFER);
         demoShown = true;
         return true;
@@ -137,46 +117,11 @@ bool showNewPicture()
     return true;
 }
 
-// Every picture is loaded through a temporary copy in its file's depth. When
-// the first such copy is freed, the C library would raise its threshold for
-// mapping large blocks past its size and keep every later one in its heap,
-// which never shrinks: 0.7 MB more held for nothing. Fixing the threshold
-// gives every picture-sized block back to the system when it is freed.
-void keepLargeBlocksApart()
-{
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
-#endif
-}
-
-// The game reads keys, never text. Under X the library's keyboard opens an
-// input method, which reads the locale's whole table of compose sequences
-// (half a megabyte kept for the game's life, and most of the keyboard's
-// start-up) only to compose text; an empty table leaves every key as it is.
-void skipComposeTable()
-{
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
-}
-
 // The player's keys from the settings file; the title tells where the help is.
 void applyPlayerSettings()
 {
-    WORLD->getControls().loadBindings(*SETTINGS);
+    CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
-}
-
-// --help lists the keys in force, the player's own from the settings file
-// among them; the library's configuration routines need it started, but
-// without a display.
-std::string helpWithKeysInForce()
-{
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        return CommandLine::helpText();
-    Settings settings(Settings::defaultPath());
-    settings.load();
-    Controls controls;
-    controls.loadBindings(settings);
-    return CommandLine::helpText(controls.keysInForceText());
 }
 
 }
@@ -190,9 +135,9 @@ END_OF_FUNCTION(animate)
 
 // The sound as the player left it, the music muted when the command line
 // asks; in place before the sound starts.
-void readSoundSettings(const CommandLine& line)
+void takeSoundSettings(const CommandLine& line)
 {
-    FX_LIB.readSettings(*SETTINGS);
+    readSoundSettings(*SETTINGS, FX_LIB);
     if (line.mute)
         FX_LIB.setMusicMuted(true);
 }
@@ -201,10 +146,7 @@ void readSoundSettings(const CommandLine& line)
 // 480x320.
 void openWindow(const CommandLine& line)
 {
-    const int savedScale = SETTINGS->getInt(DISPLAY_SECTION, SCALE_SETTING, 1, 1, CommandLine::SCALE_MAX);
-    const bool savedFullscreen = SETTINGS->getBool(DISPLAY_SECTION, FULLSCREEN_SETTING, false);
-    const int scale = line.scale != CommandLine::SCALE_UNSET ? line.scale : savedScale;
-    if (!DISPLAY.open(scale, line.fullscreen || savedFullscreen)) {
+    if (!WINDOW_KEYS->openWindow(line)) {
         IMG_LIBRARY.unloadAll();
         allegro_message("%s", allegro_error);
         std::exit(-1);
@@ -225,7 +167,9 @@ void init(const CommandLine& line)
     DesktopEvents::installQuitHandlers();
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
-    readSoundSettings(line);
+    CONTROLS = new Controls();
+    WINDOW_KEYS = new WindowKeys(DISPLAY, *SETTINGS);
+    takeSoundSettings(line);
 
     int depth = desktop_color_depth();
     if (depth == 0)
@@ -245,23 +189,14 @@ void init(const CommandLine& line)
 
     try {
         WORLD = new World(&IMG_LIBRARY, &FX_LIB, BUFFER);
+        WORLD->setControls(CONTROLS);
     } catch (const Exception& failure) {
         releaseShellResources();
         allegro_message("%s", failure.getDesc());
         std::exit(-1);
     }
     applyPlayerSettings();
-    // Times on the player's own levels, or with an item of the player's
-    // choosing, are the session's only: they are not the game's bests.
-    const bool ownGame = !line.levelFiles.empty() || line.item != World::ITEM_RANDOM;
-    BESTS = new Bests(ownGame ? "" : Settings::dataFolder());
-    BESTS->load();
-    WORLD->setBests(BESTS);
-    DEMO = new TitleDemo(*WORLD, IMG_LIBRARY, BUFFER, Settings::dataFolder());
-    if (REPLAYED.empty())
-        RECORDER = new Recorder(*WORLD);
-    else
-        PLAYBACK = new Playback(*WORLD, REPLAYED);
+    RECORDS->start(*WORLD, IMG_LIBRARY, BUFFER, !line.levelFiles.empty() || line.item != World::ITEM_RANDOM);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -273,7 +208,7 @@ void init(const CommandLine& line)
     vsync();
 
     // Quietly, and never fatal: without a sound device the game plays silently.
-    FX_LIB.startSound();
+    FX_LIB.startSound(SoundDevice::install());
     FramePacer::start(install_timer() == 0);
     skipComposeTable();
     install_keyboard();
@@ -292,39 +227,12 @@ int runPendingTicks()
         due = MAX_TICKS_IN_A_ROW;
     int run = 0;
     for (; run < due && WORLD->getGameState() != WS_QUIT; run++) {
-        BESTS->beforeTick(*WORLD);
+        RECORDS->beforeTick();
         WORLD->animate();
-        BESTS->afterTick(*WORLD);
+        RECORDS->afterTick();
         DISPLAY.tick();
     }
     return run;
-}
-
-// A game that has ended keeps its new bests with its recording, and goes to
-// the --record file, written whole.
-void keepEndedGame()
-{
-    if (!RECORDER || !RECORDER->hasGame())
-        return;
-    const Recording game = RECORDER->takeGame();
-    BESTS->gameEnded(game);
-    std::string error;
-    if (!recordPath.empty() && !game.empty() && !game.save(recordPath, error))
-        std::fprintf(stderr, "pounce: %s\n", error.c_str());
-}
-
-// Any key or pad button down: it ends the title's demo.
-bool anyInputDown()
-{
-    for (int k = 1; k < KEY_MAX; k++)
-        if (key[k])
-            return true;
-    if (num_joysticks > 0 && poll_joystick() == 0)
-        for (int n = 0; n < num_joysticks && n < MAX_JOYSTICKS; n++)
-            for (int b = 0; b < joy[n].num_buttons && b < MAX_JOYSTICK_BUTTONS; b++)
-                if (joy[n].button[b].b)
-                    return true;
-    return false;
 }
 
 // One frame of play: the ticks due, then the player's input, recorded. On
@@ -332,12 +240,11 @@ bool anyInputDown()
 void playFrame(bool focusLost)
 {
     const int ticks = runPendingTicks();
-    if (!key[KEY_ESC] && DEMO->frame(ticks, anyInputDown()))
+    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown()))
         return;
-    RECORDER->beforeInput();
+    RECORDS->beforeInput();
     WORLD->userInput();
-    RECORDER->afterInput(ticks, focusLost);
-    keepEndedGame();
+    RECORDS->afterInput(ticks, focusLost);
 }
 
 // One frame of a replay: the recorded frames the ticks due allow (a frame
@@ -349,54 +256,17 @@ void replayFrame()
         WORLD->setGameState(WS_QUIT);
         return;
     }
-    const int cap = PLAYBACK->nextTicks() > MAX_TICKS_IN_A_ROW ? PLAYBACK->nextTicks() : MAX_TICKS_IN_A_ROW;
+    Playback& playback = *RECORDS->replay();
+    const int cap = playback.nextTicks() > MAX_TICKS_IN_A_ROW ? playback.nextTicks() : MAX_TICKS_IN_A_ROW;
     replayTicks += pendingTicks.exchange(0);
     if (replayTicks > cap)
         replayTicks = cap;
     const int before = replayTicks;
-    PLAYBACK->play(replayTicks);
+    playback.play(replayTicks);
     for (int i = replayTicks; i < before; i++)
         DISPLAY.tick();
-    if (PLAYBACK->finished()) {
-        delete PLAYBACK;
-        PLAYBACK = nullptr;
-        BESTS->skipGameUnderWay();
-        RECORDER = new Recorder(*WORLD);
-    }
-}
-
-// A key acts as it goes down, not while it is held.
-bool pressedNow(bool down, bool& wasDown)
-{
-    const bool now = down && !wasDown;
-    wasDown = down;
-    return now;
-}
-
-// = and keypad + grow the window, - and keypad - shrink it, F11 and
-// Alt+Enter switch fullscreen; what the player chooses is kept.
-void windowKeys()
-{
-    const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
-    const bool larger = pressedNow(key[KEY_EQUALS] || key[KEY_PLUS_PAD], heldShellKeys.larger);
-    const bool smaller = pressedNow(key[KEY_MINUS] || key[KEY_MINUS_PAD], heldShellKeys.smaller);
-    const bool fullscreen = pressedNow(key[KEY_F11] || (alt && key[KEY_ENTER]), heldShellKeys.fullscreen);
-    if (!larger && !smaller && !fullscreen)
-        return;
-
-    if (fullscreen)
-        DISPLAY.setFullscreen(!DISPLAY.isFullscreen());
-    else
-        DISPLAY.stepScale(larger ? 1 : -1);
-    if (!screen) {
-        allegro_message("The window could not be opened again: %s", allegro_error);
-        std::exit(-1);
-    }
-    // Nothing the player did: the old window went away under the new one.
-    DesktopEvents::takeFocusLoss();
-    SETTINGS->setInt(DISPLAY_SECTION, SCALE_SETTING, DISPLAY.getScale());
-    SETTINGS->setBool(DISPLAY_SECTION, FULLSCREEN_SETTING, DISPLAY.isFullscreen());
-    SETTINGS->save();
+    if (playback.finished())
+        RECORDS->replayOver();
 }
 
 void deinit()
@@ -404,16 +274,10 @@ void deinit()
     clear_keybuf();
     FramePacer::stop();
     remove_int(animate);
-    // They hold parts of the World.
-    delete DEMO;
-    DEMO = nullptr;
-    delete PLAYBACK;
-    PLAYBACK = nullptr;
-    delete RECORDER;
-    RECORDER = nullptr;
+    // The records hold parts of the World.
+    delete RECORDS;
+    RECORDS = nullptr;
     delete WORLD;
-    delete BESTS;
-    BESTS = nullptr;
     WORLD = nullptr;
     releaseShellResources();
 }
@@ -425,74 +289,12 @@ void deinit()
 // pauses are the recorded ones).
 bool takeDesktopEvents()
 {
-    const bool focusLost = DesktopEvents::takeFocusLoss() && !PLAYBACK;
+    const bool focusLost = DesktopEvents::takeFocusLoss() && !RECORDS->replay();
     if (focusLost)
         WORLD->setPaused(true);
     if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal())
         WORLD->setGameState(WS_QUIT);
     return focusLost;
-}
-
-// A recording to replay is read before the window opens: one that is not
-// one of this game's is refused with one line.
-bool readReplay(const CommandLine& line)
-{
-    recordPath = line.recordPath;
-    if (line.replayPath.empty())
-        return true;
-    std::string error;
-    if (!Recording::load(line.replayPath, REPLAYED, error) || REPLAYED.empty()) {
-        std::fprintf(stderr, "pounce: cannot replay %s\n",
-                     error.empty() ? (line.replayPath + ": an empty recording").c_str() : error.c_str());
-        return false;
-    }
-    return true;
-}
-
-// Each file compiled into the bytes of its map; false (after one stderr line
-// per fault) when any file has faults or cannot be read.
-bool compileOwnLevels(const std::vector<std::string>& files, std::vector<std::vector<unsigned char>>& maps)
-{
-    bool good = true;
-    for (const std::string& file : files) {
-        LevelGrid grid;
-        std::vector<std::string> faults;
-        if (compileLevelFile(file, grid, faults)) {
-            maps.push_back(encodeMap(grid));
-            continue;
-        }
-        for (const std::string& fault : faults)
-            std::fprintf(stderr, "%s\n", fault.c_str());
-        good = false;
-    }
-    return good;
-}
-
-// Before the window: the reason on stderr, and in a message box where the
-// library can show one; the start failed.
-[[noreturn]] void refuseToStart(const std::string& text)
-{
-    std::fprintf(stderr, "pounce: %s\n", text.c_str());
-    if (allegro_init() == 0)
-        allegro_message("%s\n", text.c_str());
-    std::exit(-1);
-}
-
-// The game reads res/ in its working folder. An installed game enters its
-// data folder, so the command line's file names are first taken from the
-// folder the player started in: "--record game.rec" lands there.
-void enterGameFolder(CommandLine& line)
-{
-    std::error_code ignored;
-    const std::string start = std::filesystem::current_path(ignored).string();
-    const GameFolder folder = GameFolder::find(GameFolder::programFolder(), POUNCE_DATA_FROM_GAME, start);
-    if (folder.path.empty())
-        refuseToStart(folder.missingText());
-    if (folder.path == start)
-        return;
-    line.anchorPaths(start);
-    if (chdir(folder.path.c_str()) != 0)
-        refuseToStart("cannot enter the game's data folder " + folder.path);
 }
 
 int main(int argc, char** argv)
@@ -503,25 +305,25 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     if (line.showHelp || line.showVersion) {
-        std::fputs(line.showHelp ? helpWithKeysInForce().c_str() : CommandLine::versionText().c_str(), stdout);
+        std::fputs(line.showHelp ? CommandLine::helpText(Controls::playerKeysText()).c_str()
+                                 : CommandLine::versionText().c_str(),
+                   stdout);
         return EXIT_QUIT;
     }
-    enterGameFolder(line);
+    enterGameFolder(line, POUNCE_DATA_FROM_GAME);
 
-    // The player's own levels are compiled before any window opens: a level
-    // with faults is refused with every fault the compiler found.
+    // The player's own levels are compiled, and a recording to replay read,
+    // before any window opens: a level with faults is refused with every
+    // fault the compiler found.
     std::vector<std::vector<unsigned char>> ownLevels;
-    if (!compileOwnLevels(line.levelFiles, ownLevels))
-        return EXIT_USAGE;
-    // A recording holds the built-in levels' random items.
-    if ((!line.levelFiles.empty() || line.item != World::ITEM_RANDOM) &&
-        (!line.recordPath.empty() || !line.replayPath.empty())) {
-        std::fprintf(stderr,
-                     "pounce: --record and --replay go with the built-in levels and random items, "
-                     "not with --level or --item\n");
+    std::vector<std::string> faults;
+    if (!compileLevelFiles(line.levelFiles, ownLevels, faults)) {
+        for (const std::string& fault : faults)
+            std::fprintf(stderr, "%s\n", fault.c_str());
         return EXIT_USAGE;
     }
-    if (!readReplay(line) || !recordTargetUsable(line.recordPath))
+    RECORDS = new RecordsSession(line.recordPath);
+    if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)))
         return EXIT_USAGE;
 
     init(line);
@@ -532,18 +334,15 @@ int main(int argc, char** argv)
         const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
             break;
-        if (PLAYBACK)
+        if (RECORDS->replay())
             replayFrame();
         else
             playFrame(focusLost);
-        windowKeys();
+        WINDOW_KEYS->poll();
         soundKeys.poll();
         FramePacer::waitForRetrace(showNewPicture());
     }
-    if (RECORDER) {
-        RECORDER->endOfGame();
-        keepEndedGame();
-    }
+    RECORDS->endOfGame();
     deinit();
 
     if (const int number = DesktopEvents::endingSignal()) {

@@ -56,7 +56,7 @@ protected:
                 tick("");
             tick("P");
         }
-        const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l1-hook.txt");
+        const InputScript script = InputScript::load(routePath("l1-hook.txt"));
         int played = idle + (paused ? 2 : 0);
         for (const auto& run : script.runs)
             for (int i = 0; i < run.first && h.world().getGameState() == WS_PLAYING; i++, played++)
@@ -208,10 +208,10 @@ void playShippedGame(PlayHarness& h, Bests& bests)
             world.animate();
             bests.afterTick(world);
         }
-        world.getControls().playBack(true, frame.nextButtons());
+        world.getControls()->playBack(true, frame.nextButtons());
         world.userInput();
     }
-    world.getControls().playBack(false);
+    world.getControls()->playBack(false);
     world.setItemSource(nullptr);
 }
 
@@ -250,7 +250,7 @@ TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
     Bests partial("");
     PlayHarness later(gameDir());
     later.startLevel(LEVEL_3, ITEM_ROCKETLAUNCHER);
-    const InputScript script = InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l3-rocket.txt");
+    const InputScript script = InputScript::load(routePath("l3-rocket.txt"));
     for (const auto& run : script.runs)
         for (int i = 0; i < run.first && later.world().getGameState() == WS_PLAYING; i++) {
             later.frame(run.second);

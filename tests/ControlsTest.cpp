@@ -205,7 +205,7 @@ protected:
     std::string buttonsNow()
     {
         PlayHarness::releaseAllKeys();
-        Controls& controls = game.world().getControls();
+        Controls& controls = game.controls();
         controls.read();
         std::string down;
         const char letters[] = "LRUSCPX";
@@ -270,7 +270,7 @@ TEST_F(Gamepad, AnyPadOfSeveralCountsAndNoPadOrAFailedPollIsNone)
 
     PlayHarness::pollAnswer = -1;
     EXPECT_EQ("", buttonsNow());
-    EXPECT_FALSE(game.world().getControls().padSeen());
+    EXPECT_FALSE(game.controls().padSeen());
 
     PlayHarness::pollAnswer = 0;
     num_joysticks = 0;
@@ -280,10 +280,10 @@ TEST_F(Gamepad, AnyPadOfSeveralCountsAndNoPadOrAFailedPollIsNone)
 TEST_F(Gamepad, ThePadWorksBesideTheRemappedKeys)
 {
     Settings none("");
-    game.world().getControls().loadBindings(none);
+    game.controls().loadBindings(none);
     game.plugPad().button[0].b = 1;
     key[KEY_C] = 1;
-    Controls& controls = game.world().getControls();
+    Controls& controls = game.controls();
     controls.read();
     EXPECT_TRUE(controls.isDown(BUTTON_JUMP));
     EXPECT_TRUE(controls.isDown(BUTTON_ITEM));
@@ -385,7 +385,7 @@ TEST_F(Gamepad, RemappedKeysDriveTheCatAndTheOldOnesDoNot)
     writeText(dir + "/pounce.cfg", "[keys]\nleft = A\nright = D\njump = K\n");
     Settings settings(dir + "/pounce.cfg");
     settings.load();
-    game.world().getControls().loadBindings(settings);
+    game.controls().loadBindings(settings);
     removeTree(dir);
 
     World& world = game.world();
@@ -609,7 +609,7 @@ TEST_F(Gamepad, PauseFromThePlayersKeyThePauseKeyAndStart)
     writeText(dir + "/pounce.cfg", "[keys]\npause = O\n");
     Settings settings(dir + "/pounce.cfg");
     settings.load();
-    game.world().getControls().loadBindings(settings);
+    game.controls().loadBindings(settings);
     removeTree(dir);
     JOYSTICK_INFO& pad = game.plugPad();
     game.startLevel(LEVEL_1, ITEM_SHOVEL);

@@ -2,7 +2,7 @@
 // finished with every item, from its spawn cell to its exit without losing a
 // life, and the whole game can be played from the title to the victory screen,
 // each at 1, 2, 3 and 7 input frames to a tick, the paces of the real loop.
-// The scripts live in tests/replays (tools/levelsearch finds them); a script
+// The scripts live in tests/replays and assets/demos (tools/levelsearch finds them); a script
 // that stops reaching the exit means a level or the cat's physics has changed.
 #include "records/ItemNames.h"
 #include "headless/PlayHarness.h"
@@ -31,15 +31,16 @@ std::string replayName(LEVEL_ENUM level, PLAYER_ITEM item)
     return "l" + std::to_string(level + 1) + "-" + itemName(item);
 }
 
-// The scripts for one input frame to a tick lie in tests/replays, those for
-// more in a folder of their own: a held arrow gives its walking impulse in
-// every frame, so the cat gets up to speed sooner and a press falls elsewhere.
+// The scripts for one input frame to a tick are the routes (routePath),
+// those for more lie in a folder of their own: a held arrow gives its walking
+// impulse in every frame, so the cat gets up to speed sooner and a press
+// falls elsewhere.
 std::string replayPath(const std::string& name, int framesPerTick)
 {
-    std::string folder = std::string(POUNCE_SOURCE_DIR) + "/tests/replays/";
-    if (framesPerTick > 1)
-        folder += std::to_string(framesPerTick) + "-frames/";
-    return folder + name + ".txt";
+    if (framesPerTick == 1)
+        return routePath(name + ".txt");
+    return std::string(POUNCE_SOURCE_DIR) + "/tests/replays/" + std::to_string(framesPerTick) + "-frames/" + name +
+           ".txt";
 }
 
 std::vector<std::string> keysPerTick(const InputScript& script)

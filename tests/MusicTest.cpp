@@ -6,6 +6,7 @@
 #include "headless/PlayHarness.h"
 #include "Score.h"
 #include "desktop/Settings.h"
+#include "desktop/SoundSettings.h"
 #include "TestAllegro.h"
 #include "World.h"
 #include "GameDir.h"
@@ -355,14 +356,14 @@ TEST(MusicTable, SoundSettingsGoThroughTheSoundSection)
         table.setFxVolume(20);
         table.setMusicMuted(true);
         Settings settings(dir + "/pounce.cfg");
-        table.writeSettings(settings);
+        writeSoundSettings(table, settings);
         ASSERT_TRUE(settings.save());
     }
     Settings settings(dir + "/pounce.cfg");
     ASSERT_TRUE(settings.load());
     EXPECT_EQ(70, settings.getInt("sound", "music_volume", -1, 0, 100));
     FXLib table;
-    table.readSettings(settings);
+    readSoundSettings(settings, table);
     EXPECT_EQ(70, table.getMusicVolume());
     EXPECT_EQ(20, table.getFxVolume());
     EXPECT_TRUE(table.isMusicMuted());
@@ -372,7 +373,7 @@ TEST(MusicTable, SoundSettingsGoThroughTheSoundSection)
     Settings odd(dir + "/odd.cfg");
     odd.load();
     FXLib fresh;
-    fresh.readSettings(odd);
+    readSoundSettings(odd, fresh);
     EXPECT_EQ(DEFAULT_MUSIC_VOLUME, fresh.getMusicVolume());
     EXPECT_EQ(DEFAULT_FX_VOLUME, fresh.getFxVolume());
     EXPECT_FALSE(fresh.isMusicMuted());

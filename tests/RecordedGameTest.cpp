@@ -67,9 +67,8 @@ public:
     // A level's proven script, until the game leaves play.
     void level(LEVEL_ENUM level)
     {
-        const InputScript script =
-            InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/l" + std::to_string(level + 1) + "-" +
-                              itemName(h.cat().getCurItem()) + ".txt");
+        const InputScript script = InputScript::load(
+            routePath("l" + std::to_string(level + 1) + "-" + itemName(h.cat().getCurItem()) + ".txt"));
         for (const auto& run : script.runs)
             for (int i = 0; i < run.first && h.world().getGameState() == WS_PLAYING; i++)
                 tick(run.second);

@@ -1,7 +1,7 @@
 // The recording's text format: what is written reads back the same, equal
 // frames share a run, the cap holds, and every garbled or foreign text is
 // refused with a line that says why, leaving nothing half read.
-#include "desktop/Controls.h"
+#include "Buttons.h"
 #include "records/Recording.h"
 #include "TestAllegro.h"
 

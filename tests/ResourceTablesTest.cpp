@@ -4,6 +4,7 @@
 #include "FileBytes.h"
 #include "FXLib.h"
 #include "ImgLib.h"
+#include "files/ResPath.h"
 #include "TempFolderTest.h"
 #include "TestAllegro.h"
 #include "TestPictures.h"
@@ -72,9 +73,9 @@ protected:
 TEST(DataPaths, GameStylePathsMapToTheHostSeparator)
 {
     startAllegro();
-    EXPECT_EQ("res/tileset.bmp", ImgLib::localPath("res\\tileset.bmp"));
-    EXPECT_EQ("res/sounds/jump.wav", ImgLib::localPath("res\\sounds\\jump.wav"));
-    EXPECT_EQ("res/l1.map", ImgLib::localPath("res/l1.map"));
+    EXPECT_EQ("res/tileset.bmp", localPath("res\\tileset.bmp"));
+    EXPECT_EQ("res/sounds/jump.wav", localPath("res\\sounds\\jump.wav"));
+    EXPECT_EQ("res/l1.map", localPath("res/l1.map"));
 }
 
 TEST(DataPaths, EveryIdentifierNamesItsOwnFile)

@@ -6,6 +6,7 @@
 #include "headless/PlayHarness.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundKeys.h"
+#include "desktop/SoundSettings.h"
 #include "TestAllegro.h"
 
 #include <allegro.h>
@@ -129,7 +130,7 @@ TEST_F(SoundKeysTest, AMuteOfTheCommandLineIsNotSavedByAVolumeKey)
 {
     writeText(dir + "/pounce.cfg", "# mine\n[sound]\nmusic_muted = no\n[keys]\njump = SPACE\n");
     settings->load();
-    sounds.readSettings(*settings);
+    readSoundSettings(*settings, sounds);
     sounds.setMusicMuted(true);   // what --mute does
     EXPECT_TRUE(press(KEY_F5));
     Settings file = saved();

@@ -28,7 +28,7 @@ std::vector<std::string> keysPerTick(const InputScript& script)
 
 std::vector<std::string> keysPerTick(const std::string& replay)
 {
-    return keysPerTick(InputScript::load(std::string(POUNCE_SOURCE_DIR) + "/tests/replays/" + replay));
+    return keysPerTick(InputScript::load(routePath(replay)));
 }
 
 std::uint64_t hashOf(BITMAP* picture)

@@ -7,6 +7,7 @@
 #include "LevelFactory.h"
 #include "TestAllegro.h"
 #include "World.h"
+#include "desktop/Controls.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ protected:
         LevelFactory::messageSink = recordMessage;
         buffer = create_bitmap(480, 320);
         world = new World(&images, &sounds, buffer);
+        world->setControls(&controls);
     }
     void TearDown() override
     {
@@ -96,6 +98,7 @@ protected:
     ImgLib images;
     FXLib sounds;
     BITMAP* buffer = nullptr;
+    Controls controls;
     World* world = nullptr;
 };
 
@@ -355,4 +358,5 @@ TEST_F(WorldState, TheBuiltInFontOutlivesTheWorld)
     EXPECT_GT(lit, 0);
     destroy_bitmap(page);
     world = new World(&images, &sounds, buffer);
+    world->setControls(&controls);
 }

@@ -178,6 +178,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
     }
     if (!line.recordPath.empty() && !line.replayPath.empty())
         line.error = "--record and --replay do not go together (a replay is already a recording)";
+    // A recording holds the built-in levels' random items.
+    else if ((!line.levelFiles.empty() || line.item != RANDOM_ITEM) &&
+             (!line.recordPath.empty() || !line.replayPath.empty()))
+        line.error = "--record and --replay go with the built-in levels and random items, not with --level or --item";
     return line;
 }
 

@@ -15,6 +15,7 @@ struct CommandLine
 {
     static const int SCALE_UNSET = 0;
     static const int SCALE_MAX = 16;
+    static const int RANDOM_ITEM = -1;
 
     bool showHelp = false;
     bool showVersion = false;
@@ -22,7 +23,7 @@ struct CommandLine
     bool fullscreen = false;
     bool mute = false;                     // the music starts muted, as after M
     std::vector<std::string> levelFiles;   // level sources to play in order; none: the built-ins
-    int item = -1;                         // a PLAYER_ITEM before every level; -1: the usual random one
+    int item = RANDOM_ITEM;                // a PLAYER_ITEM before every level, or the usual random one
     std::string recordPath;                // where each game's recording is written; "" none
     std::string replayPath;                // a recording to play back; "" none
 

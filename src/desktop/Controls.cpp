@@ -1,10 +1,13 @@
 #include "desktop/Controls.h"
 
+#include "desktop/KeptKeys.h"
 #include "desktop/Settings.h"
 
 #include <allegro.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <unistd.h>
 
@@ -48,29 +51,6 @@ const KeyName KEY_NAMES[] = {
 };
 #undef NAMED
 // clang-format on
-
-// Keys with a fixed meaning of their own, never given to a play action.
-struct KeptKey
-{
-    int scancode;
-    const char* why;
-};
-
-const KeptKey KEPT_KEYS[] = {
-    {KEY_ESC, "Esc quits"},
-    {KEY_F1, "F1 shows the help"},
-    {KEY_PAUSE, "Pause always pauses"},
-    {KEY_EQUALS, "= makes the window larger"},
-    {KEY_PLUS_PAD, "keypad + makes the window larger"},
-    {KEY_MINUS, "- makes the window smaller"},
-    {KEY_MINUS_PAD, "keypad - makes the window smaller"},
-    {KEY_F11, "F11 switches fullscreen"},
-    {KEY_M, "M mutes the music"},
-    {KEY_F5, "F5 turns the music down"},
-    {KEY_F6, "F6 turns the music up"},
-    {KEY_F7, "F7 turns the effects down"},
-    {KEY_F8, "F8 turns the effects up"},
-};
 
 // Stick positions run from -128 to 128. A resting stick sits near 0 but
 // rarely at it, and worn sticks drift further; only past half-way does a
@@ -178,14 +158,6 @@ std::string Controls::nameOfKey(int scancode)
     return "";
 }
 
-const char* Controls::keptFor(int scancode)
-{
-    for (const KeptKey& k : KEPT_KEYS)
-        if (k.scancode == scancode)
-            return k.why;
-    return nullptr;
-}
-
 int Controls::getBinding(BUTTON button) const
 {
     return button >= 0 && button < BINDABLE_BUTTONS ? bindings[button] : KEY_ESC;
@@ -250,9 +222,9 @@ void Controls::read()
     }
     for (int b = 0; b < BINDABLE_BUTTONS; b++)
         down[b] = key[bindings[b]] != 0;
-    down[BUTTON_PAUSE] = down[BUTTON_PAUSE] || key[KEY_PAUSE];
-    down[BUTTON_QUIT] = key[KEY_ESC] != 0;
-    down[BUTTON_HELP] = key[KEY_F1] != 0;
+    down[BUTTON_PAUSE] = down[BUTTON_PAUSE] || keptKeyDown(KEPT_PAUSE);
+    down[BUTTON_QUIT] = keptKeyDown(KEPT_QUIT);
+    down[BUTTON_HELP] = keptKeyDown(KEPT_HELP);
     readPads();
 }
 
@@ -312,24 +284,20 @@ void Controls::readPads()
 std::vector<std::pair<std::string, std::string>> Controls::keysInForce() const
 {
     const auto keyOf = [&](BUTTON b) { return nameOfKey(bindings[b]); };
-    return {
+    std::vector<std::pair<std::string, std::string>> lines = {
         {keyOf(BUTTON_LEFT) + " / " + keyOf(BUTTON_RIGHT), "walk"},
         {keyOf(BUTTON_UP), "held: the hook goes up"},
         {keyOf(BUTTON_JUMP), "jump; go on from a screen"},
         {keyOf(BUTTON_ITEM), "use the item"},
         {keyOf(BUTTON_PAUSE) + " / PAUSE", "pause"},
         {keyOf(BUTTON_RESTART), "restart the level (costs a life)"},
-        {"ESC", "quit"},
-        {"F1", "this help"},
-        {"= / -", "window larger / smaller"},
-        {"F11 / ALT+ENTER", "fullscreen"},
-        {"M", "music on / off"},
-        {"F5 / F6", "music quieter / louder"},
-        {"F7 / F8", "effects quieter / louder"},
-        {"Gamepad", "stick or d-pad walk, up: hook up"},
-        {"", "button " + std::to_string(padJump) + " jump, " + std::to_string(padItem) + " item, " +
-                 std::to_string(padPause) + " pause"},
     };
+    for (const auto& line : keptKeysHelp())
+        lines.push_back(line);
+    lines.push_back({"Gamepad", "stick or d-pad walk, up: hook up"});
+    lines.push_back({"", "button " + std::to_string(padJump) + " jump, " + std::to_string(padItem) + " item, " +
+                             std::to_string(padPause) + " pause"});
+    return lines;
 }
 
 std::string Controls::keysInForceText() const
@@ -341,4 +309,28 @@ std::string Controls::keysInForceText() const
         text += "  " + keys + line.second + "\n";
     }
     return text;
+}
+
+bool Controls::anyInputDown()
+{
+    for (int k = 1; k < KEY_MAX; k++)
+        if (key[k])
+            return true;
+    if (num_joysticks > 0 && poll_joystick() == 0)
+        for (int n = 0; n < num_joysticks && n < MAX_JOYSTICKS; n++)
+            for (int b = 0; b < joy[n].num_buttons && b < MAX_JOYSTICK_BUTTONS; b++)
+                if (joy[n].button[b].b)
+                    return true;
+    return false;
+}
+
+std::string Controls::playerKeysText()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return "";
+    Settings settings(Settings::defaultPath());
+    settings.load();
+    Controls controls;
+    controls.loadBindings(settings);
+    return controls.keysInForceText();
 }

@@ -5,31 +5,15 @@
 #ifndef POUNCE_CONTROLS_H
 #define POUNCE_CONTROLS_H
 
+#include "Buttons.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 class Settings;
 
-enum BUTTON
-{
-    BUTTON_LEFT = 0,
-    BUTTON_RIGHT,
-    BUTTON_UP,
-    BUTTON_JUMP,   // also moves on from a screen
-    BUTTON_ITEM,
-    BUTTON_PAUSE,
-    BUTTON_RESTART,
-    BUTTON_QUIT,   // Esc, never rebound
-    BUTTON_HELP,   // F1, never rebound
-    BUTTON_COUNT
-};
-
-// The buttons a player may put on keys of their own, in the order of the
-// settings file; BUTTON_QUIT is not among them.
-const int BINDABLE_BUTTONS = BUTTON_QUIT;
-
-class Controls
+class Controls : public ButtonSource
 {
 public:
     // The game's own keys (the defaults) and the library's joystick poll.
@@ -47,15 +31,13 @@ public:
     int getPadItem() const { return padItem; }
     int getPadPause() const { return padPause; }
 
-    // Reads the keyboard and the pads into the buttons; call once per frame.
-    void read();
-    bool isDown(BUTTON button) const;
+    // Reads the keyboard and the pads into the buttons; once per frame.
+    void read() override;
+    bool isDown(BUTTON button) const override;
 
-    // The buttons of the last read as a mask, bit n for button n, for a
-    // recording. A replay puts its recorded buttons in place of the keys and
-    // pads: every read() then gives exactly these, until playBack(false).
-    unsigned buttonMask() const;
-    void playBack(bool on, unsigned buttons = 0);
+    // A replay's buttons stand in for the keys and the pads.
+    unsigned buttonMask() const override;
+    void playBack(bool on, unsigned buttons = 0) override;
 
     // Whether a pad answered the last read (no pad, or one unplugged, is no
     // error: the keyboard goes on alone).
@@ -73,14 +55,20 @@ public:
     static int keyNamed(const std::string& name);
     // The readable name of a scancode ("LEFT"); "" for none.
     static std::string nameOfKey(int scancode);
-    // Why a key cannot carry a play action ("Esc quits"), or nullptr when it
-    // can.
-    static const char* keptFor(int scancode);
+
+    // Any key or pad button down (the library's key and joystick states):
+    // it ends the title's demo.
+    static bool anyInputDown();
+    // The keys in force as --help lists them, the player's own from the
+    // settings file among them; "" when the library cannot start without a
+    // display, which its configuration routines need.
+    static std::string playerKeysText();
 
     // Every key in force and what it does, one pair per line, for the help
     // screen and --help.
-    std::vector<std::pair<std::string, std::string>> keysInForce() const;
+    std::vector<std::pair<std::string, std::string>> keysInForce() const override;
     std::string keysInForceText() const;
+    std::string keyName(BUTTON button) const override { return nameOfKey(getBinding(button)); }
 
 private:
     void readPads();

@@ -1,7 +1,14 @@
 #include "desktop/GameFolder.h"
 
+#include "desktop/CommandLine.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -50,4 +57,32 @@ std::string GameFolder::missingText() const
     return "The game's data (its res/ folder) is not in " + places +
            ".\nStart Pounce in the folder that holds res/ (after building: cd build && ./pounce),\n"
            "or run the installed pounce.";
+}
+
+namespace {
+
+// Before the window: the reason on stderr, and in a message box where the
+// library can show one; the start failed.
+[[noreturn]] void refuseToStart(const std::string& text)
+{
+    std::fprintf(stderr, "pounce: %s\n", text.c_str());
+    if (allegro_init() == 0)
+        allegro_message("%s\n", text.c_str());
+    std::exit(-1);
+}
+
+}
+
+void enterGameFolder(CommandLine& line, const std::string& dataFromGame)
+{
+    std::error_code ignored;
+    const std::string start = std::filesystem::current_path(ignored).string();
+    const GameFolder folder = GameFolder::find(GameFolder::programFolder(), dataFromGame, start);
+    if (folder.path.empty())
+        refuseToStart(folder.missingText());
+    if (folder.path == start)
+        return;
+    line.anchorPaths(start);
+    if (chdir(folder.path.c_str()) != 0)
+        refuseToStart("cannot enter the game's data folder " + folder.path);
 }

@@ -30,4 +30,13 @@ struct GameFolder
     std::string missingText() const;
 };
 
+struct CommandLine;
+
+// The game reads res/ in its working folder. An installed game enters its
+// data folder (dataFromGame: relative to the executable), so the command
+// line's file names are first taken from the folder the player started in:
+// "--record game.rec" lands there. Without a data folder the game ends with
+// the reason on stderr and in a message box.
+void enterGameFolder(CommandLine& line, const std::string& dataFromGame);
+
 #endif

@@ -36,7 +36,7 @@ void* quietenAlsa()
 
 // Looking for a card, ALSA reads its whole configuration into a tree that it
 // keeps for the next device to be opened. When none was found nothing of ALSA
-// is open or will be, so the tree (about 0.1 MB) goes back, and with it the
+// is open or will be, so the tree goes back, and with it the
 // heap's free pages.
 void releaseAlsaConfiguration(void* alsa)
 {

@@ -1,7 +1,9 @@
 #include "desktop/SoundKeys.h"
 
 #include "FXLib.h"
+#include "desktop/KeptKeys.h"
 #include "desktop/Settings.h"
+#include "desktop/SoundSettings.h"
 
 #include <allegro.h>
 
@@ -9,16 +11,16 @@ namespace {
 
 struct SoundKey
 {
-    int scancode;
+    KEPT_ACTION action;
     void (*press)(FXLib& sounds);
 };
 
 const SoundKey SOUND_KEYS[] = {
-    {KEY_M, [](FXLib& s) { s.setMusicMuted(!s.isMusicMuted()); }},
-    {KEY_F5, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() - VOLUME_STEP); }},
-    {KEY_F6, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() + VOLUME_STEP); }},
-    {KEY_F7, [](FXLib& s) { s.setFxVolume(s.getFxVolume() - VOLUME_STEP); }},
-    {KEY_F8, [](FXLib& s) { s.setFxVolume(s.getFxVolume() + VOLUME_STEP); }},
+    {KEPT_MUSIC_MUTE, [](FXLib& s) { s.setMusicMuted(!s.isMusicMuted()); }},
+    {KEPT_MUSIC_DOWN, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() - VOLUME_STEP); }},
+    {KEPT_MUSIC_UP, [](FXLib& s) { s.setMusicVolume(s.getMusicVolume() + VOLUME_STEP); }},
+    {KEPT_FX_DOWN, [](FXLib& s) { s.setFxVolume(s.getFxVolume() - VOLUME_STEP); }},
+    {KEPT_FX_UP, [](FXLib& s) { s.setFxVolume(s.getFxVolume() + VOLUME_STEP); }},
 };
 
 }
@@ -27,8 +29,8 @@ SoundKeys::SoundKeys(FXLib& sounds, Settings& settings) : sounds(sounds), settin
 {
     static_assert(sizeof SOUND_KEYS / sizeof SOUND_KEYS[0] == KEY_COUNT, "one latch per key");
     // A key already down when the game starts acts only once it has been let go.
-    for (int i = 0; i < KEY_COUNT; i++)
-        held[i] = true;
+    for (PressLatch& latch : latches)
+        latch = PressLatch(true);
 }
 
 bool SoundKeys::poll()
@@ -38,18 +40,16 @@ bool SoundKeys::poll()
     // line is for its run alone.
     Settings before("");
     for (int i = 0; i < KEY_COUNT; i++) {
-        const bool down = key[SOUND_KEYS[i].scancode] != 0;
-        if (down && !held[i]) {
+        if (latches[i].pressed(keptKeyDown(SOUND_KEYS[i].action))) {
             if (!changed)
-                sounds.writeSettings(before);
+                writeSoundSettings(sounds, before);
             SOUND_KEYS[i].press(sounds);
             changed = true;
         }
-        held[i] = down;
     }
     if (changed) {
         Settings after("");
-        sounds.writeSettings(after);
+        writeSoundSettings(sounds, after);
         settings.takeChanges(before, after);
         settings.save();
     }

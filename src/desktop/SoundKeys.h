@@ -5,6 +5,8 @@
 #ifndef POUNCE_SOUNDKEYS_H
 #define POUNCE_SOUNDKEYS_H
 
+#include "desktop/PressLatch.h"
+
 class FXLib;
 class Settings;
 
@@ -21,7 +23,7 @@ private:
 
     FXLib& sounds;
     Settings& settings;
-    bool held[KEY_COUNT];
+    PressLatch latches[KEY_COUNT];
 };
 
 #endif

@@ -10,17 +10,18 @@
 
 int HeadlessGame::keyOf(char letter)
 {
-    switch (letter) {
-    case 'L': return KEY_LEFT;
-    case 'R': return KEY_RIGHT;
-    case 'U': return KEY_UP;
-    case 'S': return KEY_SPACE;
-    case 'C': return KEY_C;
-    case 'E': return KEY_ESC;
-    case 'P': return KEY_P;
-    case 'X': return KEY_R;
-    default: return -1;
-    }
+    // The key of each button under the game's own bindings.
+    static const std::vector<int> KEYS = [] {
+        const Controls own;
+        std::vector<int> keys(BUTTON_COUNT);
+        for (int b = 0; b < BINDABLE_BUTTONS; b++)
+            keys[b] = own.getBinding(static_cast<BUTTON>(b));
+        keys[BUTTON_QUIT] = KEY_ESC;
+        keys[BUTTON_HELP] = KEY_F1;
+        return keys;
+    }();
+    const int button = letterButton(letter);
+    return button < 0 ? -1 : KEYS[button];
 }
 
 void HeadlessGame::releaseAllKeys()
@@ -54,6 +55,7 @@ HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigne
     buffer = create_bitmap(480, 320);
     try {
         game = new World(&img, &fx, buffer);
+        game->setControls(&keys);
     } catch (...) {
         destroy_bitmap(buffer);
         if (chdir(previousDir.c_str()) != 0) {
@@ -94,18 +96,4 @@ void HeadlessGame::frame(const std::string& keys)
         if (keyOf(c) >= 0)
             key[keyOf(c)] = 1;
     game->userInput();
-}
-
-std::string keyRuns(const std::vector<std::string>& keys)
-{
-    std::ostringstream out;
-    std::size_t i = 0;
-    while (i < keys.size()) {
-        std::size_t j = i;
-        while (j < keys.size() && keys[j] == keys[i])
-            ++j;
-        out << (j - i) << " " << (keys[i].empty() ? "-" : keys[i]) << "\n";
-        i = j;
-    }
-    return out.str();
 }

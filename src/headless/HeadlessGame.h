@@ -4,8 +4,8 @@
 // level check search with it, the unit suites' play harness drives it; it
 // needs no test framework, so that an installed program can use it.
 //
-// Keys are letters: L Left, R Right, U Up, S Space, C the item key, E Esc,
-// P pause, X restart.
+// Keys are the letters of input scripts (records/InputScript), each pressing
+// its button's key under the game's own bindings.
 #ifndef POUNCE_HEADLESS_GAME_H
 #define POUNCE_HEADLESS_GAME_H
 
@@ -14,6 +14,8 @@
 #include "ImgLib.h"
 #include "Level.h"
 #include "World.h"
+#include "desktop/Controls.h"
+#include "records/InputScript.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     World& world() { return *game; }
+    // The keys and pads the World reads, with the game's own bindings.
+    Controls& controls() { return keys; }
     Cat& cat() { return *game->getCat(); }
     ImgLib& images() { return img; }
     FXLib& sounds() { return fx; }
@@ -60,11 +64,8 @@ private:
     ImgLib img;
     FXLib fx;
     BITMAP* buffer;
+    Controls keys;
     World* game;
 };
-
-// Keys of one frame or tick after another (letters as above, "" for none)
-// written one line per run of the same keys: "12 R", "1 RS", "3 -".
-std::string keyRuns(const std::vector<std::string>& keys);
 
 #endif

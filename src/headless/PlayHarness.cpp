@@ -17,59 +17,11 @@ int harnessPoll()
 
 }
 
-InputScript InputScript::parse(const std::string& text)
-{
-    InputScript script;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        number++;
-        const std::string::size_type hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream fields(line);
-        int ticks;
-        std::string keys = "-";
-        if (!(fields >> ticks))
-            continue;   // blank or comment line
-        fields >> keys;
-        bool valid = ticks >= 0;
-        if (keys != "-")
-            for (char c : keys)
-                valid = valid && HeadlessGame::keyOf(c) >= 0;
-        std::string extra;
-        if (!valid || (fields >> extra))
-            throw std::runtime_error("script line " + std::to_string(number) +
-                                     ": expected '<ticks> <keys>' with keys from LRUSCE or '-'");
-        script.runs.emplace_back(ticks, keys == "-" ? "" : keys);
-    }
-    return script;
-}
-
-InputScript InputScript::load(const std::string& path)
-{
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read script " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
-}
-
-int InputScript::totalTicks() const
-{
-    int total = 0;
-    for (const auto& run : runs)
-        total += run.first;
-    return total;
-}
-
 PlayHarness::PlayHarness(const std::string& gameDir, unsigned seed)
     : game(gameDir, {}, seed), drawing(false), framesPerTick(1), tickCount(0)
 {
     unplugPads();
-    world().getControls().setPadPoll(harnessPoll);
+    game.controls().setPadPoll(harnessPoll);
 }
 
 PlayHarness::~PlayHarness()

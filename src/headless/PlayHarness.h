@@ -20,6 +20,7 @@
 #define POUNCE_PLAY_HARNESS_H
 
 #include "headless/HeadlessGame.h"
+#include "records/InputScript.h"
 
 #include <allegro.h>
 
@@ -27,16 +28,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct InputScript
-{
-    std::vector<std::pair<int, std::string>> runs;   // ticks, keys
-
-    // Throws std::runtime_error naming the line of a malformed script.
-    static InputScript parse(const std::string& text);
-    static InputScript load(const std::string& path);
-    int totalTicks() const;
-};
 
 class PlayHarness
 {
@@ -49,6 +40,7 @@ public:
     PlayHarness& operator=(const PlayHarness&) = delete;
 
     World& world() { return game.world(); }
+    Controls& controls() { return game.controls(); }
     Cat& cat() { return game.cat(); }
     FXLib& sounds() { return game.sounds(); }
     ImgLib& images() { return game.images(); }

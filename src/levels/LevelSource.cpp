@@ -506,3 +506,18 @@ std::string formatLevelError(const std::string& path, const LevelError& error)
     out << path << ":" << error.line << ":" << error.col << ": " << error.message;
     return out.str();
 }
+
+bool compileLevelFiles(const std::vector<std::string>& paths, std::vector<std::vector<unsigned char>>& maps,
+                       std::vector<std::string>& messages)
+{
+    messages.clear();
+    for (const std::string& path : paths) {
+        LevelGrid grid;
+        std::vector<std::string> faults;
+        if (compileLevelFile(path, grid, faults))
+            maps.push_back(encodeMap(grid));
+        else
+            messages.insert(messages.end(), faults.begin(), faults.end());
+    }
+    return messages.empty();
+}

@@ -69,6 +69,12 @@ bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& erro
 // a size that fits the largest map is read.
 bool compileLevelFile(const std::string& path, LevelGrid& grid, std::vector<std::string>& messages);
 
+// The player's own levels (pounce --level): each file compiled into the bytes
+// of its map, in order. When any file has faults or cannot be read, messages
+// holds every fault of every file and the answer is false.
+bool compileLevelFiles(const std::vector<std::string>& paths, std::vector<std::vector<unsigned char>>& maps,
+                       std::vector<std::string>& messages);
+
 // The map file bytes of a compiled level: the two size bytes, then the planes.
 std::vector<unsigned char> encodeMap(const LevelGrid& grid);
 

@@ -21,8 +21,6 @@ namespace {
 
 const char* const SECTION = "bests";
 const char* const FILE_NAME = "bests.cfg";
-const int TICKS_PER_TENTH = 2;   // a tick is 50 ms
-const int LEVEL_COUNT = 3;
 const size_t LARGEST_TABLE = 64 * 1024;   // as large as a settings file may be
 
 std::string inFolder(const std::string& folder, const std::string& name)
@@ -122,8 +120,8 @@ void Bests::load()
     table.load();
     times.clear();
     std::vector<std::string> keys = {RUN_KEY};
-    for (int level = 0; level < LEVEL_COUNT; level++)
-        for (int item = 0; item < ITEM_COUNT; item++)
+    for (int level = 0; level < BUILT_IN_LEVEL_COUNT; level++)
+        for (int item = 0; item < PLAYER_ITEM_COUNT; item++)
             keys.push_back(levelKey(level, item));
     for (const std::string& key : keys) {
         const int ticks = table.getInt(SECTION, key.c_str(), NONE, 1, INT_MAX);
@@ -135,12 +133,6 @@ void Bests::load()
 std::string Bests::levelKey(int levelIndex, int item)
 {
     return "l" + std::to_string(levelIndex + 1) + "-" + itemName(item, "none");
-}
-
-std::string Bests::seconds(int ticks)
-{
-    const int tenths = (ticks + TICKS_PER_TENTH / 2) / TICKS_PER_TENTH;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 int Bests::best(const std::string& key) const

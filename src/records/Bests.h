@@ -11,6 +11,7 @@
 #ifndef POUNCE_BESTS_H
 #define POUNCE_BESTS_H
 
+#include "BestTimes.h"
 #include "records/Recording.h"
 #include "desktop/Settings.h"
 #include "World.h"
@@ -19,11 +20,9 @@
 #include <set>
 #include <string>
 
-class Bests
+class Bests : public BestTimes
 {
 public:
-    static constexpr int NONE = 0;
-
     // folder "" keeps the bests of this session only.
     explicit Bests(const std::string& folder);
     // Reads bests.cfg; a missing file is no best yet, a garbled or unreadable
@@ -31,8 +30,8 @@ public:
     void load();
 
     // The best ticks, or NONE.
-    int levelBest(int levelIndex, int item) const;
-    int runBest() const;
+    int levelBest(int levelIndex, int item) const override;
+    int runBest() const override;
 
     // Around every tick of the game the player plays (never a replay's or the
     // title demo's).
@@ -58,11 +57,9 @@ public:
 
     // The last run to victory: its ticks (NONE before one) and whether it
     // was a new best.
-    int lastRunTicks() const { return lastRun; }
-    bool lastRunWasBest() const { return lastRunBest; }
+    int lastRunTicks() const override { return lastRun; }
+    bool lastRunWasBest() const override { return lastRunBest; }
 
-    // "13.7": ticks of 50 ms as seconds with one decimal.
-    static std::string seconds(int ticks);
     // "l1-hook" and "run": the names in bests.cfg and of the recordings.
     static std::string levelKey(int levelIndex, int item);
     static const char* const RUN_KEY;

@@ -5,9 +5,9 @@
 #ifndef POUNCE_ITEM_NAMES_H
 #define POUNCE_ITEM_NAMES_H
 
-#include <string>
+#include "Cat.h"
 
-const int ITEM_COUNT = 3;
+#include <string>
 
 // The name of an item, or `otherwise` for a number that is none of them.
 const char* itemName(int item, const char* otherwise = "none");

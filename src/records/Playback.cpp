@@ -10,7 +10,7 @@ Playback::Playback(World& world, const Recording& recording) : world(world), cur
 Playback::~Playback()
 {
     world.setItemSource(nullptr);
-    world.getControls().playBack(false);
+    world.getControls()->playBack(false);
 }
 
 int Playback::play(int& tickBudget)
@@ -35,9 +35,9 @@ void Playback::playFrame()
         world.setPaused(true);
     for (int t = 0; t < cursor.nextTicks(); t++)
         world.animate();
-    world.getControls().playBack(true, buttons & ~(Recording::FOCUS_LOST | (1u << BUTTON_QUIT)));
+    world.getControls()->playBack(true, buttons & ~(Recording::FOCUS_LOST | (1u << BUTTON_QUIT)));
     world.userInput();
     cursor.advance();
     if (cursor.atEnd())
-        world.getControls().playBack(false);
+        world.getControls()->playBack(false);
 }

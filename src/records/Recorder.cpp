@@ -38,7 +38,7 @@ void Recorder::beforeInput()
 void Recorder::afterInput(int ticksRun, bool focusLost)
 {
     const WORLD_STATE now = world.getGameState();
-    const unsigned buttons = world.getControls().buttonMask();
+    const unsigned buttons = world.getControls()->buttonMask();
     if (!recording) {
         if (stateBefore != WS_START || now == WS_START || now == WS_QUIT)
             return;

@@ -1,7 +1,9 @@
 #include "records/Recording.h"
 
-#include "desktop/Controls.h"
-#include "ImgLib.h"
+#include "Buttons.h"
+#include "LevelFactory.h"
+#include "files/ResPath.h"
+#include "records/InputScript.h"
 #include "records/ItemNames.h"
 #include "files/BoundedRead.h"
 #include "files/SafeSave.h"
@@ -24,18 +26,14 @@
 //     ...
 //     end
 //
-// Buttons are letters: L left, R right, U up, S jump, C item, P pause,
-// X restart, E quit, H help, F the window lost the focus; "-" for none.
+// Buttons are the letters of input scripts (records/InputScript), and F the
+// window lost the focus; "-" for none.
 namespace {
 
 const char* const MAGIC = "pounce-recording";
-const char BUTTON_LETTERS[] = "LRUSCPXEH";   // in the order of the buttons
 const char FOCUS_LETTER = 'F';
 // A recording file is a few megabytes at the very most.
 const size_t LARGEST_FILE = 64UL * 1024 * 1024;
-
-// The files the levels are built from (see LevelFactory and Tileset).
-const char* const LEVEL_DATA_FILES[] = {"res\\l1.map", "res\\l2.map", "res\\l3.map", "res\\tileflag.tsf"};
 
 std::string hex16(std::uint64_t value)
 {
@@ -101,10 +99,7 @@ bool Recording::addFrame(int frameTicks, unsigned buttons)
 
 std::string Recording::buttonLetters(unsigned buttons)
 {
-    std::string letters;
-    for (int b = 0; b < BUTTON_COUNT; b++)
-        if (buttons & (1u << b))
-            letters += BUTTON_LETTERS[b];
+    std::string letters = buttonsLetters(buttons & ~FOCUS_LOST);
     if (buttons & FOCUS_LOST)
         letters += FOCUS_LETTER;
     return letters.empty() ? "-" : letters;
@@ -118,9 +113,9 @@ bool Recording::letterButtons(const std::string& letters, unsigned& buttons)
     if (letters.empty())
         return false;
     for (char c : letters) {
-        const char* at = c ? std::strchr(BUTTON_LETTERS, c) : nullptr;
-        if (at)
-            buttons |= 1u << (at - BUTTON_LETTERS);
+        const int button = letterButton(c);
+        if (button >= 0)
+            buttons |= 1u << button;
         else if (c == FOCUS_LETTER)
             buttons |= FOCUS_LOST;
         else
@@ -267,11 +262,11 @@ std::string Recording::levelFingerprint()
         hash ^= byte;
         hash *= 1099511628211ull;
     };
-    for (const char* name : LEVEL_DATA_FILES) {
+    for (const char* name : LevelFactory::builtInFiles()) {
         // Read with the C library: every game makes a fingerprint, and the
         // C++ streams would bring their locale machinery into memory for it.
         std::string bytes;
-        if (FILE* file = std::fopen(ImgLib::localPath(name).c_str(), "rb")) {
+        if (FILE* file = std::fopen(localPath(name).c_str(), "rb")) {
             char block[4096];
             size_t got;
             while ((got = std::fread(block, 1, sizeof block, file)) > 0)

@@ -6,6 +6,8 @@
 #ifndef POUNCE_RECORDING_H
 #define POUNCE_RECORDING_H
 
+#include "Level.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ public:
     // The most ticks a frame of the game's loop can have run before it.
     static constexpr int MAX_TICKS_PER_FRAME = 100;
     // A game hands out one item per level.
-    static constexpr std::size_t MAX_DRAWS = 3;
+    static constexpr std::size_t MAX_DRAWS = BUILT_IN_LEVEL_COUNT;
 
     struct Run
     {

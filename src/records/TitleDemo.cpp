@@ -3,6 +3,7 @@
 #include "Cat.h"
 #include "desktop/Controls.h"
 #include "records/Bests.h"
+#include "records/InputScript.h"
 #include "records/Playback.h"
 #include "World.h"
 
@@ -26,57 +27,6 @@ const Route SHIPPED_ROUTES[] = {
     {"res/demos/l2-shovel.txt", ITEM_SHOVEL},
     {"res/demos/l3-rocket.txt", ITEM_ROCKETLAUNCHER},
 };
-
-// A route's letters (L R U S C, "-") as buttons.
-bool routeButtons(const std::string& letters, unsigned& buttons)
-{
-    buttons = 0;
-    for (char c : letters) {
-        const char* const known = "LRUSC";
-        const BUTTON order[] = {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_UP, BUTTON_JUMP, BUTTON_ITEM};
-        bool found = c == '-';
-        for (int i = 0; i < 5; i++)
-            if (c == known[i]) {
-                buttons |= 1u << order[i];
-                found = true;
-            }
-        if (!found)
-            return false;
-    }
-    return true;
-}
-
-// The routes are read with the C library: the C++ streams would bring their
-// locale machinery into memory for a few lines of text.
-bool readLine(FILE* file, std::string& line)
-{
-    line.clear();
-    int c;
-    while ((c = std::getc(file)) != EOF && c != '\n')
-        line += static_cast<char>(c);
-    return c != EOF || !line.empty();
-}
-
-// A route line: a count of ticks, then the letters ("-" when none). False
-// when the line starts with no number, which is then passed over.
-bool routeFields(const std::string& line, int& ticks, std::string& letters)
-{
-    const char* at = line.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long count = std::strtol(at, &end, 10);
-    if (end == at || errno == ERANGE || count < INT_MIN || count > INT_MAX)
-        return false;
-    ticks = static_cast<int>(count);
-    at = end;
-    while (*at && std::isspace(static_cast<unsigned char>(*at)))
-        at++;
-    const char* word = at;
-    while (*at && !std::isspace(static_cast<unsigned char>(*at)))
-        at++;
-    letters = at > word ? std::string(word, at) : "-";
-    return true;
-}
 
 const unsigned JUMP = 1u << BUTTON_JUMP;
 
@@ -104,25 +54,18 @@ bool TitleDemo::shippedGame(Recording& out)
     out.clear();
     out.addFrame(0, JUMP);
     for (const Route& route : SHIPPED_ROUTES) {
-        const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(route.file, "r"), std::fclose);
-        if (!file)
+        InputScript script;
+        std::string error;
+        if (!InputScript::readFile(route.file, script, error))
             return false;
         out.addDraw(route.item);
         out.addFrame(1, 0);
         out.addFrame(1, JUMP);
         out.addFrame(1, 0);
-        std::string line;
-        while (readLine(file.get(), line)) {
-            if (line.find('#') != std::string::npos)
-                line.erase(line.find('#'));
-            int ticks = 0;
-            std::string letters;
-            if (!routeFields(line, ticks, letters))
-                continue;
+        for (const auto& run : script.runs) {
             unsigned buttons = 0;
-            if (ticks < 0 || !routeButtons(letters, buttons))
-                return false;
-            for (int t = 0; t < ticks; t++)
+            lettersButtons(run.second, buttons);
+            for (int t = 0; t < run.first; t++)
                 out.addFrame(1, buttons);
         }
         out.addFrame(1, 0);
@@ -142,6 +85,7 @@ bool TitleDemo::start()
         return false;
     try {
         demo = new World(&images, &silence, buffer, false);
+        demo->setControls(&recordedKeys);
     } catch (...) {
         demo = nullptr;
         return false;

@@ -2,13 +2,15 @@
 // in a World of its own (silent, with the recorded items, never touching the
 // random generator) under the title's blinking prompt; any key ends it at
 // once and leaves the title exactly as it was. The game is the player's best
-// run (its recording in the data folder, as bests.cfg names it) or else the proven routes shipped in
-// res/demos. Owns the demo's World, sound table and recording while it
+// run (its recording in the data folder, as bests.cfg names it) or else the
+// proven routes shipped in res/demos. Owns the demo's World, sound table,
+// controls and recording while it
 // plays; borrows the title's World, the image table and the back buffer.
 #ifndef POUNCE_TITLEDEMO_H
 #define POUNCE_TITLEDEMO_H
 
 #include "FXLib.h"
+#include "desktop/Controls.h"
 #include "records/Recording.h"
 
 #include <string>
@@ -54,6 +56,9 @@ private:
     BITMAP* buffer;
     std::string dataFolder;
     FXLib silence;
+    // The demo's buttons are the recorded ones; its help board names the
+    // game's own keys.
+    Controls recordedKeys;
     Recording game;
     World* demo;
     Playback* playback;

@@ -6,6 +6,7 @@
 //   pounce_musicvoice MIX.raw     (run where res/ is; needs a display)
 // Prints one line per check; exits 1 at the first that fails.
 #include "FXLib.h"
+#include "desktop/SoundDevice.h"
 
 #include <allegro.h>
 
@@ -108,7 +109,9 @@ int main(int argc, char** argv)
     FXLib sounds;
     sounds.playMusic(MUSIC_MEADOW);
     check(position(sounds) < 0, "no voice is taken before the sound is up");
-    check(sounds.startSound(), "the sound comes up on ALSA's default device");
+    const bool heard = SoundDevice::install();
+    sounds.startSound(heard);
+    check(heard, "the sound comes up on ALSA's default device");
     check(sounds.getMusicVoice() >= 0, "the tune asked for before gets its voice");
     check(within([&] { return position(sounds) > 0; }), "the tune plays");
 

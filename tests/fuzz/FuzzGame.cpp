@@ -8,6 +8,7 @@
 #include "PlayInvariants.h"
 #include "TestAllegro.h"
 #include "World.h"
+#include "desktop/Controls.h"
 
 #include <allegro.h>
 
@@ -98,6 +99,8 @@ void fuzzPlay(bool boxInsideMap, const std::vector<unsigned char>& ownMap)
         // A fresh World per item: nothing of one play carries into the next,
         // so a crash replays from its input alone.
         World world(images, sounds, backBuffer);
+        Controls controls;
+        world.setControls(&controls);
         if (!ownMap.empty())
             world.setOwnLevels({ownMap});
         srand(1);

@@ -12,4 +12,13 @@ inline std::string gameDir()
     return std::filesystem::path(POUNCE_RES_DIR).parent_path().string();
 }
 
+// A proven route of one input frame to a tick, by file name: the three the
+// title's demo plays ship with the game in assets/demos/, the others are the
+// tests' own in tests/replays/. POUNCE_SOURCE_DIR is defined with the other.
+inline std::string routePath(const std::string& file)
+{
+    const std::string shipped = std::string(POUNCE_SOURCE_DIR) + "/assets/demos/" + file;
+    return std::filesystem::exists(shipped) ? shipped : std::string(POUNCE_SOURCE_DIR) + "/tests/replays/" + file;
+}
+
 #endif

@@ -147,6 +147,7 @@ LevelWorld::LevelWorld(const std::vector<std::string>& rows)
         if (!target)
             throw std::runtime_error("cannot make the 480 x 320 target");
         gameWorld = new World(imgLib, fxLib, target);
+        gameWorld->setControls(&controls);
         gameWorld->switchToLevel(LEVEL_1);
         if (!gameWorld->getLevel())
             throw std::runtime_error("LEVEL_1 was not built from the picture");

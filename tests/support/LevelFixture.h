@@ -5,6 +5,7 @@
 #define POUNCE_LEVEL_FIXTURE_H
 
 #include "TestAllegro.h"
+#include "desktop/Controls.h"
 
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ private:
 
     Folder folder;
     ScopedCwd cwd;
+    Controls controls;
     ImgLib* imgLib;
     FXLib* fxLib;
     BITMAP* target;

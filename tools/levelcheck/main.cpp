@@ -199,7 +199,7 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     bool picture = false;
     std::vector<ItemName> items;
-    for (int item = 0; item < ITEM_COUNT; ++item)
+    for (int item = 0; item < PLAYER_ITEM_COUNT; ++item)
         items.push_back(itemCalled(item));
     std::vector<std::string> files;
     std::vector<int> paces = {1, 3};

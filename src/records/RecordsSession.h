@@ -1,0 +1,72 @@
+// The player's records over one run of the program: every game the player
+// plays is recorded into memory and timed tick by tick for the best times; a
+// game that ends keeps its new bests with its recording and, with --record,
+// goes to that file. A --replay plays its recording first and then gives the
+// game to the player. On the title a stored game plays as the demo. Owns the
+// recorder or the playback, the bests, the title's demo and the replayed
+// recording; borrows the World, the image table and the back buffer.
+#ifndef POUNCE_RECORDSSESSION_H
+#define POUNCE_RECORDSSESSION_H
+
+#include <memory>
+#include <string>
+
+struct BITMAP;
+class Bests;
+class ImgLib;
+class Playback;
+class Recorder;
+class Recording;
+class TitleDemo;
+class World;
+
+class RecordsSession
+{
+public:
+    // recordPath "" writes no recording.
+    explicit RecordsSession(const std::string& recordPath);
+    ~RecordsSession();
+    RecordsSession(const RecordsSession&) = delete;
+    RecordsSession& operator=(const RecordsSession&) = delete;
+
+    // Reads the recording to replay, before the window opens: one that is
+    // not one of this game's is refused with one line on stderr (false).
+    bool readReplay(const std::string& path);
+
+    // Once the World stands: the bests, the demo, and the replay or the
+    // recorder. An own game (own levels, a chosen item) keeps its times for
+    // this session only: they are not the game's bests.
+    void start(World& world, ImgLib& images, BITMAP* buffer, bool ownGame);
+    // Lets go of everything that holds a part of the World; before it goes.
+    void stop();
+
+    TitleDemo& demo() { return *titleDemo; }
+    // The replay under way, or null.
+    Playback* replay() { return playback.get(); }
+    // The replay has played to its end: the player plays on, recorded, but
+    // the game under way is not timed.
+    void replayOver();
+
+    // Around every tick of the player's game.
+    void beforeTick();
+    void afterTick();
+    // Around every input frame of the player's game: ticksRun ticks ran
+    // since the last one, focusLost whether play paused for a lost focus.
+    void beforeInput();
+    void afterInput(int ticksRun, bool focusLost);
+    // The program is stopping: a game under way ends here.
+    void endOfGame();
+
+private:
+    void keepEndedGame();
+
+    std::string recordPath;
+    World* world = nullptr;
+    std::unique_ptr<Recording> replayed;
+    std::unique_ptr<Bests> bests;
+    std::unique_ptr<TitleDemo> titleDemo;
+    std::unique_ptr<Playback> playback;
+    std::unique_ptr<Recorder> recorder;
+};
+
+#endif
