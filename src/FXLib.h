@@ -57,6 +57,10 @@ public:
     // counted.
     bool startSound();
 
+    // Nothing is played from now on, only counted: for a search over the
+    // game that runs many thousands of ticks a second with no one to hear.
+    void silence() { silent = true; }
+
     // Starts the effect afresh (loading it on first use); silent when the file
     // cannot be read, and then the next request tries again.
     void playFx(SOUND_FX id);

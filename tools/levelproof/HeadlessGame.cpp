@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -25,8 +26,9 @@ int HeadlessGame::keyOf(char letter)
 
 void HeadlessGame::releaseAllKeys()
 {
-    for (int k = 0; k < KEY_MAX; k++)
-        key[k] = 0;
+    // No keyboard driver writes the array while the library runs headless,
+    // so it is cleared in one sweep rather than a volatile byte at a time.
+    std::memset(const_cast<char*>(key), 0, KEY_MAX);
 }
 
 bool HeadlessGame::startLibrary()

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -135,6 +136,7 @@ public:
            const std::vector<unsigned char>& ownMap)
         : harness(gameDir, ownMap), ownMap(ownMap), level(level), item(item), framesPerTick(framesPerTick)
     {
+        harness.sounds().silence();
         harness.startLevel(level, item);
         Map* map = harness.world().getLevel()->getMap();
         cols = map->getMapCols();
@@ -293,7 +295,7 @@ public:
         // also sees every key up first.
         const State& spawn = states[0];
         restore(spawn, Motion{spawn.sx, spawn.sy, spawn.action});
-        harness.frame("");
+        frameWith("");
         worldKnown = false;
         Landing result;
         bool left = false;
@@ -304,7 +306,7 @@ public:
                 const std::size_t at = static_cast<std::size_t>(t * framesPerTick + f);
                 if (at < frames.size())
                     hold = frames[at];
-                harness.frame(hold);
+                frameWith(hold.c_str());
             }
             harness.tick();
             const Outcome outcome = afterTick();
@@ -336,6 +338,7 @@ private:
     std::vector<unsigned char> original;   // their tiles
     std::uint64_t worldCleared = 0;        // what the World's map shows now
     bool worldKnown = true;
+    bool latchMayHold = true;   // Space or the item key went down since the last frame with no key
     // How each rocket met so far ends: (ticks, cells it clears) by its
     // position, speed and the cells cleared before it.
     std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
@@ -424,7 +427,7 @@ private:
         harness.cat().setPosition(lvl->getSpawnX() * 32, lvl->getSpawnY() * 32);
         int ticks = 0;
         while (harness.cat().getProjectile() != nullptr && ticks < USE_LIMIT) {
-            harness.frame("");
+            frameWith("");
             harness.tick();
             ++ticks;
         }
@@ -437,19 +440,27 @@ private:
         return {ticks, clears & ~s.cleared};
     }
 
+    // One input frame with these keys down.
+    void frameWith(const char* keys)
+    {
+        harness.frame(keys);
+        latchMayHold = std::strpbrk(keys, "SC") != nullptr;
+    }
+
     // Puts the one World back into state s, with the cat moving as m says,
     // through the game's own interface.
     void restore(const State& s, const Motion& m)
     {
-        // A frame with no key down lets go of both latches.
-        harness.frame("");
+        // A frame with no key down lets go of both latches; the cat it
+        // touches is placed afresh below.
+        if (latchMayHold)
+            frameWith("");
         if (harness.world().getGameState() != WS_PLAYING || !harness.world().getLevel()) {
             harness.startLevel(level, item);
             worldCleared = 0;
             worldKnown = true;
         }
         Cat& cat = harness.cat();
-        settle(cat);
         Level* lvl = harness.world().getLevel();
         if (!worldKnown || worldCleared != s.cleared) {
             Map* map = lvl->getMap();
@@ -459,7 +470,17 @@ private:
             worldCleared = s.cleared;
             worldKnown = true;
         }
-        placeCat(cat, *lvl, s.x, s.y, m.sx, m.sy, m.action, s.right);
+        if (cat.getAction() == m.action && cat.getLives() == 3 && facesRight(cat) == s.right) {
+            // Already in the action and facing: only the box and speeds
+            // change, and neither the step of the action's pictures nor its
+            // tick count decides anything in a free action.
+            cat.destroyProjectile();
+            cat.setPosition(s.x, s.y);
+            cat.setSpeed(m.sx, m.sy);
+        } else {
+            settle(cat);
+            placeCat(cat, *lvl, s.x, s.y, m.sx, m.sy, m.action, s.right);
+        }
         if (s.rocketTicks > 0)
             cat.setProjectile(MISSILE_ROCKET, s.rocket.x - s.x, s.rocket.y - s.y, s.rocket.sx, s.rocket.sy);
         if (cat.getAction() != m.action) {
@@ -474,7 +495,8 @@ private:
     void restoreMotion(const State& s, const Motion& m)
     {
         Cat& cat = harness.cat();
-        harness.frame("");
+        if (latchMayHold)
+            frameWith("");
         if (cat.getAction() == ACTION_JUMP && m.action != ACTION_JUMP)
             cat.setAction(ACTION_LAND);
         if (cat.getAction() == ACTION_WALK && m.action == ACTION_IDLE)
@@ -531,7 +553,7 @@ private:
             for (const auto& entry : now)
                 for (int k = 0; k < FRAME_CHOICES; ++k) {
                     restoreMotion(s, entry.first);
-                    harness.frame(FRAME_KEYS[k]);
+                    frameWith(FRAME_KEYS[k]);
                     next.emplace(motion(harness.cat()), entry.second + k * digit);
                 }
             now.swap(next);
@@ -547,11 +569,11 @@ private:
         // cat is free again.
         for (int use = -1; use >= (item == ITEM_HOOK ? -2 : -1); --use) {
             restore(s, start);
-            harness.frame(use == -1 ? "C" : "UC");
+            frameWith(use == -1 ? "C" : "UC");
             if (harness.cat().getAction() != ACTION_USE_ITEM)
                 continue;   // refused: the same as no press
             for (int f = 1; f < framesPerTick; ++f)
-                harness.frame("");
+                frameWith("");
             harness.tick();
             Outcome outcome = afterTick();
             int ticks = 0;
@@ -562,7 +584,7 @@ private:
                     break;
                 }
                 for (int f = 0; f < framesPerTick; ++f)
-                    harness.frame("");
+                    frameWith("");
                 harness.tick();
                 outcome = afterTick();
             }
