@@ -38,11 +38,14 @@
 // ends in its own tick leaves the cat standing still, where a press one tick
 // later does the same.
 #include "CatPose.h"
+#include "Controls.h"
 #include "HeadlessGame.h"
 #include "Map.h"
+#include "StateTable.h"
 #include "Tileset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -68,40 +71,25 @@ struct Rocket
     int x = 0, y = 0, sx = 0, sy = 0;
 };
 
+// A rocket's position and speeds as kept beside its state.
+struct PackedRocket
+{
+    std::int16_t x, y, sx, sy;
+};
+
 struct State : CatPose
 {
     std::uint64_t cleared = 0;   // bit i: the item's i-th clearable cell is empty
     int rocketTicks = 0;         // ticks until the rocket in flight goes; 0: none
     std::uint64_t rocketClears = 0;
     Rocket rocket;   // one rocket that ends so; not part of the state
-
-    auto fields() const { return std::tie(x, y, sx, sy, action, right, cleared, rocketTicks, rocketClears); }
-    bool operator==(const State& o) const { return fields() == o.fields(); }
-};
-
-struct StateHash
-{
-    std::size_t operator()(const State& s) const
-    {
-        std::size_t h = 1469598103934665603ull;
-        auto mix = [&h](long v) { h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull; };
-        mix(s.x);
-        mix(s.y);
-        mix(s.sx);
-        mix(s.sy);
-        mix(s.action);
-        mix(s.right);
-        mix(static_cast<long>(s.cleared));
-        mix(s.rocketTicks);
-        mix(static_cast<long>(s.rocketClears));
-        return h;
-    }
 };
 
 // The cat between two frames of one tick: all that the keys can change.
 struct Motion
 {
     int sx, sy, action;
+    bool operator==(const Motion& o) const { return sx == o.sx && sy == o.sy && action == o.action; }
     bool operator<(const Motion& o) const { return std::tie(sx, sy, action) < std::tie(o.sx, o.sy, o.action); }
 };
 
@@ -126,6 +114,43 @@ struct Move
     int frames;   // base FRAME_CHOICES digits; -1: the item key, -2: Up and the item key
     int useTicks;
 };
+
+// A move of the arrows and Space is one tick; an item use, its first tick
+// and those it went on for.
+int ticksOf(const Move& m)
+{
+    return 1 + m.useTicks;
+}
+
+// One move tried from a state and where it led.
+struct Successor
+{
+    Move move;
+    Outcome outcome;
+    State state;   // when it goes on
+};
+
+// An edge is the number of the state it leads to and, in its top bits, the
+// ticks of its move less one; a longer item use is looked up by the edge.
+const int EDGE_TICK_SHIFT = 28;
+const std::uint32_t EDGE_TARGET_MASK = (std::uint32_t(1) << EDGE_TICK_SHIFT) - 1;
+const int EDGE_LONG = 15;
+
+// The game's buttons of a key letter, for the World's own controls.
+unsigned buttonsOf(const char* keys)
+{
+    unsigned mask = 0;
+    for (const char* c = keys; *c; ++c)
+        switch (*c) {
+        case 'L': mask |= 1u << BUTTON_LEFT; break;
+        case 'R': mask |= 1u << BUTTON_RIGHT; break;
+        case 'U': mask |= 1u << BUTTON_UP; break;
+        case 'S': mask |= 1u << BUTTON_JUMP; break;
+        case 'C': mask |= 1u << BUTTON_ITEM; break;
+        default: break;
+        }
+    return mask;
+}
 
 }   // namespace
 
@@ -153,28 +178,41 @@ public:
             throw std::runtime_error("more than 64 cells the item can clear");
     }
 
-    // Visits everything reachable from the spawn, then marks backwards.
-    void run()
+    ~Search() { harness.world().getControls().playBack(false); }
+
+    // Visits everything reachable from the spawn, then marks backwards;
+    // false when stop was set on the way.
+    bool run(const std::atomic<bool>* stop)
     {
-        add(take(), -1, Move{0, 0});
+        std::vector<Successor> next;
+        add(take());
+        edgeStart.push_back(0);
         for (std::size_t n = 0; n < states.size(); ++n) {
-            edgeStart.push_back(static_cast<int>(edges.size()));
-            expand(static_cast<int>(n));
-            if (n % 500000 == 0 && n > 0)
-                std::cerr << n << " states done, " << states.size() << " seen\n";
+            if (stop && n % 1024 == 0 && stop->load(std::memory_order_relaxed))
+                return false;
+            const int never = expand(unpack(static_cast<int>(n)), next);
+            if (never != 0)
+                neverFree[static_cast<int>(n)] = never;
+            for (const Successor& to : next)
+                land(static_cast<int>(n), to);
+            edgeStart.push_back(static_cast<std::uint32_t>(edges.size()));
         }
-        edgeStart.push_back(static_cast<int>(edges.size()));
-        canExit = markBackwards(exitEdge);
-        canDie = markBackwards(deathEdge);
+        index.release();
+        markBackwards();
+        return true;
     }
 
     std::size_t stateCount() const { return states.size(); }
-    std::size_t edgeCount() const { return edges.size(); }
+    std::size_t edgeCount() const { return allEdges; }
     std::size_t clearedSetCount() const
     {
+        std::vector<bool> used(setPairs.size(), false);
+        for (std::size_t n = 0; n < states.size(); ++n)
+            used[states[n].sets] = true;
         std::vector<std::uint64_t> sets;
-        for (const State& s : states)
-            sets.push_back(s.cleared);
+        for (std::size_t p = 0; p < setPairs.size(); ++p)
+            if (used[p])
+                sets.push_back(setPairs[p].first);
         std::sort(sets.begin(), sets.end());
         return std::unique(sets.begin(), sets.end()) - sets.begin();
     }
@@ -186,7 +224,7 @@ public:
     int firstTrap(std::string& why) const
     {
         for (std::size_t n = 0; n < states.size(); ++n) {
-            if (neverFree[n] != 0) {
+            if (neverFree.count(static_cast<int>(n)) != 0) {
                 why = "an item use that never ends";
                 return static_cast<int>(n);
             }
@@ -200,7 +238,7 @@ public:
 
     std::string describe(int n) const
     {
-        const State& s = states[n];
+        const State s = unpack(n);
         std::ostringstream out;
         out << "x " << s.x << " y " << s.y << " (cell " << (s.x + 16) / 32 << "," << (s.y + 16) / 32 << ") speed "
             << s.sx << "," << s.sy << " action " << s.action << (s.right ? " facing right" : " facing left");
@@ -213,28 +251,46 @@ public:
     }
 
     // The keys from the spawn to state n, then those of an item use that
-    // never ends; one line per run of frames with the same keys.
-    std::string script(int n) const
+    // never ends; one line per run of frames with the same keys. The route
+    // is the one the search first reached n by: a breadth-first walk over
+    // the edges in the order they were found meets every state from the
+    // same state, and that state's moves are tried again to find the move.
+    std::string script(int n)
     {
-        std::vector<std::string> frames;
+        const int NONE = -1;
+        std::vector<int> parent(states.size(), NONE);
+        std::vector<int> queue{0};
+        parent[0] = 0;
+        for (std::size_t q = 0; q < queue.size() && parent[n] == NONE; ++q) {
+            const int p = queue[q];
+            for (std::uint32_t e = edgeStart[p]; e < edgeStart[p + 1]; ++e) {
+                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
+                if (parent[m] == NONE) {
+                    parent[m] = p;
+                    queue.push_back(m);
+                }
+            }
+        }
         std::vector<int> chain;
         for (int m = n; m > 0; m = parent[m])
             chain.push_back(m);
         std::reverse(chain.begin(), chain.end());
+        std::vector<std::string> frames;
         for (int m : chain)
-            appendFrames(how[m], frames);
-        if (neverFree[n] != 0)
-            appendFrames(Move{neverFree[n], 0}, frames);
+            appendFrames(moveBetween(parent[m], m, -1), frames);
+        auto never = neverFree.find(n);
+        if (never != neverFree.end())
+            appendFrames(Move{never->second, 0}, frames);
         return keyRuns(frames);
     }
 
     // The fewest ticks from the spawn to the exit, and the input frames of
     // that route; -1 when the exit cannot be reached.
-    int shortestRoute(std::vector<std::string>& frames) const
+    int shortestRoute(std::vector<std::string>& frames)
     {
         const int count = static_cast<int>(states.size());
         const int NONE = -1;
-        std::vector<int> dist(count, NONE), from(count, NONE), fromEdge(count, NONE);
+        std::vector<int> dist(count, NONE), from(count, NONE);
         typedef std::pair<int, int> Entry;   // ticks, state
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
         dist[0] = 0;
@@ -248,17 +304,17 @@ public:
                 continue;
             if (best != NONE && top.first >= best)
                 break;
-            if (exitTicks[n] > 0 && (best == NONE || top.first + exitTicks[n] < best)) {
-                best = top.first + exitTicks[n];
+            auto exit = exits.find(n);
+            if (exit != exits.end() && (best == NONE || top.first + ticksOf(exit->second) < best)) {
+                best = top.first + ticksOf(exit->second);
                 bestState = n;
             }
-            for (int e = edgeStart[n]; e < edgeStart[n + 1]; ++e) {
-                const int m = edges[e];
-                const int d = top.first + ticksOf(edgeMoves[e]);
+            for (std::uint32_t e = edgeStart[n]; e < edgeStart[n + 1]; ++e) {
+                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
+                const int d = top.first + edgeTicks(e);
                 if (dist[m] == NONE || d < dist[m]) {
                     dist[m] = d;
                     from[m] = n;
-                    fromEdge[m] = e;
                     queue.push({d, m});
                 }
             }
@@ -266,9 +322,9 @@ public:
         frames.clear();
         if (best == NONE)
             return NONE;
-        std::vector<Move> moves{exitMoves[bestState]};
+        std::vector<Move> moves{exits.at(bestState)};
         for (int m = bestState; m > 0; m = from[m])
-            moves.push_back(edgeMoves[fromEdge[m]]);
+            moves.push_back(moveBetween(from[m], m, dist[m] - dist[from[m]]));
         std::reverse(moves.begin(), moves.end());
         for (const Move& m : moves)
             appendFrames(m, frames);
@@ -293,7 +349,7 @@ public:
             frames[f].erase(std::remove(frames[f].begin(), frames[f].end(), 'S'), frames[f].end());
         // The spawn's state put back as for every move of the search, which
         // also sees every key up first.
-        const State& spawn = states[0];
+        const State spawn = unpack(0);
         restore(spawn, Motion{spawn.sx, spawn.sy, spawn.action});
         frameWith("");
         worldKnown = false;
@@ -343,20 +399,36 @@ private:
     // position, speed and the cells cleared before it.
     std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
 
-    std::vector<State> states;
-    std::unordered_map<State, int, StateHash> index;
-    std::vector<int> parent;
-    std::vector<Move> how;
-    std::vector<int> neverFree;   // the item move whose use never ends, or 0
-    std::vector<int> edgeStart, edges;
-    std::vector<Move> edgeMoves;   // the move of each edge
-    std::vector<int> exitTicks;    // the fewest ticks of a move to the exit, or 0
-    std::vector<Move> exitMoves;   // that move
+    // Every pair (cells cleared, cells the rocket in flight will clear) met,
+    // by the number the packed states hold.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> setPairs;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> setPairNumber;
+
+    BlockArray<PackedState> states;
+    BlockArray<PackedRocket> rockets;   // the rocket of each state, for the rocket launcher only
+    StateIndex index;
+    // The moves from state n are edges[edgeStart[n]] to edges[edgeStart[n + 1]]
+    // (one per state reached, with the fewest ticks), in the order found.
+    BlockArray<std::uint32_t> edgeStart, edges;
+    std::unordered_map<std::size_t, int> longEdgeTicks;
+    std::size_t allEdges = 0;       // moves that lead to a state, one per move
+    std::map<int, int> neverFree;   // the item move whose use never ends, by state
+    std::map<int, Move> exits;      // the move with the fewest ticks to the exit, by state
     std::vector<bool> exitEdge, deathEdge, canExit, canDie;
 
-    // A move of the arrows and Space is one tick; an item use, its first
-    // tick and those it went on for.
-    static int ticksOf(const Move& m) { return 1 + m.useTicks; }
+    int edgeTicks(std::size_t e) const
+    {
+        const int code = static_cast<int>(edges[e] >> EDGE_TICK_SHIFT);
+        return code == EDGE_LONG ? longEdgeTicks.at(e) : code + 1;
+    }
+
+    void setEdge(std::size_t e, int target, int ticks)
+    {
+        const int code = ticks - 1 < EDGE_LONG ? ticks - 1 : EDGE_LONG;
+        edges[e] = static_cast<std::uint32_t>(target) | static_cast<std::uint32_t>(code) << EDGE_TICK_SHIFT;
+        if (code == EDGE_LONG)
+            longEdgeTicks[e] = ticks;
+    }
 
     void appendFrames(const Move& m, std::vector<std::string>& frames) const
     {
@@ -370,22 +442,103 @@ private:
             frames.push_back(FRAME_KEYS[code % FRAME_CHOICES]);
     }
 
-    int add(const State& s, int from, const Move& move)
+    PackedState pack(const State& s)
     {
-        auto found = index.find(s);
-        if (found != index.end())
-            return found->second;
-        int n = static_cast<int>(states.size());
-        index.emplace(s, n);
-        states.push_back(s);
-        parent.push_back(from);
-        how.push_back(move);
-        neverFree.push_back(0);
+        if (s.x < -32768 || s.x > 32767 || s.y < -32768 || s.y > 32767 || s.sx < -64 || s.sx > 63 || s.sy < -64 ||
+            s.sy > 63 || s.rocketTicks > USE_LIMIT)
+            throw std::runtime_error("a state out of the search's range");
+        const auto pair = std::make_pair(s.cleared, s.rocketClears);
+        auto found = setPairNumber.find(pair);
+        if (found == setPairNumber.end()) {
+            found = setPairNumber.emplace(pair, static_cast<std::uint32_t>(setPairs.size())).first;
+            setPairs.push_back(pair);
+        }
+        PackedState p;
+        p.box = static_cast<std::uint32_t>(s.x + 32768) | static_cast<std::uint32_t>(s.y + 32768) << 16;
+        p.motion = static_cast<std::uint32_t>(s.sx + 64) | static_cast<std::uint32_t>(s.sy + 64) << 7 |
+                   static_cast<std::uint32_t>(s.action) << 14 | static_cast<std::uint32_t>(s.right) << 18 |
+                   static_cast<std::uint32_t>(s.rocketTicks) << 19;
+        p.sets = found->second;
+        return p;
+    }
+
+    State unpack(int n) const
+    {
+        const PackedState& p = states[n];
+        State s;
+        s.x = static_cast<int>(p.box & 0xFFFF) - 32768;
+        s.y = static_cast<int>(p.box >> 16) - 32768;
+        s.sx = static_cast<int>(p.motion & 127) - 64;
+        s.sy = static_cast<int>(p.motion >> 7 & 127) - 64;
+        s.action = static_cast<int>(p.motion >> 14 & 15);
+        s.right = (p.motion >> 18 & 1) != 0;
+        s.rocketTicks = static_cast<int>(p.motion >> 19);
+        s.cleared = setPairs[p.sets].first;
+        s.rocketClears = setPairs[p.sets].second;
+        if (s.rocketTicks > 0) {
+            const PackedRocket& r = rockets[n];
+            s.rocket = Rocket{r.x, r.y, r.sx, r.sy};
+        }
+        return s;
+    }
+
+    // The number of state s, adding it when new.
+    int add(const State& s)
+    {
+        const PackedState p = pack(s);
+        const int n = static_cast<int>(states.size());
+        const int found = index.findOrPlace(p, states, n);
+        if (found >= 0)
+            return found;
+        if (static_cast<std::uint32_t>(n) > EDGE_TARGET_MASK)
+            throw std::runtime_error("more states than the search can number");
+        states.push_back(p);
+        if (item == ITEM_ROCKETLAUNCHER)
+            rockets.push_back(PackedRocket{static_cast<std::int16_t>(s.rocket.x), static_cast<std::int16_t>(s.rocket.y),
+                                           static_cast<std::int16_t>(s.rocket.sx),
+                                           static_cast<std::int16_t>(s.rocket.sy)});
         exitEdge.push_back(false);
         deathEdge.push_back(false);
-        exitTicks.push_back(0);
-        exitMoves.push_back(Move{0, 0});
         return n;
+    }
+
+    // Records where a move from state n led.
+    void land(int n, const Successor& to)
+    {
+        if (to.outcome != GOES_ON) {
+            (to.outcome == REACHES_EXIT ? exitEdge : deathEdge)[n] = true;
+            if (to.outcome == REACHES_EXIT) {
+                auto exit = exits.find(n);
+                if (exit == exits.end() || ticksOf(to.move) < ticksOf(exit->second))
+                    exits[n] = to.move;
+            }
+            return;
+        }
+        ++allEdges;
+        const int m = add(to.state);
+        const int ticks = ticksOf(to.move);
+        for (std::size_t e = edgeStart[n]; e < edges.size(); ++e)
+            if (static_cast<int>(edges[e] & EDGE_TARGET_MASK) == m) {
+                if (ticks < edgeTicks(e))
+                    setEdge(e, m, ticks);
+                return;
+            }
+        edges.push_back(0);
+        setEdge(edges.size() - 1, m, ticks);
+    }
+
+    // The first move from state n to state m that takes `ticks` ticks (any
+    // number when -1), as the search tried them.
+    Move moveBetween(int n, int m, int ticks)
+    {
+        std::vector<Successor> next;
+        expand(unpack(n), next);
+        const PackedState want = states[m];
+        for (const Successor& to : next)
+            if (to.outcome == GOES_ON && (ticks < 0 || ticksOf(to.move) == ticks) && pack(to.state) == want)
+                return to.move;
+        std::cerr << "levelproof: a move could not be found again\n";
+        std::exit(2);
     }
 
     State take()
@@ -440,10 +593,13 @@ private:
         return {ticks, clears & ~s.cleared};
     }
 
-    // One input frame with these keys down.
+    // One input frame with these keys down, given to the World's own
+    // controls rather than the library's key array, which every World in
+    // the process shares.
     void frameWith(const char* keys)
     {
-        harness.frame(keys);
+        harness.world().getControls().playBack(true, buttonsOf(keys));
+        harness.world().userInput();
         latchMayHold = std::strpbrk(keys, "SC") != nullptr;
     }
 
@@ -522,46 +678,49 @@ private:
         return GOES_ON;
     }
 
-    // Ends a move: the tick has run; records where it led.
-    void land(int n, Outcome outcome, const Move& move)
+    // Ends a move: the tick has run; notes where it led.
+    void noteMove(const Move& move, Outcome outcome, std::vector<Successor>& next)
     {
-        if (outcome != GOES_ON) {
-            // The map may have changed on the way; the next restore rewrites it.
-            worldKnown = false;
-            (outcome == REACHES_EXIT ? exitEdge : deathEdge)[n] = true;
-            if (outcome == REACHES_EXIT && (exitTicks[n] == 0 || ticksOf(move) < exitTicks[n])) {
-                exitTicks[n] = ticksOf(move);
-                exitMoves[n] = move;
-            }
-            return;
-        }
-        edges.push_back(add(take(), n, move));
-        edgeMoves.push_back(move);
+        Successor to{move, outcome, State()};
+        if (outcome == GOES_ON)
+            to.state = take();
+        else
+            worldKnown = false;   // the map may have changed on the way; the next restore rewrites it
+        next.push_back(to);
     }
 
-    void expand(int n)
+    // Every move from s and where it leads, in the order tried; answers the
+    // item move whose use never ends, or 0.
+    int expand(const State& s, std::vector<Successor>& next)
     {
-        const State s = states[n];
+        next.clear();
+        int neverEnds = 0;
         const Motion start{s.sx, s.sy, s.action};
 
-        // The frames of one tick, each frame's distinct outcomes tried once.
-        std::map<Motion, int> now = {{start, 0}};
+        // The frames of one tick, each frame's distinct outcomes tried once
+        // (in the order of their motions, as a sorted list).
+        std::vector<std::pair<Motion, int>> now = {{start, 0}}, after;
         int digit = 1;
         restore(s, start);
         for (int f = 0; f < framesPerTick; ++f, digit *= FRAME_CHOICES) {
-            std::map<Motion, int> next;
+            after.clear();
             for (const auto& entry : now)
                 for (int k = 0; k < FRAME_CHOICES; ++k) {
                     restoreMotion(s, entry.first);
                     frameWith(FRAME_KEYS[k]);
-                    next.emplace(motion(harness.cat()), entry.second + k * digit);
+                    const Motion m = motion(harness.cat());
+                    auto at =
+                        std::lower_bound(after.begin(), after.end(), m,
+                                         [](const std::pair<Motion, int>& a, const Motion& b) { return a.first < b; });
+                    if (at == after.end() || !(at->first == m))
+                        after.insert(at, {m, entry.second + k * digit});
                 }
-            now.swap(next);
+            now.swap(after);
         }
         for (const auto& entry : now) {
             restoreMotion(s, entry.first);
             harness.tick();
-            land(n, afterTick(), Move{entry.second, 0});
+            noteMove(Move{entry.second, 0}, afterTick(), next);
             restore(s, start);
         }
 
@@ -577,10 +736,12 @@ private:
             harness.tick();
             Outcome outcome = afterTick();
             int ticks = 0;
+            bool ends = true;
             while (outcome == GOES_ON && !isFree(harness.cat())) {
                 if (++ticks > USE_LIMIT) {
-                    neverFree[n] = use;
+                    neverEnds = use;
                     worldKnown = false;
+                    ends = false;
                     break;
                 }
                 for (int f = 0; f < framesPerTick; ++f)
@@ -588,41 +749,48 @@ private:
                 harness.tick();
                 outcome = afterTick();
             }
-            if (neverFree[n] == use)
-                continue;
-            land(n, outcome, Move{use, ticks});
+            if (ends)
+                noteMove(Move{use, ticks}, outcome, next);
         }
+        return neverEnds;
     }
 
-    // Every state with a path of moves to a state marked in `direct`.
-    std::vector<bool> markBackwards(const std::vector<bool>& direct) const
+    // Every state with a path of moves to a state marked directly: the
+    // edges turned round once, for both the exit and a death.
+    void markBackwards()
     {
-        const int count = static_cast<int>(states.size());
-        std::vector<int> start(count + 1, 0);
-        for (int n = 0; n < count; ++n)
-            for (int e = edgeStart[n]; e < edgeStart[n + 1]; ++e)
-                ++start[edges[e] + 1];
-        for (int n = 0; n < count; ++n)
+        const std::size_t count = states.size();
+        std::vector<std::uint32_t> start(count + 1, 0);
+        for (std::size_t e = 0; e < edges.size(); ++e)
+            ++start[(edges[e] & EDGE_TARGET_MASK) + 1];
+        for (std::size_t n = 0; n < count; ++n)
             start[n + 1] += start[n];
-        std::vector<int> from(edges.size());
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (int n = 0; n < count; ++n)
-            for (int e = edgeStart[n]; e < edgeStart[n + 1]; ++e)
-                from[fill[edges[e]]++] = n;
-        std::vector<bool> marked(direct);
-        std::vector<int> queue;
-        for (int n = 0; n < count; ++n)
-            if (marked[n])
-                queue.push_back(n);
-        for (std::size_t q = 0; q < queue.size(); ++q) {
-            int m = queue[q];
-            for (int i = start[m]; i < start[m + 1]; ++i)
-                if (!marked[from[i]]) {
-                    marked[from[i]] = true;
-                    queue.push_back(from[i]);
-                }
+        std::vector<std::uint32_t> from(edges.size());
+        {
+            std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+            for (std::size_t n = 0; n < count; ++n)
+                for (std::uint32_t e = edgeStart[n]; e < edgeStart[n + 1]; ++e)
+                    from[fill[edges[e] & EDGE_TARGET_MASK]++] = static_cast<std::uint32_t>(n);
         }
-        return marked;
+        auto mark = [&](std::vector<bool> marked) {
+            std::vector<std::uint32_t> queue;
+            for (std::size_t n = 0; n < count; ++n)
+                if (marked[n])
+                    queue.push_back(static_cast<std::uint32_t>(n));
+            for (std::size_t q = 0; q < queue.size(); ++q) {
+                const std::uint32_t m = queue[q];
+                for (std::uint32_t i = start[m]; i < start[m + 1]; ++i)
+                    if (!marked[from[i]]) {
+                        marked[from[i]] = true;
+                        queue.push_back(from[i]);
+                    }
+            }
+            return marked;
+        };
+        canExit = mark(exitEdge);
+        canDie = mark(deathEdge);
+        std::vector<bool>().swap(exitEdge);
+        std::vector<bool>().swap(deathEdge);
     }
 };
 
@@ -635,7 +803,11 @@ LevelProof::~LevelProof() = default;
 
 void LevelProof::run()
 {
-    search->run();
+    search->run(nullptr);
+}
+bool LevelProof::run(const std::atomic<bool>& stop)
+{
+    return search->run(&stop);
 }
 std::size_t LevelProof::stateCount() const
 {

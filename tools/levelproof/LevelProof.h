@@ -9,6 +9,7 @@
 #include "Cat.h"
 #include "Level.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ public:
     LevelProof& operator=(const LevelProof&) = delete;
 
     void run();
+    // The same, giving up (and answering false) soon after stop is set from
+    // another thread: the level editor's check of a level still being drawn.
+    bool run(const std::atomic<bool>& stop);
 
     std::size_t stateCount() const;
     std::size_t edgeCount() const;
