@@ -398,6 +398,7 @@ private:
     // How each rocket met so far ends: (ticks, cells it clears) by its
     // position, speed and the cells cleared before it.
     std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
+    std::unordered_map<std::uint32_t, Motion> frameSteps;   // see frameStep
 
     // Every pair (cells cleared, cells the rocket in flight will clear) met,
     // by the number the packed states hold.
@@ -668,6 +669,26 @@ private:
 
     Motion motion(Cat& cat) const { return Motion{cat.getSpeedX(), cat.getSpeedY(), cat.getAction()}; }
 
+    // The cat's motion after a frame with FRAME_KEYS[k] from motion m in
+    // state s. Until the tick the box stays where it is, and what the keys do
+    // to the speeds and the action depends on nothing else but those and
+    // whether the cat stands on ground; so each such frame is played through
+    // the game once and its answer kept.
+    Motion frameStep(const State& s, const Motion& m, int k, bool touching)
+    {
+        const std::uint32_t key = static_cast<std::uint32_t>(m.sx + 64) | static_cast<std::uint32_t>(m.sy + 64) << 7 |
+                                  static_cast<std::uint32_t>(m.action) << 14 | static_cast<std::uint32_t>(k) << 18 |
+                                  static_cast<std::uint32_t>(touching) << 21;
+        auto known = frameSteps.find(key);
+        if (known != frameSteps.end())
+            return known->second;
+        restoreMotion(s, m);
+        frameWith(FRAME_KEYS[k]);
+        const Motion after = motion(harness.cat());
+        frameSteps.emplace(key, after);
+        return after;
+    }
+
     Outcome afterTick()
     {
         CAT_ACTION a = harness.cat().getAction();
@@ -702,13 +723,12 @@ private:
         std::vector<std::pair<Motion, int>> now = {{start, 0}}, after;
         int digit = 1;
         restore(s, start);
+        const bool touching = harness.cat().isTouchingGround();
         for (int f = 0; f < framesPerTick; ++f, digit *= FRAME_CHOICES) {
             after.clear();
             for (const auto& entry : now)
                 for (int k = 0; k < FRAME_CHOICES; ++k) {
-                    restoreMotion(s, entry.first);
-                    frameWith(FRAME_KEYS[k]);
-                    const Motion m = motion(harness.cat());
+                    const Motion m = frameStep(s, entry.first, k, touching);
                     auto at =
                         std::lower_bound(after.begin(), after.end(), m,
                                          [](const std::pair<Motion, int>& a, const Motion& b) { return a.first < b; });
