@@ -69,12 +69,7 @@ const int USE_LIMIT = 2000;
 struct Rocket
 {
     int x = 0, y = 0, sx = 0, sy = 0;
-};
-
-// A rocket's position and speeds as kept beside its state.
-struct PackedRocket
-{
-    std::int16_t x, y, sx, sy;
+    bool operator<(const Rocket& o) const { return std::tie(x, y, sx, sy) < std::tie(o.x, o.y, o.sx, o.sy); }
 };
 
 struct State : CatPose
@@ -199,6 +194,8 @@ public:
         }
         index.release();
         markBackwards();
+        std::vector<bool>().swap(exitEdge);
+        std::vector<bool>().swap(deathEdge);
         return true;
     }
 
@@ -406,7 +403,10 @@ private:
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> setPairNumber;
 
     BlockArray<PackedState> states;
-    BlockArray<PackedRocket> rockets;   // the rocket of each state, for the rocket launcher only
+    // Every rocket in flight kept with a state, by the number the packed
+    // states hold (0: none); many states share one.
+    std::vector<Rocket> rockets{Rocket()};
+    std::map<Rocket, std::uint32_t> rocketNumber;
     StateIndex index;
     // The moves from state n are edges[edgeStart[n]] to edges[edgeStart[n + 1]]
     // (one per state reached, with the fewest ticks), in the order found.
@@ -460,6 +460,15 @@ private:
                    static_cast<std::uint32_t>(s.action) << 14 | static_cast<std::uint32_t>(s.right) << 18 |
                    static_cast<std::uint32_t>(s.rocketTicks) << 19;
         p.sets = found->second;
+        p.rocket = 0;
+        if (s.rocketTicks > 0) {
+            auto known = rocketNumber.find(s.rocket);
+            if (known == rocketNumber.end()) {
+                known = rocketNumber.emplace(s.rocket, static_cast<std::uint32_t>(rockets.size())).first;
+                rockets.push_back(s.rocket);
+            }
+            p.rocket = known->second;
+        }
         return p;
     }
 
@@ -476,10 +485,7 @@ private:
         s.rocketTicks = static_cast<int>(p.motion >> 19);
         s.cleared = setPairs[p.sets].first;
         s.rocketClears = setPairs[p.sets].second;
-        if (s.rocketTicks > 0) {
-            const PackedRocket& r = rockets[n];
-            s.rocket = Rocket{r.x, r.y, r.sx, r.sy};
-        }
+        s.rocket = rockets[p.rocket];
         return s;
     }
 
@@ -494,10 +500,6 @@ private:
         if (static_cast<std::uint32_t>(n) > EDGE_TARGET_MASK)
             throw std::runtime_error("more states than the search can number");
         states.push_back(p);
-        if (item == ITEM_ROCKETLAUNCHER)
-            rockets.push_back(PackedRocket{static_cast<std::int16_t>(s.rocket.x), static_cast<std::int16_t>(s.rocket.y),
-                                           static_cast<std::int16_t>(s.rocket.sx),
-                                           static_cast<std::int16_t>(s.rocket.sy)});
         exitEdge.push_back(false);
         deathEdge.push_back(false);
         return n;
@@ -775,42 +777,77 @@ private:
         return neverEnds;
     }
 
-    // Every state with a path of moves to a state marked directly: the
-    // edges turned round once, for both the exit and a death.
+    // Marks the states from which the exit can be reached and those from
+    // which a death can, in one depth-first walk over the moves (Tarjan's
+    // strongly connected components): a component is finished only after
+    // every component it leads to, so whatever it can reach is known by
+    // then. The edges are never turned round, which would take as much
+    // memory again as they do.
     void markBackwards()
     {
-        const std::size_t count = states.size();
-        std::vector<std::uint32_t> start(count + 1, 0);
-        for (std::size_t e = 0; e < edges.size(); ++e)
-            ++start[(edges[e] & EDGE_TARGET_MASK) + 1];
-        for (std::size_t n = 0; n < count; ++n)
-            start[n + 1] += start[n];
-        std::vector<std::uint32_t> from(edges.size());
-        {
-            std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-            for (std::size_t n = 0; n < count; ++n)
-                for (std::uint32_t e = edgeStart[n]; e < edgeStart[n + 1]; ++e)
-                    from[fill[edges[e] & EDGE_TARGET_MASK]++] = static_cast<std::uint32_t>(n);
-        }
-        auto mark = [&](std::vector<bool> marked) {
-            std::vector<std::uint32_t> queue;
-            for (std::size_t n = 0; n < count; ++n)
-                if (marked[n])
-                    queue.push_back(static_cast<std::uint32_t>(n));
-            for (std::size_t q = 0; q < queue.size(); ++q) {
-                const std::uint32_t m = queue[q];
-                for (std::uint32_t i = start[m]; i < start[m + 1]; ++i)
-                    if (!marked[from[i]]) {
-                        marked[from[i]] = true;
-                        queue.push_back(from[i]);
-                    }
-            }
-            return marked;
+        const std::uint32_t count = static_cast<std::uint32_t>(states.size());
+        const std::uint32_t UNSEEN = ~std::uint32_t(0);
+        std::vector<std::uint32_t> order(count, UNSEEN), low(count);
+        std::vector<bool> open(count, false);
+        std::vector<std::uint32_t> stack;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> walk;   // state, its next edge
+        canExit.assign(count, false);
+        canDie.assign(count, false);
+        std::uint32_t counter = 0;
+        auto enter = [&](std::uint32_t v) {
+            order[v] = low[v] = counter++;
+            stack.push_back(v);
+            open[v] = true;
+            walk.push_back({v, edgeStart[v]});
         };
-        canExit = mark(exitEdge);
-        canDie = mark(deathEdge);
-        std::vector<bool>().swap(exitEdge);
-        std::vector<bool>().swap(deathEdge);
+        for (std::uint32_t root = 0; root < count; ++root) {
+            if (order[root] != UNSEEN)
+                continue;
+            enter(root);
+            while (!walk.empty()) {
+                const std::uint32_t v = walk.back().first;
+                const std::uint32_t e = walk.back().second;
+                if (e < edgeStart[v + 1]) {
+                    ++walk.back().second;
+                    const std::uint32_t w = edges[e] & EDGE_TARGET_MASK;
+                    if (order[w] == UNSEEN)
+                        enter(w);
+                    else if (open[w])
+                        low[v] = std::min(low[v], order[w]);
+                    continue;
+                }
+                walk.pop_back();
+                if (!walk.empty())
+                    low[walk.back().first] = std::min(low[walk.back().first], low[v]);
+                if (low[v] != order[v])
+                    continue;
+                // v heads a finished component: the states above it on the
+                // stack. Moves out of it lead to finished components only.
+                std::size_t first = stack.size();
+                do
+                    --first;
+                while (stack[first] != v);
+                bool exit = false, death = false;
+                for (std::size_t i = first; i < stack.size(); ++i) {
+                    const std::uint32_t n = stack[i];
+                    exit = exit || exitEdge[n];
+                    death = death || deathEdge[n];
+                    for (std::uint32_t f = edgeStart[n]; f < edgeStart[n + 1]; ++f) {
+                        const std::uint32_t w = edges[f] & EDGE_TARGET_MASK;
+                        if (!open[w]) {
+                            exit = exit || canExit[w];
+                            death = death || canDie[w];
+                        }
+                    }
+                }
+                for (std::size_t i = first; i < stack.size(); ++i) {
+                    open[stack[i]] = false;
+                    canExit[stack[i]] = exit;
+                    canDie[stack[i]] = death;
+                }
+                stack.resize(first);
+            }
+        }
     }
 };
 

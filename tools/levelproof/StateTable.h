@@ -1,5 +1,5 @@
 // The storage of the level proof, small enough for millions of states: a
-// state packed into twelve bytes, arrays that grow in blocks, and an
+// state packed into sixteen bytes, arrays that grow in blocks, and an
 // open-addressing index from a packed state to its number. Owns all it holds.
 #ifndef POUNCE_STATE_TABLE_H
 #define POUNCE_STATE_TABLE_H
@@ -12,12 +12,14 @@
 // A state as the search keeps it: the cat's box in the first word; its
 // speeds, action, facing and the ticks of a rocket in flight in the second;
 // in the third the number of the pair (cells cleared, cells the rocket will
-// clear), which a table of its own holds.
+// clear), which a table of its own holds. The fourth numbers the rocket put
+// back with the state, which is no part of what the state is.
 struct PackedState
 {
     std::uint32_t box;
     std::uint32_t motion;
     std::uint32_t sets;
+    std::uint32_t rocket;
     bool operator==(const PackedState& o) const { return box == o.box && motion == o.motion && sets == o.sets; }
 };
 
