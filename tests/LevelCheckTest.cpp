@@ -61,10 +61,18 @@ TEST_F(LevelCheckTest, BuiltInLevelIsGoodWithItsRouteAndJumpWindow)
     const CheckRun run = check(dir, "--item shovel " + std::string(POUNCE_SOURCE_DIR) + "/assets/levels/l1.txt");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("shovel: can finish; shortest route "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("shovel: narrowest jump window "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("shovel: no trap (1 input frame per tick"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("shovel: no trap (3 input frames per tick"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("good: every item can finish and none can be trapped"), std::string::npos) << run.out;
+    // The first jump of the level, from the spawn onto the first ledge, has
+    // to come on its very tick.
+    EXPECT_NE(run.out.find("shovel: the narrowest of the 5 jumps on the shortest route, the jump at 1.35 s, must be "
+                           "pressed on exactly that tick\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("shovel: no trap (1 input frame per tick, 109374 states, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("shovel: no trap (3 input frames per tick, 115561 states, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("good: the shovel can finish and cannot be trapped (224935 states searched in "),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("every item"), std::string::npos) << "only the shovel was checked";
     EXPECT_EQ(run.out.find("rocket"), std::string::npos) << "only the item asked for is checked";
 }
 
