@@ -26,7 +26,10 @@
 //
 // The frames of one tick are tried one by one, every arrow with and without
 // Space; the states between two frames differ only in the cat's speeds and
-// action, and the same ones are tried once. An item press is tried once per
+// action, and the same ones are tried once. What a frame does to them
+// depends on nothing else but them, the keys and whether the cat stands on
+// ground (its box moves only in the tick), so each such step is played
+// through the game once and then looked up. An item press is tried once per
 // tick, from its first frame: the use stops the cat, keeps the facing of the
 // last tick and ignores the rest of the tick, so an earlier arrow changes
 // nothing, and after a jump press it is refused.
@@ -37,6 +40,13 @@
 // they cannot: a jump refuses the next press of Space, and an item use that
 // ends in its own tick leaves the cat standing still, where a press one tick
 // later does the same.
+//
+// A level holds millions of states, so the search keeps little of each: the
+// state packed into a few words (StateTable.h) and the states its moves lead
+// to, one edge each. How a state was first reached is not kept: a
+// breadth-first walk over the edges in the order they were found gives the
+// same first way back, and the moves along it are found again by trying the
+// moves of its states once more.
 #include "CatPose.h"
 #include "Controls.h"
 #include "HeadlessGame.h"
@@ -396,6 +406,9 @@ private:
     // position, speed and the cells cleared before it.
     std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
     std::unordered_map<std::uint32_t, Motion> frameSteps;   // see frameStep
+    // The distinct motions after each frame of a tick and how they were
+    // reached (kept between states for their room).
+    std::vector<std::pair<Motion, int>> now, after;
 
     // Every pair (cells cleared, cells the rocket in flight will clear) met,
     // by the number the packed states hold.
@@ -722,7 +735,7 @@ private:
 
         // The frames of one tick, each frame's distinct outcomes tried once
         // (in the order of their motions, as a sorted list).
-        std::vector<std::pair<Motion, int>> now = {{start, 0}}, after;
+        now.assign(1, {start, 0});
         int digit = 1;
         restore(s, start);
         const bool touching = harness.cat().isTouchingGround();
