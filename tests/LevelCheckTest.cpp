@@ -86,8 +86,19 @@ TEST_F(LevelCheckTest, TrapIsReportedWithTheKeysIntoIt)
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("keys from the spawn"), std::string::npos) << run.out;
-    // The script walks right into the pit.
-    EXPECT_NE(run.out.find(" R\n"), std::string::npos) << run.out;
+    // The shortest script: a jump from the spawn, carried right into the pit.
+    EXPECT_NE(run.out.find("  at x 48 y 16 (cell 2,1) speed 6,9 action 2 facing right\n"
+                           "  keys from the spawn, one line per run of input frames (1 to a tick):\n"
+                           "    1 S\n"
+                           "    3 R\n"
+                           "    6 -\n"),
+              std::string::npos)
+        << run.out;
+    // The jump over the pit to the exit may come late, never early.
+    EXPECT_NE(run.out.find("hook: the narrowest of the 2 jumps on the shortest route, the jump at 1.15 s, may be "
+                           "pressed up to 2 ticks later, not earlier (a window of 3 ticks)\n"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("NOT good"), std::string::npos) << run.out;
 }
 
