@@ -29,10 +29,7 @@ Sprite::Sprite(BITMAP* sheet, int width, int height)
     frameBuffer = create_bitmap(width, height);
     if (!frameBuffer)
         throw Exception("Sprite", "Couldn't create frame buffer");
-    // The first frame is copied here, since goToFrame leaves the frame it
-    // already shows as it is.
-    if (totalFrames > 0)
-        copyFrame(0);
+    Reset();
 }
 
 Sprite::~Sprite()
@@ -41,18 +38,10 @@ Sprite::~Sprite()
         destroy_bitmap(frameBuffer);
 }
 
-// Every change of action and most ticks ask for a frame, mostly the one
-// already shown, and a search over the game asks millions of times: only a
-// new frame is copied.
 void Sprite::goToFrame(int frame)
 {
-    if (frame < 0 || frame >= totalFrames || frame == curFrame)
+    if (frame < 0 || frame >= totalFrames)
         return;
-    copyFrame(frame);
-}
-
-void Sprite::copyFrame(int frame)
-{
     curFrame = frame;
     // A plain blit copies the mask-coloured pixels too, so nothing of the
     // previous frame shows through.

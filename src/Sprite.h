@@ -28,8 +28,6 @@ public:
     void draw(BITMAP* target, int x, int y, bool hFlip, bool vFlip, int angle);
 
 private:
-    void copyFrame(int frame);
-
     BITMAP* sheet;
     BITMAP* frameBuffer;
     int totalFrames;
