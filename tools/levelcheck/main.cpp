@@ -167,12 +167,13 @@ struct Verdict
     std::string text;
 };
 
-Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& map, const Check& check)
+// threads: the games the proof plays on at once (0: one per core).
+Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& map, const Check& check, int threads)
 {
     Verdict verdict;
     std::ostringstream out;
     const auto began = std::chrono::steady_clock::now();
-    LevelProof proof(gameDir, LEVEL_1, check.item.item, check.frames, map);
+    LevelProof proof(gameDir, LEVEL_1, check.item.item, check.frames, map, threads);
     proof.run();
     const std::string name = check.item.name;
     const std::string pace =
@@ -256,6 +257,8 @@ std::vector<Verdict> runChecks(const std::string& gameDir, const std::vector<uns
 {
     std::vector<Verdict> verdicts(checks.size());
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // One check alone has every core to itself; several share them out.
+    const int threads = checks.size() == 1 ? 0 : 1;
     struct Running
     {
         pid_t pid;
@@ -274,7 +277,7 @@ std::vector<Verdict> runChecks(const std::string& gameDir, const std::vector<uns
                 close(ends[0]);
                 int status = 0;
                 try {
-                    sendVerdict(ends[1], runCheck(gameDir, map, checks[started]));
+                    sendVerdict(ends[1], runCheck(gameDir, map, checks[started], threads));
                 } catch (const std::exception& failure) {
                     std::fprintf(stderr, "pounce-levelcheck: the level cannot be checked: %s\n", failure.what());
                     status = 1;
@@ -293,7 +296,7 @@ std::vector<Verdict> runChecks(const std::string& gameDir, const std::vector<uns
         }
         if (running[next].pid < 0) {
             // No process could be started: the check runs here.
-            verdicts[next] = runCheck(gameDir, map, checks[next]);
+            verdicts[next] = runCheck(gameDir, map, checks[next], threads);
             ++started;
         } else {
             const bool received = receiveVerdict(running[next].fd, verdicts[next]);

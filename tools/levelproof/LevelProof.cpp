@@ -66,6 +66,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -157,14 +158,16 @@ unsigned buttonsOf(const char* keys)
     return mask;
 }
 
-}   // namespace
-
-class LevelProof::Search
+// One game the search plays its moves on: puts a state into its World,
+// tries every move from it and takes the states they lead to. Owns its
+// game. A search may play on several at once, one per thread: they share
+// nothing, and each answers alike for the same state.
+class Player
 {
 public:
-    Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
+    Player(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
            const std::vector<unsigned char>& ownMap)
-        : harness(gameDir, ownMap), ownMap(ownMap), level(level), item(item), framesPerTick(framesPerTick)
+        : harness(gameDir, ownMap), level(level), item(item), framesPerTick(framesPerTick)
     {
         harness.sounds().silence();
         harness.startLevel(level, item);
@@ -182,161 +185,12 @@ public:
         if (clearable.size() > 64)
             throw std::runtime_error("more than 64 cells the item can clear");
     }
+    ~Player() { harness.world().getControls().playBack(false); }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
-    ~Search() { harness.world().getControls().playBack(false); }
-
-    // Visits everything reachable from the spawn, then marks backwards;
-    // false when stop was set on the way.
-    bool run(const std::atomic<bool>* stop)
-    {
-        std::vector<Successor> next;
-        add(take());
-        edgeStart.push_back(0);
-        for (std::size_t n = 0; n < states.size(); ++n) {
-            if (stop && n % 1024 == 0 && stop->load(std::memory_order_relaxed))
-                return false;
-            const int never = expand(unpack(static_cast<int>(n)), next);
-            if (never != 0)
-                neverFree[static_cast<int>(n)] = never;
-            for (const Successor& to : next)
-                land(static_cast<int>(n), to);
-            edgeStart.push_back(static_cast<std::uint32_t>(edges.size()));
-        }
-        index.release();
-        markBackwards();
-        std::vector<bool>().swap(exitEdge);
-        std::vector<bool>().swap(deathEdge);
-        return true;
-    }
-
-    std::size_t stateCount() const { return states.size(); }
-    std::size_t edgeCount() const { return allEdges; }
-    std::size_t clearedSetCount() const
-    {
-        std::vector<bool> used(setPairs.size(), false);
-        for (std::size_t n = 0; n < states.size(); ++n)
-            used[states[n].sets] = true;
-        std::vector<std::uint64_t> sets;
-        for (std::size_t p = 0; p < setPairs.size(); ++p)
-            if (used[p])
-                sets.push_back(setPairs[p].first);
-        std::sort(sets.begin(), sets.end());
-        return std::unique(sets.begin(), sets.end()) - sets.begin();
-    }
-    bool spawnReachesExit() const { return canExit[0]; }
-    std::size_t exitCount() const { return std::count(canExit.begin(), canExit.end(), true); }
-
-    // The first trap found (states are numbered in the order they were
-    // first reached, so this is one nearest the spawn), or -1.
-    int firstTrap(std::string& why) const
-    {
-        for (std::size_t n = 0; n < states.size(); ++n) {
-            if (neverFree.count(static_cast<int>(n)) != 0) {
-                why = "an item use that never ends";
-                return static_cast<int>(n);
-            }
-            if (!canExit[n] && !canDie[n]) {
-                why = "neither the exit nor a death can be reached";
-                return static_cast<int>(n);
-            }
-        }
-        return -1;
-    }
-
-    std::string describe(int n) const
-    {
-        const State s = unpack(n);
-        std::ostringstream out;
-        out << "x " << s.x << " y " << s.y << " (cell " << (s.x + 16) / 32 << "," << (s.y + 16) / 32 << ") speed "
-            << s.sx << "," << s.sy << " action " << s.action << (s.right ? " facing right" : " facing left");
-        for (std::size_t i = 0; i < clearable.size(); ++i)
-            if (s.cleared >> i & 1)
-                out << ", cell " << clearable[i] % cols << "," << clearable[i] / cols << " cleared";
-        if (s.rocketTicks > 0)
-            out << ", a rocket in flight for " << s.rocketTicks << " more ticks";
-        return out.str();
-    }
-
-    // The keys from the spawn to state n, then those of an item use that
-    // never ends; one line per run of frames with the same keys. The route
-    // is the one the search first reached n by: a breadth-first walk over
-    // the edges in the order they were found meets every state from the
-    // same state, and that state's moves are tried again to find the move.
-    std::string script(int n)
-    {
-        const int NONE = -1;
-        std::vector<int> parent(states.size(), NONE);
-        std::vector<int> queue{0};
-        parent[0] = 0;
-        for (std::size_t q = 0; q < queue.size() && parent[n] == NONE; ++q) {
-            const int p = queue[q];
-            for (std::uint32_t e = edgeStart[p]; e < edgeStart[p + 1]; ++e) {
-                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
-                if (parent[m] == NONE) {
-                    parent[m] = p;
-                    queue.push_back(m);
-                }
-            }
-        }
-        std::vector<int> chain;
-        for (int m = n; m > 0; m = parent[m])
-            chain.push_back(m);
-        std::reverse(chain.begin(), chain.end());
-        std::vector<std::string> frames;
-        for (int m : chain)
-            appendFrames(moveBetween(parent[m], m, -1), frames);
-        auto never = neverFree.find(n);
-        if (never != neverFree.end())
-            appendFrames(Move{never->second, 0}, frames);
-        return keyRuns(frames);
-    }
-
-    // The fewest ticks from the spawn to the exit, and the input frames of
-    // that route; -1 when the exit cannot be reached.
-    int shortestRoute(std::vector<std::string>& frames)
-    {
-        const int count = static_cast<int>(states.size());
-        const int NONE = -1;
-        std::vector<int> dist(count, NONE), from(count, NONE);
-        typedef std::pair<int, int> Entry;   // ticks, state
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
-        dist[0] = 0;
-        queue.push({0, 0});
-        int best = NONE, bestState = NONE;
-        while (!queue.empty()) {
-            const Entry top = queue.top();
-            queue.pop();
-            const int n = top.second;
-            if (top.first != dist[n])
-                continue;
-            if (best != NONE && top.first >= best)
-                break;
-            auto exit = exits.find(n);
-            if (exit != exits.end() && (best == NONE || top.first + ticksOf(exit->second) < best)) {
-                best = top.first + ticksOf(exit->second);
-                bestState = n;
-            }
-            for (std::uint32_t e = edgeStart[n]; e < edgeStart[n + 1]; ++e) {
-                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
-                const int d = top.first + edgeTicks(e);
-                if (dist[m] == NONE || d < dist[m]) {
-                    dist[m] = d;
-                    from[m] = n;
-                    queue.push({d, m});
-                }
-            }
-        }
-        frames.clear();
-        if (best == NONE)
-            return NONE;
-        std::vector<Move> moves{exits.at(bestState)};
-        for (int m = bestState; m > 0; m = from[m])
-            moves.push_back(moveBetween(from[m], m, dist[m] - dist[from[m]]));
-        std::reverse(moves.begin(), moves.end());
-        for (const Move& m : moves)
-            appendFrames(m, frames);
-        return best;
-    }
+    int columns() const { return cols; }
+    const std::vector<int>& clearableCells() const { return clearable; }
 
     // What a press of Space in the input frame `press` gives: a death, the
     // exit, or the height at which the cat first stands again after leaving
@@ -350,13 +204,12 @@ public:
         int standY = -1;
         bool operator==(const Landing& o) const { return died == o.died && exited == o.exited && standY == o.standY; }
     };
-    Landing landing(std::vector<std::string> frames, int press, int look)
+    Landing landing(const State& spawn, std::vector<std::string> frames, int press, int look)
     {
         for (std::size_t f = press + 1; f < frames.size(); ++f)
             frames[f].erase(std::remove(frames[f].begin(), frames[f].end(), 'S'), frames[f].end());
         // The spawn's state put back as for every move of the search, which
         // also sees every key up first.
-        const State spawn = unpack(0);
         restore(spawn, Motion{spawn.sx, spawn.sy, spawn.action});
         frameWith("");
         worldKnown = false;
@@ -388,173 +241,6 @@ public:
             }
         }
         return result;
-    }
-
-private:
-    HeadlessGame harness;
-    std::vector<unsigned char> ownMap;
-    LEVEL_ENUM level;
-    PLAYER_ITEM item;
-    int framesPerTick;
-    int cols = 0;
-    std::vector<int> clearable;            // the only cells the item can ever empty
-    std::vector<unsigned char> original;   // their tiles
-    std::uint64_t worldCleared = 0;        // what the World's map shows now
-    bool worldKnown = true;
-    bool latchMayHold = true;   // Space or the item key went down since the last frame with no key
-    // How each rocket met so far ends: (ticks, cells it clears) by its
-    // position, speed and the cells cleared before it.
-    std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
-    std::unordered_map<std::uint32_t, Motion> frameSteps;   // see frameStep
-    // The distinct motions after each frame of a tick and how they were
-    // reached (kept between states for their room).
-    std::vector<std::pair<Motion, int>> now, after;
-
-    // Every pair (cells cleared, cells the rocket in flight will clear) met,
-    // by the number the packed states hold.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> setPairs;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> setPairNumber;
-
-    BlockArray<PackedState> states;
-    // Every rocket in flight kept with a state, by the number the packed
-    // states hold (0: none); many states share one.
-    std::vector<Rocket> rockets{Rocket()};
-    std::map<Rocket, std::uint32_t> rocketNumber;
-    StateIndex index;
-    // The moves from state n are edges[edgeStart[n]] to edges[edgeStart[n + 1]]
-    // (one per state reached, with the fewest ticks), in the order found.
-    BlockArray<std::uint32_t> edgeStart, edges;
-    std::unordered_map<std::size_t, int> longEdgeTicks;
-    std::size_t allEdges = 0;       // moves that lead to a state, one per move
-    std::map<int, int> neverFree;   // the item move whose use never ends, by state
-    std::map<int, Move> exits;      // the move with the fewest ticks to the exit, by state
-    std::vector<bool> exitEdge, deathEdge, canExit, canDie;
-
-    int edgeTicks(std::size_t e) const
-    {
-        const int code = static_cast<int>(edges[e] >> EDGE_TICK_SHIFT);
-        return code == EDGE_LONG ? longEdgeTicks.at(e) : code + 1;
-    }
-
-    void setEdge(std::size_t e, int target, int ticks)
-    {
-        const int code = ticks - 1 < EDGE_LONG ? ticks - 1 : EDGE_LONG;
-        edges[e] = static_cast<std::uint32_t>(target) | static_cast<std::uint32_t>(code) << EDGE_TICK_SHIFT;
-        if (code == EDGE_LONG)
-            longEdgeTicks[e] = ticks;
-    }
-
-    void appendFrames(const Move& m, std::vector<std::string>& frames) const
-    {
-        if (m.frames < 0) {
-            frames.push_back(m.frames == -1 ? "C" : "UC");
-            frames.insert(frames.end(), framesPerTick - 1 + m.useTicks * framesPerTick, "");
-            return;
-        }
-        int code = m.frames;
-        for (int f = 0; f < framesPerTick; ++f, code /= FRAME_CHOICES)
-            frames.push_back(FRAME_KEYS[code % FRAME_CHOICES]);
-    }
-
-    PackedState pack(const State& s)
-    {
-        if (s.x < -32768 || s.x > 32767 || s.y < -32768 || s.y > 32767 || s.sx < -64 || s.sx > 63 || s.sy < -64 ||
-            s.sy > 63 || s.rocketTicks > USE_LIMIT)
-            throw std::runtime_error("a state out of the search's range");
-        const auto pair = std::make_pair(s.cleared, s.rocketClears);
-        auto found = setPairNumber.find(pair);
-        if (found == setPairNumber.end()) {
-            found = setPairNumber.emplace(pair, static_cast<std::uint32_t>(setPairs.size())).first;
-            setPairs.push_back(pair);
-        }
-        PackedState p;
-        p.box = static_cast<std::uint32_t>(s.x + 32768) | static_cast<std::uint32_t>(s.y + 32768) << 16;
-        p.motion = static_cast<std::uint32_t>(s.sx + 64) | static_cast<std::uint32_t>(s.sy + 64) << 7 |
-                   static_cast<std::uint32_t>(s.action) << 14 | static_cast<std::uint32_t>(s.right) << 18 |
-                   static_cast<std::uint32_t>(s.rocketTicks) << 19;
-        p.sets = found->second;
-        p.rocket = 0;
-        if (s.rocketTicks > 0) {
-            auto known = rocketNumber.find(s.rocket);
-            if (known == rocketNumber.end()) {
-                known = rocketNumber.emplace(s.rocket, static_cast<std::uint32_t>(rockets.size())).first;
-                rockets.push_back(s.rocket);
-            }
-            p.rocket = known->second;
-        }
-        return p;
-    }
-
-    State unpack(int n) const
-    {
-        const PackedState& p = states[n];
-        State s;
-        s.x = static_cast<int>(p.box & 0xFFFF) - 32768;
-        s.y = static_cast<int>(p.box >> 16) - 32768;
-        s.sx = static_cast<int>(p.motion & 127) - 64;
-        s.sy = static_cast<int>(p.motion >> 7 & 127) - 64;
-        s.action = static_cast<int>(p.motion >> 14 & 15);
-        s.right = (p.motion >> 18 & 1) != 0;
-        s.rocketTicks = static_cast<int>(p.motion >> 19);
-        s.cleared = setPairs[p.sets].first;
-        s.rocketClears = setPairs[p.sets].second;
-        s.rocket = rockets[p.rocket];
-        return s;
-    }
-
-    // The number of state s, adding it when new.
-    int add(const State& s)
-    {
-        const PackedState p = pack(s);
-        const int n = static_cast<int>(states.size());
-        const int found = index.findOrPlace(p, states, n);
-        if (found >= 0)
-            return found;
-        if (static_cast<std::uint32_t>(n) > EDGE_TARGET_MASK)
-            throw std::runtime_error("more states than the search can number");
-        states.push_back(p);
-        exitEdge.push_back(false);
-        deathEdge.push_back(false);
-        return n;
-    }
-
-    // Records where a move from state n led.
-    void land(int n, const Successor& to)
-    {
-        if (to.outcome != GOES_ON) {
-            (to.outcome == REACHES_EXIT ? exitEdge : deathEdge)[n] = true;
-            if (to.outcome == REACHES_EXIT) {
-                auto exit = exits.find(n);
-                if (exit == exits.end() || ticksOf(to.move) < ticksOf(exit->second))
-                    exits[n] = to.move;
-            }
-            return;
-        }
-        ++allEdges;
-        const int m = add(to.state);
-        const int ticks = ticksOf(to.move);
-        for (std::size_t e = edgeStart[n]; e < edges.size(); ++e)
-            if (static_cast<int>(edges[e] & EDGE_TARGET_MASK) == m) {
-                if (ticks < edgeTicks(e))
-                    setEdge(e, m, ticks);
-                return;
-            }
-        edges.push_back(0);
-        setEdge(edges.size() - 1, m, ticks);
-    }
-
-    // The first move from state n to state m that takes `ticks` ticks (any
-    // number when -1), as the search tried them.
-    Move moveBetween(int n, int m, int ticks)
-    {
-        std::vector<Successor> next;
-        expand(unpack(n), next);
-        const PackedState want = states[m];
-        for (const Successor& to : next)
-            if (to.outcome == GOES_ON && (ticks < 0 || ticksOf(to.move) == ticks) && pack(to.state) == want)
-                return to.move;
-        std::cerr << "levelproof: a move could not be found again\n";
-        std::exit(2);
     }
 
     State take()
@@ -790,6 +476,382 @@ private:
         return neverEnds;
     }
 
+private:
+    HeadlessGame harness;
+    LEVEL_ENUM level;
+    PLAYER_ITEM item;
+    int framesPerTick;
+    int cols = 0;
+    std::vector<int> clearable;            // the only cells the item can ever empty
+    std::vector<unsigned char> original;   // their tiles
+    std::uint64_t worldCleared = 0;        // what the World's map shows now
+    bool worldKnown = true;
+    bool latchMayHold = true;   // Space or the item key went down since the last frame with no key
+    // How each rocket met so far ends: (ticks, cells it clears) by its
+    // position, speed and the cells cleared before it.
+    std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
+    std::unordered_map<std::uint32_t, Motion> frameSteps;   // see frameStep
+    // The distinct motions after each frame of a tick and how they were
+    // reached (kept between states for their room).
+    std::vector<std::pair<Motion, int>> now, after;
+};
+
+}   // namespace
+
+class LevelProof::Search
+{
+public:
+    Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
+           const std::vector<unsigned char>& ownMap, int threads)
+        : item(item), framesPerTick(framesPerTick)
+    {
+        // Made one after another: each game enters the game folder while it
+        // starts, and leaves it (for the folder it found) when it ends.
+        for (int t = 0; t < std::max(1, threads); ++t)
+            players.emplace_back(new Player(gameDir, level, item, framesPerTick, ownMap));
+        cols = players[0]->columns();
+        clearable = players[0]->clearableCells();
+    }
+
+    ~Search()
+    {
+        // The last made ends first, so that the folder is left as found.
+        while (!players.empty())
+            players.pop_back();
+    }
+
+    // Visits everything reachable from the spawn, then marks backwards;
+    // false when stop was set on the way.
+    bool run(const std::atomic<bool>* stop)
+    {
+        add(players[0]->take());
+        edgeStart.push_back(0);
+        // The states are expanded a batch at a time, the batch shared out
+        // among the players, and what they found is taken in state by state
+        // in order: the states are numbered as one player alone would.
+        const std::size_t BATCH = 4096;
+        std::vector<std::vector<Successor>> next(BATCH);
+        std::vector<int> never(BATCH);
+        for (std::size_t done = 0; done < states.size();) {
+            if (stop && stop->load(std::memory_order_relaxed))
+                return false;
+            const std::size_t count = std::min(states.size() - done, BATCH);
+            const std::size_t share = (count + players.size() - 1) / players.size();
+            auto expandShare = [&](std::size_t p) {
+                for (std::size_t i = p * share; i < std::min(count, (p + 1) * share); ++i)
+                    never[i] = players[p]->expand(unpack(static_cast<int>(done + i)), next[i]);
+            };
+            std::vector<std::thread> helpers;
+            for (std::size_t p = 1; p < players.size() && p * share < count; ++p)
+                helpers.emplace_back(expandShare, p);
+            expandShare(0);
+            for (std::thread& helper : helpers)
+                helper.join();
+            for (std::size_t i = 0; i < count; ++i) {
+                const int n = static_cast<int>(done + i);
+                if (never[i] != 0)
+                    neverFree[n] = never[i];
+                for (const Successor& to : next[i])
+                    land(n, to);
+                edgeStart.push_back(static_cast<std::uint32_t>(edges.size()));
+            }
+            done += count;
+        }
+        index.release();
+        markBackwards();
+        std::vector<bool>().swap(exitEdge);
+        std::vector<bool>().swap(deathEdge);
+        return true;
+    }
+
+    std::size_t stateCount() const { return states.size(); }
+    std::size_t edgeCount() const { return allEdges; }
+    std::size_t clearedSetCount() const
+    {
+        std::vector<bool> used(setPairs.size(), false);
+        for (std::size_t n = 0; n < states.size(); ++n)
+            used[states[n].sets] = true;
+        std::vector<std::uint64_t> sets;
+        for (std::size_t p = 0; p < setPairs.size(); ++p)
+            if (used[p])
+                sets.push_back(setPairs[p].first);
+        std::sort(sets.begin(), sets.end());
+        return std::unique(sets.begin(), sets.end()) - sets.begin();
+    }
+    bool spawnReachesExit() const { return canExit[0]; }
+    std::size_t exitCount() const { return std::count(canExit.begin(), canExit.end(), true); }
+
+    // The first trap found (states are numbered in the order they were
+    // first reached, so this is one nearest the spawn), or -1.
+    int firstTrap(std::string& why) const
+    {
+        for (std::size_t n = 0; n < states.size(); ++n) {
+            if (neverFree.count(static_cast<int>(n)) != 0) {
+                why = "an item use that never ends";
+                return static_cast<int>(n);
+            }
+            if (!canExit[n] && !canDie[n]) {
+                why = "neither the exit nor a death can be reached";
+                return static_cast<int>(n);
+            }
+        }
+        return -1;
+    }
+
+    std::string describe(int n) const
+    {
+        const State s = unpack(n);
+        std::ostringstream out;
+        out << "x " << s.x << " y " << s.y << " (cell " << (s.x + 16) / 32 << "," << (s.y + 16) / 32 << ") speed "
+            << s.sx << "," << s.sy << " action " << s.action << (s.right ? " facing right" : " facing left");
+        for (std::size_t i = 0; i < clearable.size(); ++i)
+            if (s.cleared >> i & 1)
+                out << ", cell " << clearable[i] % cols << "," << clearable[i] / cols << " cleared";
+        if (s.rocketTicks > 0)
+            out << ", a rocket in flight for " << s.rocketTicks << " more ticks";
+        return out.str();
+    }
+
+    // The keys from the spawn to state n, then those of an item use that
+    // never ends; one line per run of frames with the same keys. The route
+    // is the one the search first reached n by: a breadth-first walk over
+    // the edges in the order they were found meets every state from the
+    // same state, and that state's moves are tried again to find the move.
+    std::string script(int n)
+    {
+        const int NONE = -1;
+        std::vector<int> parent(states.size(), NONE);
+        std::vector<int> queue{0};
+        parent[0] = 0;
+        for (std::size_t q = 0; q < queue.size() && parent[n] == NONE; ++q) {
+            const int p = queue[q];
+            for (std::uint32_t e = edgeStart[p]; e < edgeStart[p + 1]; ++e) {
+                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
+                if (parent[m] == NONE) {
+                    parent[m] = p;
+                    queue.push_back(m);
+                }
+            }
+        }
+        std::vector<int> chain;
+        for (int m = n; m > 0; m = parent[m])
+            chain.push_back(m);
+        std::reverse(chain.begin(), chain.end());
+        std::vector<std::string> frames;
+        for (int m : chain)
+            appendFrames(moveBetween(parent[m], m, -1), frames);
+        auto never = neverFree.find(n);
+        if (never != neverFree.end())
+            appendFrames(Move{never->second, 0}, frames);
+        return keyRuns(frames);
+    }
+
+    Player::Landing landing(const std::vector<std::string>& frames, int press, int look)
+    {
+        return players[0]->landing(unpack(0), frames, press, look);
+    }
+
+    // The fewest ticks from the spawn to the exit, and the input frames of
+    // that route; -1 when the exit cannot be reached.
+    int shortestRoute(std::vector<std::string>& frames)
+    {
+        const int count = static_cast<int>(states.size());
+        const int NONE = -1;
+        std::vector<int> dist(count, NONE), from(count, NONE);
+        typedef std::pair<int, int> Entry;   // ticks, state
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+        dist[0] = 0;
+        queue.push({0, 0});
+        int best = NONE, bestState = NONE;
+        while (!queue.empty()) {
+            const Entry top = queue.top();
+            queue.pop();
+            const int n = top.second;
+            if (top.first != dist[n])
+                continue;
+            if (best != NONE && top.first >= best)
+                break;
+            auto exit = exits.find(n);
+            if (exit != exits.end() && (best == NONE || top.first + ticksOf(exit->second) < best)) {
+                best = top.first + ticksOf(exit->second);
+                bestState = n;
+            }
+            for (std::uint32_t e = edgeStart[n]; e < edgeStart[n + 1]; ++e) {
+                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
+                const int d = top.first + edgeTicks(e);
+                if (dist[m] == NONE || d < dist[m]) {
+                    dist[m] = d;
+                    from[m] = n;
+                    queue.push({d, m});
+                }
+            }
+        }
+        frames.clear();
+        if (best == NONE)
+            return NONE;
+        std::vector<Move> moves{exits.at(bestState)};
+        for (int m = bestState; m > 0; m = from[m])
+            moves.push_back(moveBetween(from[m], m, dist[m] - dist[from[m]]));
+        std::reverse(moves.begin(), moves.end());
+        for (const Move& m : moves)
+            appendFrames(m, frames);
+        return best;
+    }
+
+private:
+    std::vector<std::unique_ptr<Player>> players;
+    PLAYER_ITEM item;
+    int framesPerTick;
+    int cols = 0;
+    std::vector<int> clearable;   // the only cells the item can ever empty
+
+    // Every pair (cells cleared, cells the rocket in flight will clear) met,
+    // by the number the packed states hold.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> setPairs;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> setPairNumber;
+
+    BlockArray<PackedState> states;
+    // Every rocket in flight kept with a state, by the number the packed
+    // states hold (0: none); many states share one.
+    std::vector<Rocket> rockets{Rocket()};
+    std::map<Rocket, std::uint32_t> rocketNumber;
+    StateIndex index;
+    // The moves from state n are edges[edgeStart[n]] to edges[edgeStart[n + 1]]
+    // (one per state reached, with the fewest ticks), in the order found.
+    BlockArray<std::uint32_t> edgeStart, edges;
+    std::unordered_map<std::size_t, int> longEdgeTicks;
+    std::size_t allEdges = 0;       // moves that lead to a state, one per move
+    std::map<int, int> neverFree;   // the item move whose use never ends, by state
+    std::map<int, Move> exits;      // the move with the fewest ticks to the exit, by state
+    std::vector<bool> exitEdge, deathEdge, canExit, canDie;
+
+    int edgeTicks(std::size_t e) const
+    {
+        const int code = static_cast<int>(edges[e] >> EDGE_TICK_SHIFT);
+        return code == EDGE_LONG ? longEdgeTicks.at(e) : code + 1;
+    }
+
+    void setEdge(std::size_t e, int target, int ticks)
+    {
+        const int code = ticks - 1 < EDGE_LONG ? ticks - 1 : EDGE_LONG;
+        edges[e] = static_cast<std::uint32_t>(target) | static_cast<std::uint32_t>(code) << EDGE_TICK_SHIFT;
+        if (code == EDGE_LONG)
+            longEdgeTicks[e] = ticks;
+    }
+
+    void appendFrames(const Move& m, std::vector<std::string>& frames) const
+    {
+        if (m.frames < 0) {
+            frames.push_back(m.frames == -1 ? "C" : "UC");
+            frames.insert(frames.end(), framesPerTick - 1 + m.useTicks * framesPerTick, "");
+            return;
+        }
+        int code = m.frames;
+        for (int f = 0; f < framesPerTick; ++f, code /= FRAME_CHOICES)
+            frames.push_back(FRAME_KEYS[code % FRAME_CHOICES]);
+    }
+
+    PackedState pack(const State& s)
+    {
+        if (s.x < -32768 || s.x > 32767 || s.y < -32768 || s.y > 32767 || s.sx < -64 || s.sx > 63 || s.sy < -64 ||
+            s.sy > 63 || s.rocketTicks > USE_LIMIT)
+            throw std::runtime_error("a state out of the search's range");
+        const auto pair = std::make_pair(s.cleared, s.rocketClears);
+        auto found = setPairNumber.find(pair);
+        if (found == setPairNumber.end()) {
+            found = setPairNumber.emplace(pair, static_cast<std::uint32_t>(setPairs.size())).first;
+            setPairs.push_back(pair);
+        }
+        PackedState p;
+        p.box = static_cast<std::uint32_t>(s.x + 32768) | static_cast<std::uint32_t>(s.y + 32768) << 16;
+        p.motion = static_cast<std::uint32_t>(s.sx + 64) | static_cast<std::uint32_t>(s.sy + 64) << 7 |
+                   static_cast<std::uint32_t>(s.action) << 14 | static_cast<std::uint32_t>(s.right) << 18 |
+                   static_cast<std::uint32_t>(s.rocketTicks) << 19;
+        p.sets = found->second;
+        p.rocket = 0;
+        if (s.rocketTicks > 0) {
+            auto known = rocketNumber.find(s.rocket);
+            if (known == rocketNumber.end()) {
+                known = rocketNumber.emplace(s.rocket, static_cast<std::uint32_t>(rockets.size())).first;
+                rockets.push_back(s.rocket);
+            }
+            p.rocket = known->second;
+        }
+        return p;
+    }
+
+    State unpack(int n) const
+    {
+        const PackedState& p = states[n];
+        State s;
+        s.x = static_cast<int>(p.box & 0xFFFF) - 32768;
+        s.y = static_cast<int>(p.box >> 16) - 32768;
+        s.sx = static_cast<int>(p.motion & 127) - 64;
+        s.sy = static_cast<int>(p.motion >> 7 & 127) - 64;
+        s.action = static_cast<int>(p.motion >> 14 & 15);
+        s.right = (p.motion >> 18 & 1) != 0;
+        s.rocketTicks = static_cast<int>(p.motion >> 19);
+        s.cleared = setPairs[p.sets].first;
+        s.rocketClears = setPairs[p.sets].second;
+        s.rocket = rockets[p.rocket];
+        return s;
+    }
+
+    // The number of state s, adding it when new.
+    int add(const State& s)
+    {
+        const PackedState p = pack(s);
+        const int n = static_cast<int>(states.size());
+        const int found = index.findOrPlace(p, states, n);
+        if (found >= 0)
+            return found;
+        if (static_cast<std::uint32_t>(n) > EDGE_TARGET_MASK)
+            throw std::runtime_error("more states than the search can number");
+        states.push_back(p);
+        exitEdge.push_back(false);
+        deathEdge.push_back(false);
+        return n;
+    }
+
+    // Records where a move from state n led.
+    void land(int n, const Successor& to)
+    {
+        if (to.outcome != GOES_ON) {
+            (to.outcome == REACHES_EXIT ? exitEdge : deathEdge)[n] = true;
+            if (to.outcome == REACHES_EXIT) {
+                auto exit = exits.find(n);
+                if (exit == exits.end() || ticksOf(to.move) < ticksOf(exit->second))
+                    exits[n] = to.move;
+            }
+            return;
+        }
+        ++allEdges;
+        const int m = add(to.state);
+        const int ticks = ticksOf(to.move);
+        for (std::size_t e = edgeStart[n]; e < edges.size(); ++e)
+            if (static_cast<int>(edges[e] & EDGE_TARGET_MASK) == m) {
+                if (ticks < edgeTicks(e))
+                    setEdge(e, m, ticks);
+                return;
+            }
+        edges.push_back(0);
+        setEdge(edges.size() - 1, m, ticks);
+    }
+
+    // The first move from state n to state m that takes `ticks` ticks (any
+    // number when -1), as the search tried them.
+    Move moveBetween(int n, int m, int ticks)
+    {
+        std::vector<Successor> next;
+        players[0]->expand(unpack(n), next);
+        const PackedState want = states[m];
+        for (const Successor& to : next)
+            if (to.outcome == GOES_ON && (ticks < 0 || ticksOf(to.move) == ticks) && pack(to.state) == want)
+                return to.move;
+        std::cerr << "levelproof: a move could not be found again\n";
+        std::exit(2);
+    }
+
     // Marks the states from which the exit can be reached and those from
     // which a death can, in one depth-first walk over the moves (Tarjan's
     // strongly connected components): a component is finished only after
@@ -865,8 +927,9 @@ private:
 };
 
 LevelProof::LevelProof(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
-                       const std::vector<unsigned char>& ownMap)
-    : search(new Search(gameDir, level, item, framesPerTick, ownMap))
+                       const std::vector<unsigned char>& ownMap, int threads)
+    : search(new Search(gameDir, level, item, framesPerTick, ownMap,
+                        threads > 0 ? threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))))
 {}
 
 LevelProof::~LevelProof() = default;

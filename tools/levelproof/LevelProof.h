@@ -22,9 +22,11 @@ public:
 
     // gameDir holds the res folder; ownMap, when not empty, is the level
     // searched (map file bytes, level must then be LEVEL_1) in place of the
-    // built-in one. Throws std::runtime_error when the game cannot start.
+    // built-in one. The search plays on `threads` games at once, each in a
+    // thread of its own (0: one per core); the answers are the same for any
+    // number. Throws std::runtime_error when the game cannot start.
     LevelProof(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
-               const std::vector<unsigned char>& ownMap = {});
+               const std::vector<unsigned char>& ownMap = {}, int threads = 0);
     ~LevelProof();
     LevelProof(const LevelProof&) = delete;
     LevelProof& operator=(const LevelProof&) = delete;
