@@ -578,7 +578,7 @@ public:
         std::sort(sets.begin(), sets.end());
         return std::unique(sets.begin(), sets.end()) - sets.begin();
     }
-    bool spawnReachesExit() const { return canExit[0]; }
+    bool spawnReachesExit() const { return !canExit.empty() && canExit[0]; }
     std::size_t exitCount() const { return std::count(canExit.begin(), canExit.end(), true); }
 
     // The first trap found (states are numbered in the order they were

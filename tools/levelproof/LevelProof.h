@@ -34,6 +34,7 @@ public:
     void run();
     // The same, giving up (and answering false) soon after stop is set from
     // another thread: the level editor's check of a level still being drawn.
+    // After a stop only the state count means anything.
     bool run(const std::atomic<bool>& stop);
 
     std::size_t stateCount() const;
