@@ -1,7 +1,8 @@
 // The level proof on the built-in levels: one item at one pace, as the level
 // editor asks while a level is drawn, from the game's start to the marks of
-// every state. Counters: the states searched, states per second and the
-// process's peak memory so far.
+// every state, on one game per core. Timed by the clock on the wall, since
+// the processor time of the main thread leaves the others out. Counters: the
+// states searched, states per second and the process's peak memory so far.
 #include "BenchSupport.h"
 
 #include "LevelProof.h"
@@ -36,10 +37,13 @@ void Proof(benchmark::State& state, LEVEL_ENUM level, PLAYER_ITEM item, int fram
 
 // Small first, so that the peak memory of each is its own or a smaller
 // one's.
-BENCHMARK_CAPTURE(Proof, L1_shovel_1frame, LEVEL_1, ITEM_SHOVEL, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Proof, L1_shovel_3frames, LEVEL_1, ITEM_SHOVEL, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Proof, L3_hook_1frame, LEVEL_3, ITEM_HOOK, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Proof, L3_shovel_1frame, LEVEL_3, ITEM_SHOVEL, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Proof, L1_shovel_1frame, LEVEL_1, ITEM_SHOVEL, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Proof, L1_shovel_3frames, LEVEL_1, ITEM_SHOVEL, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Proof, L3_hook_1frame, LEVEL_3, ITEM_HOOK, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Proof, L3_shovel_1frame, LEVEL_3, ITEM_SHOVEL, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }
 
