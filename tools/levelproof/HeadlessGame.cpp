@@ -43,7 +43,8 @@ bool HeadlessGame::startLibrary()
     return true;
 }
 
-HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap, unsigned seed)
+HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap, unsigned seed,
+                           bool catPictures)
     : buffer(nullptr), game(nullptr)
 {
     if (!startLibrary())
@@ -54,6 +55,8 @@ HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigne
     previousDir = here;
     releaseAllKeys();
     buffer = create_bitmap(480, 320);
+    if (!catPictures)
+        img.setImg(IMG_CAT, create_bitmap(1, 1));
     try {
         game = new World(&img, &fx, buffer);
     } catch (...) {

@@ -167,7 +167,7 @@ class Player
 public:
     Player(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
            const std::vector<unsigned char>& ownMap)
-        : harness(gameDir, ownMap), level(level), item(item), framesPerTick(framesPerTick)
+        : harness(gameDir, ownMap, 1, false), level(level), item(item), framesPerTick(framesPerTick)
     {
         harness.sounds().silence();
         harness.startLevel(level, item);
