@@ -47,6 +47,12 @@
 // breadth-first walk over the edges in the order they were found gives the
 // same first way back, and the moves along it are found again by trying the
 // moves of its states once more.
+//
+// The moves are played on one game per core, each in a thread of its own;
+// what they find is taken in state by state in order, so the states are
+// numbered, and every answer given, as by one game. Those games draw
+// nothing, so their cat has no pictures: its box is the frame size, and no
+// rule reads a pixel of it.
 #include "CatPose.h"
 #include "Controls.h"
 #include "HeadlessGame.h"
