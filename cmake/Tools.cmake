@@ -31,10 +31,10 @@ target_link_libraries(levelsearch PRIVATE pounce_headless)
 
 if(TARGET pounce_test_support)
   # The proof of every level with every item, at the harness's one input
-  # frame to a tick and at a 60 Hz display's three. It is a search of some
-  # minutes of processor time, and the game logic it runs is the one the
-  # sanitizer build checks through the other tests, so that build leaves it
-  # out (ctest -L proof runs it alone).
+  # frame to a tick and at a 60 Hz display's three. Together they are a
+  # search of under a minute of processor time, and the game logic they run
+  # is the one the sanitizer build checks through the other tests, so that
+  # build leaves them out (ctest -L proof runs them alone).
   if(NOT POUNCE_SANITIZE)
     foreach(frames 1 3)
       foreach(level 1 2 3)
@@ -42,7 +42,7 @@ if(TARGET pounce_test_support)
           add_test(NAME levelproof.L${level}_${item}_${frames}frames
             COMMAND levelproof ${CMAKE_BINARY_DIR} ${level} ${item} ${frames})
           set_tests_properties(levelproof.L${level}_${item}_${frames}frames PROPERTIES
-            TIMEOUT 900 LABELS proof)
+            TIMEOUT 120 LABELS proof)
         endforeach()
       endforeach()
     endforeach()

@@ -55,6 +55,10 @@ public:
     // has run no tune is loaded or played, only counted.
     void startSound(bool heard);
 
+    // Nothing is played from now on, only counted: for a search over the
+    // game that runs many thousands of ticks a second with no one to hear.
+    void silence() { silent = true; }
+
     // Starts the effect afresh (loading it on first use); silent when the file
     // cannot be read, and then the next request tries again.
     void playFx(SOUND_FX id);

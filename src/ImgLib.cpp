@@ -117,6 +117,12 @@ void ImgLib::takeReadAhead()
     ahead.reset();
 }
 
+void ImgLib::setImg(IMG_ID id, BITMAP* picture)
+{
+    unloadImg(id);
+    images[id] = picture;
+}
+
 void ImgLib::unloadImg(IMG_ID id)
 {
     if (!images[id])

@@ -36,6 +36,9 @@ public:
     // The bitmap of the slot, loading it on first use; null when the file
     // cannot be read (the next call tries again).
     BITMAP* getImg(IMG_ID id);
+    // Puts the caller's picture in the slot in place of the file's; the slot
+    // owns it from then on.
+    void setImg(IMG_ID id, BITMAP* picture);
     // Unloads every slot that holds something.
     void unloadAll();
     void unloadImg(IMG_ID id);

@@ -61,10 +61,18 @@ TEST_F(LevelCheckTest, BuiltInLevelIsGoodWithItsRouteAndJumpWindow)
     const CheckRun run = check(dir, "--item shovel " + std::string(POUNCE_SOURCE_DIR) + "/assets/levels/l1.txt");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("shovel: can finish; shortest route "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("shovel: narrowest jump window "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("shovel: no trap (1 input frame per tick"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("shovel: no trap (3 input frames per tick"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("good: every item can finish and none can be trapped"), std::string::npos) << run.out;
+    // The first jump of the level, from the spawn onto the first ledge, has
+    // to come on its very tick.
+    EXPECT_NE(run.out.find("shovel: the narrowest of the 5 jumps on the shortest route, the jump at 1.35 s, must be "
+                           "pressed on exactly that tick\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("shovel: no trap (1 input frame per tick, 109374 states, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("shovel: no trap (3 input frames per tick, 115561 states, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("good: the shovel can finish and cannot be trapped (224935 states searched in "),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("every item"), std::string::npos) << "only the shovel was checked";
     EXPECT_EQ(run.out.find("rocket"), std::string::npos) << "only the item asked for is checked";
 }
 
@@ -78,8 +86,19 @@ TEST_F(LevelCheckTest, TrapIsReportedWithTheKeysIntoIt)
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("keys from the spawn"), std::string::npos) << run.out;
-    // The script walks right into the pit.
-    EXPECT_NE(run.out.find(" R\n"), std::string::npos) << run.out;
+    // The shortest script: a jump from the spawn, carried right into the pit.
+    EXPECT_NE(run.out.find("  at x 48 y 16 (cell 2,1) speed 6,9 action 2 facing right\n"
+                           "  keys from the spawn, one line per run of input frames (1 to a tick):\n"
+                           "    1 S\n"
+                           "    3 R\n"
+                           "    6 -\n"),
+              std::string::npos)
+        << run.out;
+    // The jump over the pit to the exit may come late, never early.
+    EXPECT_NE(run.out.find("hook: the narrowest of the 2 jumps on the shortest route, the jump at 1.15 s, may be "
+                           "pressed up to 2 ticks later, not earlier (a window of 3 ticks)\n"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("NOT good"), std::string::npos) << run.out;
 }
 

@@ -1,12 +1,16 @@
 // The level proof as a program on small levels of its own: a level without a
 // trap passes, a pit the cat can neither leave nor die in is reported with the
-// keys that lead into it, and an exit out of reach fails from the spawn. The
-// real levels are proved by CTest's levelproof.* runs.
+// keys that lead into it, and an exit out of reach fails from the spawn. As a
+// library: any number of threads gives the same answers, and a stop flag
+// ends a search. The real levels are proved by CTest's levelproof.* runs.
+#include "GameDir.h"
 #include "LevelFixture.h"
+#include "LevelProof.h"
 #include "TestAllegro.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -97,4 +101,52 @@ TEST(LevelProofTest, FindsTrapsAndTheKeysThatLeadIntoThem)
             EXPECT_NE(std::string::npos, report.text.find(" R\n")) << report.text;
         }
     }
+}
+
+TEST(LevelProofTest, ThreadsGiveTheSameStatesTrapAndScript)
+{
+    // The pit with its deadly floor, and the shovel that can dig down to it.
+    // clang-format off
+    const std::vector<std::string> rows = {
+        "........",
+        "S.....E.",
+        "##..####",
+        "##..####",
+        "##DD####",
+        "##!!####",
+        "########",
+    };
+    // clang-format on
+    const std::string dir = makeTempDir();
+    writeLevelRes(dir, rows);
+    for (PLAYER_ITEM item : {ITEM_SHOVEL, ITEM_HOOK}) {
+        SCOPED_TRACE(item);
+        LevelProof alone(dir, LEVEL_1, item, 3, {}, 1);
+        LevelProof shared(dir, LEVEL_1, item, 3, {}, 2);
+        alone.run();
+        shared.run();
+        EXPECT_EQ(alone.stateCount(), shared.stateCount());
+        EXPECT_EQ(alone.edgeCount(), shared.edgeCount());
+        EXPECT_EQ(alone.exitCount(), shared.exitCount());
+        std::string whyAlone, whyShared;
+        const int trap = alone.firstTrap(whyAlone);
+        EXPECT_EQ(trap, shared.firstTrap(whyShared));
+        EXPECT_EQ(whyAlone, whyShared);
+        if (trap >= 0) {
+            EXPECT_EQ(alone.describe(trap), shared.describe(trap));
+            EXPECT_EQ(alone.script(trap), shared.script(trap));
+        }
+        std::vector<std::string> routeAlone, routeShared;
+        EXPECT_EQ(alone.shortestRoute(routeAlone), shared.shortestRoute(routeShared));
+        EXPECT_EQ(routeAlone, routeShared);
+    }
+    removeTree(dir);
+}
+
+TEST(LevelProofTest, AStopFlagEndsTheSearch)
+{
+    std::atomic<bool> stop(true);
+    LevelProof proof(gameDir(), LEVEL_3, ITEM_ROCKETLAUNCHER, 3);
+    EXPECT_FALSE(proof.run(stop));
+    EXPECT_LT(proof.stateCount(), 100u) << "the search stops at its first look at the flag";
 }

@@ -1,5 +1,6 @@
 // The image and sound tables: lazy loading, retry after a failed load,
-// unloading, the host path mapping, and the error type.
+// unloading, a picture of the caller's in a slot, the host path mapping, and
+// the error type.
 #include "Exception.h"
 #include "FileBytes.h"
 #include "FXLib.h"
@@ -136,6 +137,21 @@ TEST_F(ResourceTables, UnloadingEmptiesTheSlotSoTheNextRequestReadsTheFileAgain)
 
     images.unloadAll();
     images.unloadAll();   // a table already empty unloads nothing
+}
+
+TEST_F(ResourceTables, APictureGivenToASlotIsHandedOutInPlaceOfTheFile)
+{
+    saveBitmap("res/cat.bmp", 96, 32, makecol(10, 20, 30));
+    ImgLib images;
+    ASSERT_NE(nullptr, images.getImg(IMG_CAT));
+    BITMAP* own = create_bitmap(1, 1);
+    images.setImg(IMG_CAT, own);   // the file's picture is freed
+    EXPECT_EQ(own, images.getImg(IMG_CAT));
+    // The slot owns it now: unloading frees it, and the file comes back.
+    images.unloadImg(IMG_CAT);
+    BITMAP* reloaded = images.getImg(IMG_CAT);
+    ASSERT_NE(nullptr, reloaded);
+    EXPECT_EQ(96, reloaded->w);
 }
 
 TEST_F(ResourceTables, AMissingSoundIsSilentAndCountedEveryTime)

@@ -23,17 +23,18 @@ struct CatPose
     bool right = true;
 };
 
-// The way the cat faces, from its current sequence.
+// The way the cat faces, from its current sequence (which the action names:
+// a search asks this for every state, too often for a dynamic_cast).
 inline bool facesRight(Cat& cat)
 {
     SequencedSprite* s = cat.getCurrentSequence();
-    if (IDLESequence* idle = dynamic_cast<IDLESequence*>(s))
-        return idle->getDir() == DIR_RIGHT;
-    if (WalkSequence* walk = dynamic_cast<WalkSequence*>(s))
-        return walk->getDir() == DIR_RIGHT;
-    if (JumpSequence* jump = dynamic_cast<JumpSequence*>(s))
-        return jump->getDir() == DIR_RIGHT;
-    return true;
+    switch (cat.getAction()) {
+    case ACTION_IDLE:
+    case ACTION_EXIT: return static_cast<IDLESequence*>(s)->getDir() == DIR_RIGHT;
+    case ACTION_WALK: return static_cast<WalkSequence*>(s)->getDir() == DIR_RIGHT;
+    case ACTION_JUMP: return static_cast<JumpSequence*>(s)->getDir() == DIR_RIGHT;
+    default: return true;
+    }
 }
 
 // Fills in the pose of a snapshot, which has more besides.

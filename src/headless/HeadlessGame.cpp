@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -26,8 +27,9 @@ int HeadlessGame::keyOf(char letter)
 
 void HeadlessGame::releaseAllKeys()
 {
-    for (int k = 0; k < KEY_MAX; k++)
-        key[k] = 0;
+    // No keyboard driver writes the array while the library runs headless,
+    // so it is cleared in one sweep rather than a volatile byte at a time.
+    std::memset(const_cast<char*>(key), 0, KEY_MAX);
 }
 
 bool HeadlessGame::startLibrary()
@@ -42,7 +44,8 @@ bool HeadlessGame::startLibrary()
     return true;
 }
 
-HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap, unsigned seed)
+HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap, unsigned seed,
+                           bool catPictures)
     : buffer(nullptr), game(nullptr)
 {
     if (!startLibrary())
@@ -53,6 +56,8 @@ HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigne
     previousDir = here;
     releaseAllKeys();
     buffer = create_bitmap(480, 320);
+    if (!catPictures)
+        img.setImg(IMG_CAT, create_bitmap(1, 1));
     try {
         game = new World(&img, &fx, buffer);
         game->setControls(&keys);

@@ -27,9 +27,12 @@ class HeadlessGame
 public:
     // gameDir holds the res folder the game reads; it is the current folder
     // for the object's lifetime. ownMap, when not empty, is the one level
-    // played (map file bytes) in place of the built-in ones. Throws
+    // played (map file bytes) in place of the built-in ones. Without
+    // catPictures the cat's sheet is too small for a single frame, so its
+    // animations copy no pixels: for a search that never draws. Throws
     // std::runtime_error when the library or the World cannot start.
-    explicit HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap = {}, unsigned seed = 1);
+    explicit HeadlessGame(const std::string& gameDir, const std::vector<unsigned char>& ownMap = {}, unsigned seed = 1,
+                          bool catPictures = true);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

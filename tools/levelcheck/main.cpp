@@ -9,7 +9,9 @@
 // --frames names, which halves the time while editing). Per item it
 // prints whether the level can be finished, the shortest route's length, any
 // trap with a shortest key script into it, and the narrowest window of a
-// jump on the shortest route. Exit status: 0 when every item can finish and
+// jump on the shortest route; per proof the states searched, the seconds and
+// the memory it took. The proofs run side by side, one process each, on as
+// many cores as the machine has. Exit status: 0 when every item can finish and
 // none can be trapped, 1 otherwise, 2 for a source with faults (one
 // file:line:col line each) or a command line not understood.
 //
@@ -38,6 +40,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <csignal>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -86,6 +93,14 @@ std::string findGameDir()
     return "";
 }
 
+// The most memory this process, or the largest of its finished children,
+// has held at once.
+long peakMemoryKB(int who)
+{
+    struct rusage usage;
+    return getrusage(who, &usage) == 0 ? usage.ru_maxrss : 0;
+}
+
 std::string seconds(double value)
 {
     char text[32];
@@ -108,53 +123,199 @@ std::string indented(const std::string& text, const std::string& by)
     return out;
 }
 
-// The check of one item; prints its lines and answers whether it passed.
-bool checkItem(const std::string& gameDir, const std::vector<unsigned char>& map, const ItemName& item,
-               const std::vector<int>& paces)
+// "1 tick", "3 ticks".
+std::string ticks(int count)
+{
+    return std::to_string(count) + (count == 1 ? " tick" : " ticks");
+}
+
+// What a jump's window means for the player pressing it.
+std::string windowInWords(const LevelProof::PressWindow& w)
+{
+    const int early = -w.earliest;
+    const int late = w.latest;
+    if (early == 0 && late == 0)
+        return "must be pressed on exactly that tick";
+    std::string words = "may be pressed ";
+    if (early > 0 && late > 0)
+        words += "up to " + ticks(early) + " earlier or " + ticks(late) + " later";
+    else if (early > 0)
+        words += "up to " + ticks(early) + " earlier, not later";
+    else
+        words += "up to " + ticks(late) + " later, not earlier";
+    return words + " (a window of " + ticks(w.width()) + ")";
+}
+
+std::string megabytes(long kilobytes)
+{
+    return std::to_string((kilobytes + 512) / 1024) + " MB";
+}
+
+// The proof of one item at one pace, and the lines it prints.
+struct Check
+{
+    ItemName item;
+    int frames;
+    bool withRoute;   // the first pace of the item also gives its route and jumps
+};
+struct Verdict
 {
     bool good = true;
-    for (int frames : paces) {
-        LevelProof proof(gameDir, LEVEL_1, item.item, frames, map);
-        proof.run();
-        const std::string pace = std::to_string(frames) + " input frame" + (frames > 1 ? "s" : "") + " per tick";
+    std::size_t states = 0;
+    double seconds = 0;
+    long peakKB = 0;
+    std::string text;
+};
 
-        if (!proof.spawnReachesExit()) {
-            std::cout << item.name << ": cannot finish (" << pace << "): the exit cannot be reached from the spawn\n";
-            good = false;
-        } else if (frames == paces.front()) {
-            std::vector<std::string> route;
-            const int ticks = proof.shortestRoute(route);
-            std::cout << item.name << ": can finish; shortest route " << seconds(ticks * SECONDS_PER_TICK) << " s ("
-                      << ticks << " ticks)\n";
-            const std::vector<LevelProof::PressWindow> windows = proof.jumpWindows(route);
-            if (windows.empty()) {
-                std::cout << item.name << ": no jump on the shortest route\n";
-            } else {
-                const auto narrowest =
-                    std::min_element(windows.begin(), windows.end(),
-                                     [](const LevelProof::PressWindow& a, const LevelProof::PressWindow& b) {
-                                         return a.width() < b.width();
-                                     });
-                std::cout << item.name << ": narrowest jump window " << narrowest->width() << " tick"
-                          << (narrowest->width() > 1 ? "s" : "") << " (" << narrowest->earliest << " to +"
-                          << narrowest->latest << "), the jump at " << seconds(narrowest->frame * SECONDS_PER_TICK)
-                          << " s of " << windows.size() << " on the route\n";
-            }
-        }
+// threads: the games the proof plays on at once (0: one per core).
+Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& map, const Check& check, int threads)
+{
+    Verdict verdict;
+    std::ostringstream out;
+    const auto began = std::chrono::steady_clock::now();
+    LevelProof proof(gameDir, LEVEL_1, check.item.item, check.frames, map, threads);
+    proof.run();
+    const std::string name = check.item.name;
+    const std::string pace =
+        std::to_string(check.frames) + " input frame" + (check.frames > 1 ? "s" : "") + " per tick";
 
-        std::string why;
-        const int trap = proof.firstTrap(why);
-        if (trap >= 0) {
-            std::cout << item.name << ": TRAP (" << pace << "): " << why << "\n"
-                      << "  at " << proof.describe(trap) << "\n"
-                      << "  keys from the spawn, one line per run of input frames (" << frames << " to a tick):\n"
-                      << indented(proof.script(trap), "    ");
-            good = false;
+    if (!proof.spawnReachesExit()) {
+        out << name << ": cannot finish (" << pace << "): the exit cannot be reached from the spawn\n";
+        verdict.good = false;
+    } else if (check.withRoute) {
+        std::vector<std::string> route;
+        const int routeTicks = proof.shortestRoute(route);
+        out << name << ": can finish; shortest route " << seconds(routeTicks * SECONDS_PER_TICK) << " s (" << routeTicks
+            << " ticks)\n";
+        const std::vector<LevelProof::PressWindow> windows = proof.jumpWindows(route);
+        if (windows.empty()) {
+            out << name << ": no jump on the shortest route\n";
         } else {
-            std::cout << item.name << ": no trap (" << pace << ", " << proof.stateCount() << " states)\n";
+            const auto narrowest = std::min_element(
+                windows.begin(), windows.end(), [](const LevelProof::PressWindow& a, const LevelProof::PressWindow& b) {
+                    return a.width() < b.width();
+                });
+            out << name << ": the narrowest of the " << windows.size() << " jumps on the shortest route, the jump at "
+                << seconds(narrowest->frame * SECONDS_PER_TICK) << " s, " << windowInWords(*narrowest) << "\n";
         }
     }
-    return good;
+
+    verdict.states = proof.stateCount();
+    verdict.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    verdict.peakKB = peakMemoryKB(RUSAGE_SELF);
+    std::string why;
+    const int trap = proof.firstTrap(why);
+    if (trap >= 0) {
+        out << name << ": TRAP (" << pace << "): " << why << "\n"
+            << "  at " << proof.describe(trap) << "\n"
+            << "  keys from the spawn, one line per run of input frames (" << check.frames << " to a tick):\n"
+            << indented(proof.script(trap), "    ");
+        verdict.good = false;
+    } else {
+        out << name << ": no trap (" << pace << ", " << proof.stateCount() << " states, " << seconds(verdict.seconds)
+            << " s, " << megabytes(verdict.peakKB) << ")\n";
+    }
+    verdict.text = out.str();
+    return verdict;
+}
+
+// A verdict through a pipe from the process that reached it: its figures on
+// the first line, then its text.
+void sendVerdict(int fd, const Verdict& v)
+{
+    std::ostringstream out;
+    out << v.good << " " << v.states << " " << v.seconds << " " << v.peakKB << "\n" << v.text;
+    const std::string bytes = out.str();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool receiveVerdict(int fd, Verdict& v)
+{
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    std::istringstream in(bytes);
+    if (!(in >> v.good >> v.states >> v.seconds >> v.peakKB))
+        return false;
+    in.get();
+    v.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Runs the checks, as many at once as the machine has cores (each in a
+// process of its own, since every proof drives a whole game), and prints
+// their lines in the order of the checks. Throws when a check fails to run.
+std::vector<Verdict> runChecks(const std::string& gameDir, const std::vector<unsigned char>& map,
+                               const std::vector<Check>& checks)
+{
+    std::vector<Verdict> verdicts(checks.size());
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // One check alone has every core to itself; several share them out.
+    const int threads = checks.size() == 1 ? 0 : 1;
+    struct Running
+    {
+        pid_t pid;
+        int fd;
+    };
+    std::vector<Running> running(checks.size(), Running{-1, -1});
+    std::size_t started = 0;
+    for (std::size_t next = 0; next < checks.size(); ++next) {
+        for (; started < checks.size() && started < next + cores; ++started) {
+            int ends[2];
+            if (pipe(ends) != 0)
+                break;
+            std::cout.flush();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(ends[0]);
+                int status = 0;
+                try {
+                    sendVerdict(ends[1], runCheck(gameDir, map, checks[started], threads));
+                } catch (const std::exception& failure) {
+                    std::fprintf(stderr, "pounce-levelcheck: the level cannot be checked: %s\n", failure.what());
+                    status = 1;
+                } catch (const Exception& failure) {
+                    std::fprintf(stderr, "pounce-levelcheck: the game cannot start: %s\n", failure.getDesc());
+                    status = 1;
+                }
+                _exit(status);
+            }
+            close(ends[1]);
+            if (pid < 0) {
+                close(ends[0]);
+                break;
+            }
+            running[started] = Running{pid, ends[0]};
+        }
+        if (running[next].pid < 0) {
+            // No process could be started: the check runs here.
+            verdicts[next] = runCheck(gameDir, map, checks[next], threads);
+            ++started;
+        } else {
+            const bool received = receiveVerdict(running[next].fd, verdicts[next]);
+            close(running[next].fd);
+            int status = 0;
+            waitpid(running[next].pid, &status, 0);
+            if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                for (std::size_t later = next + 1; later < started; ++later)
+                    if (running[later].pid > 0) {
+                        kill(running[later].pid, SIGTERM);
+                        close(running[later].fd);
+                        waitpid(running[later].pid, nullptr, 0);
+                    }
+                throw std::runtime_error("a proof did not finish");
+            }
+        }
+        std::cout << verdicts[next].text << std::flush;
+    }
+    return verdicts;
 }
 
 int drawPicture(const std::string& gameDir, const std::vector<unsigned char>& map, const std::string& out)
@@ -256,10 +417,19 @@ int main(int argc, char** argv)
 
     std::cout << files[0] << ": " << grid.cols << " x " << grid.rows << " cells\n";
     const auto began = std::chrono::steady_clock::now();
+    std::vector<Check> checks;
+    for (const ItemName& item : items)
+        for (int frames : paces)
+            checks.push_back(Check{item, frames, frames == paces.front()});
     bool good = true;
+    std::size_t states = 0;
+    long peakKB = 0;
     try {
-        for (const ItemName& item : items)
-            good = checkItem(gameDir, map, item, paces) && good;
+        for (const Verdict& verdict : runChecks(gameDir, map, checks)) {
+            good = good && verdict.good;
+            states += verdict.states;
+            peakKB = std::max(peakKB, verdict.peakKB);
+        }
     } catch (const std::exception& failure) {
         std::cerr << "pounce-levelcheck: the level cannot be checked: " << failure.what() << "\n";
         return 1;
@@ -268,8 +438,12 @@ int main(int argc, char** argv)
         return 1;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::cout << (good ? "good: every item can finish and none can be trapped" : "NOT good: fix what is listed above")
-              << " (searched in " << seconds(took) << " s)\n";
+    std::string verdict = "NOT good: fix what is listed above";
+    if (good)
+        verdict = items.size() == 1 ? std::string("good: the ") + items[0].name + " can finish and cannot be trapped"
+                                    : "good: every item can finish and none can be trapped";
+    std::cout << verdict << " (" << states << " states searched in " << seconds(took)
+              << " s; the largest proof's peak memory " << megabytes(peakKB) << ")\n";
     return good ? 0 : 1;
 }
 END_OF_MAIN()

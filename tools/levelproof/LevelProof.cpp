@@ -26,7 +26,10 @@
 //
 // The frames of one tick are tried one by one, every arrow with and without
 // Space; the states between two frames differ only in the cat's speeds and
-// action, and the same ones are tried once. An item press is tried once per
+// action, and the same ones are tried once. What a frame does to them
+// depends on nothing else but them, the keys and whether the cat stands on
+// ground (its box moves only in the tick), so each such step is played
+// through the game once and then looked up. An item press is tried once per
 // tick, from its first frame: the use stops the cat, keeps the facing of the
 // last tick and ignores the rest of the tick, so an earlier arrow changes
 // nothing, and after a jump press it is refused.
@@ -37,14 +40,31 @@
 // they cannot: a jump refuses the next press of Space, and an item use that
 // ends in its own tick leaves the cat standing still, where a press one tick
 // later does the same.
+//
+// A level holds millions of states, so the search keeps little of each: the
+// state packed into a few words (StateTable.h) and the states its moves lead
+// to, one edge each. How a state was first reached is not kept: a
+// breadth-first walk over the edges in the order they were found gives the
+// same first way back, and the moves along it are found again by trying the
+// moves of its states once more.
+//
+// The moves are played on one game per core, each in a thread of its own;
+// what they find is taken in state by state in order, so the states are
+// numbered, and every answer given, as by one game. Those games draw
+// nothing, so their cat has no pictures: its box is the frame size, and no
+// rule reads a pixel of it.
+#include "desktop/Controls.h"
 #include "headless/CatPose.h"
 #include "headless/HeadlessGame.h"
 #include "Map.h"
+#include "StateTable.h"
 #include "Tileset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -52,6 +72,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +86,7 @@ const int USE_LIMIT = 2000;
 struct Rocket
 {
     int x = 0, y = 0, sx = 0, sy = 0;
+    bool operator<(const Rocket& o) const { return std::tie(x, y, sx, sy) < std::tie(o.x, o.y, o.sx, o.sy); }
 };
 
 struct State : CatPose
@@ -73,34 +95,13 @@ struct State : CatPose
     int rocketTicks = 0;         // ticks until the rocket in flight goes; 0: none
     std::uint64_t rocketClears = 0;
     Rocket rocket;   // one rocket that ends so; not part of the state
-
-    auto fields() const { return std::tie(x, y, sx, sy, action, right, cleared, rocketTicks, rocketClears); }
-    bool operator==(const State& o) const { return fields() == o.fields(); }
-};
-
-struct StateHash
-{
-    std::size_t operator()(const State& s) const
-    {
-        std::size_t h = 1469598103934665603ull;
-        auto mix = [&h](long v) { h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull; };
-        mix(s.x);
-        mix(s.y);
-        mix(s.sx);
-        mix(s.sy);
-        mix(s.action);
-        mix(s.right);
-        mix(static_cast<long>(s.cleared));
-        mix(s.rocketTicks);
-        mix(static_cast<long>(s.rocketClears));
-        return h;
-    }
 };
 
 // The cat between two frames of one tick: all that the keys can change.
 struct Motion
 {
     int sx, sy, action;
+    bool operator==(const Motion& o) const { return sx == o.sx && sy == o.sy && action == o.action; }
     bool operator<(const Motion& o) const { return std::tie(sx, sy, action) < std::tie(o.sx, o.sy, o.action); }
 };
 
@@ -126,15 +127,55 @@ struct Move
     int useTicks;
 };
 
-}   // namespace
+// A move of the arrows and Space is one tick; an item use, its first tick
+// and those it went on for.
+int ticksOf(const Move& m)
+{
+    return 1 + m.useTicks;
+}
 
-class LevelProof::Search
+// One move tried from a state and where it led.
+struct Successor
+{
+    Move move;
+    Outcome outcome;
+    State state;   // when it goes on
+};
+
+// An edge is the number of the state it leads to and, in its top bits, the
+// ticks of its move less one; a longer item use is looked up by the edge.
+const int EDGE_TICK_SHIFT = 28;
+const std::uint32_t EDGE_TARGET_MASK = (std::uint32_t(1) << EDGE_TICK_SHIFT) - 1;
+const int EDGE_LONG = 15;
+
+// The game's buttons of a key letter, for the World's own controls.
+unsigned buttonsOf(const char* keys)
+{
+    unsigned mask = 0;
+    for (const char* c = keys; *c; ++c)
+        switch (*c) {
+        case 'L': mask |= 1u << BUTTON_LEFT; break;
+        case 'R': mask |= 1u << BUTTON_RIGHT; break;
+        case 'U': mask |= 1u << BUTTON_UP; break;
+        case 'S': mask |= 1u << BUTTON_JUMP; break;
+        case 'C': mask |= 1u << BUTTON_ITEM; break;
+        default: break;
+        }
+    return mask;
+}
+
+// One game the search plays its moves on: puts a state into its World,
+// tries every move from it and takes the states they lead to. Owns its
+// game. A search may play on several at once, one per thread: they share
+// nothing, and each answers alike for the same state.
+class Player
 {
 public:
-    Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
+    Player(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
            const std::vector<unsigned char>& ownMap)
-        : harness(gameDir, ownMap), ownMap(ownMap), level(level), item(item), framesPerTick(framesPerTick)
+        : harness(gameDir, ownMap, 1, false), level(level), item(item), framesPerTick(framesPerTick)
     {
+        harness.sounds().silence();
         harness.startLevel(level, item);
         Map* map = harness.world().getLevel()->getMap();
         cols = map->getMapCols();
@@ -150,128 +191,12 @@ public:
         if (clearable.size() > 64)
             throw std::runtime_error("more than 64 cells the item can clear");
     }
+    ~Player() { harness.controls().playBack(false); }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
-    // Visits everything reachable from the spawn, then marks backwards.
-    void run()
-    {
-        add(take(), -1, Move{0, 0});
-        for (std::size_t n = 0; n < states.size(); ++n) {
-            edgeStart.push_back(static_cast<int>(edges.size()));
-            expand(static_cast<int>(n));
-            if (n % 500000 == 0 && n > 0)
-                std::cerr << n << " states done, " << states.size() << " seen\n";
-        }
-        edgeStart.push_back(static_cast<int>(edges.size()));
-        canExit = markBackwards(exitEdge);
-        canDie = markBackwards(deathEdge);
-    }
-
-    std::size_t stateCount() const { return states.size(); }
-    std::size_t edgeCount() const { return edges.size(); }
-    std::size_t clearedSetCount() const
-    {
-        std::vector<std::uint64_t> sets;
-        for (const State& s : states)
-            sets.push_back(s.cleared);
-        std::sort(sets.begin(), sets.end());
-        return std::unique(sets.begin(), sets.end()) - sets.begin();
-    }
-    bool spawnReachesExit() const { return canExit[0]; }
-    std::size_t exitCount() const { return std::count(canExit.begin(), canExit.end(), true); }
-
-    // The first trap found (states are numbered in the order they were
-    // first reached, so this is one nearest the spawn), or -1.
-    int firstTrap(std::string& why) const
-    {
-        for (std::size_t n = 0; n < states.size(); ++n) {
-            if (neverFree[n] != 0) {
-                why = "an item use that never ends";
-                return static_cast<int>(n);
-            }
-            if (!canExit[n] && !canDie[n]) {
-                why = "neither the exit nor a death can be reached";
-                return static_cast<int>(n);
-            }
-        }
-        return -1;
-    }
-
-    std::string describe(int n) const
-    {
-        const State& s = states[n];
-        std::ostringstream out;
-        out << "x " << s.x << " y " << s.y << " (cell " << (s.x + 16) / 32 << "," << (s.y + 16) / 32 << ") speed "
-            << s.sx << "," << s.sy << " action " << s.action << (s.right ? " facing right" : " facing left");
-        for (std::size_t i = 0; i < clearable.size(); ++i)
-            if (s.cleared >> i & 1)
-                out << ", cell " << clearable[i] % cols << "," << clearable[i] / cols << " cleared";
-        if (s.rocketTicks > 0)
-            out << ", a rocket in flight for " << s.rocketTicks << " more ticks";
-        return out.str();
-    }
-
-    // The keys from the spawn to state n, then those of an item use that
-    // never ends; one line per run of frames with the same keys.
-    std::string script(int n) const
-    {
-        std::vector<std::string> frames;
-        std::vector<int> chain;
-        for (int m = n; m > 0; m = parent[m])
-            chain.push_back(m);
-        std::reverse(chain.begin(), chain.end());
-        for (int m : chain)
-            appendFrames(how[m], frames);
-        if (neverFree[n] != 0)
-            appendFrames(Move{neverFree[n], 0}, frames);
-        return keyRuns(frames);
-    }
-
-    // The fewest ticks from the spawn to the exit, and the input frames of
-    // that route; -1 when the exit cannot be reached.
-    int shortestRoute(std::vector<std::string>& frames) const
-    {
-        const int count = static_cast<int>(states.size());
-        const int NONE = -1;
-        std::vector<int> dist(count, NONE), from(count, NONE), fromEdge(count, NONE);
-        typedef std::pair<int, int> Entry;   // ticks, state
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
-        dist[0] = 0;
-        queue.push({0, 0});
-        int best = NONE, bestState = NONE;
-        while (!queue.empty()) {
-            const Entry top = queue.top();
-            queue.pop();
-            const int n = top.second;
-            if (top.first != dist[n])
-                continue;
-            if (best != NONE && top.first >= best)
-                break;
-            if (exitTicks[n] > 0 && (best == NONE || top.first + exitTicks[n] < best)) {
-                best = top.first + exitTicks[n];
-                bestState = n;
-            }
-            for (int e = edgeStart[n]; e < edgeStart[n + 1]; ++e) {
-                const int m = edges[e];
-                const int d = top.first + ticksOf(edgeMoves[e]);
-                if (dist[m] == NONE || d < dist[m]) {
-                    dist[m] = d;
-                    from[m] = n;
-                    fromEdge[m] = e;
-                    queue.push({d, m});
-                }
-            }
-        }
-        frames.clear();
-        if (best == NONE)
-            return NONE;
-        std::vector<Move> moves{exitMoves[bestState]};
-        for (int m = bestState; m > 0; m = from[m])
-            moves.push_back(edgeMoves[fromEdge[m]]);
-        std::reverse(moves.begin(), moves.end());
-        for (const Move& m : moves)
-            appendFrames(m, frames);
-        return best;
-    }
+    int columns() const { return cols; }
+    const std::vector<int>& clearableCells() const { return clearable; }
 
     // What a press of Space in the input frame `press` gives: a death, the
     // exit, or the height at which the cat first stands again after leaving
@@ -285,15 +210,14 @@ public:
         int standY = -1;
         bool operator==(const Landing& o) const { return died == o.died && exited == o.exited && standY == o.standY; }
     };
-    Landing landing(std::vector<std::string> frames, int press, int look)
+    Landing landing(const State& spawn, std::vector<std::string> frames, int press, int look)
     {
         for (std::size_t f = press + 1; f < frames.size(); ++f)
             frames[f].erase(std::remove(frames[f].begin(), frames[f].end(), 'S'), frames[f].end());
         // The spawn's state put back as for every move of the search, which
         // also sees every key up first.
-        const State& spawn = states[0];
         restore(spawn, Motion{spawn.sx, spawn.sy, spawn.action});
-        harness.frame("");
+        frameWith("");
         worldKnown = false;
         Landing result;
         bool left = false;
@@ -304,7 +228,7 @@ public:
                 const std::size_t at = static_cast<std::size_t>(t * framesPerTick + f);
                 if (at < frames.size())
                     hold = frames[at];
-                harness.frame(hold);
+                frameWith(hold.c_str());
             }
             harness.tick();
             const Outcome outcome = afterTick();
@@ -323,66 +247,6 @@ public:
             }
         }
         return result;
-    }
-
-private:
-    HeadlessGame harness;
-    std::vector<unsigned char> ownMap;
-    LEVEL_ENUM level;
-    PLAYER_ITEM item;
-    int framesPerTick;
-    int cols = 0;
-    std::vector<int> clearable;            // the only cells the item can ever empty
-    std::vector<unsigned char> original;   // their tiles
-    std::uint64_t worldCleared = 0;        // what the World's map shows now
-    bool worldKnown = true;
-    // How each rocket met so far ends: (ticks, cells it clears) by its
-    // position, speed and the cells cleared before it.
-    std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
-
-    std::vector<State> states;
-    std::unordered_map<State, int, StateHash> index;
-    std::vector<int> parent;
-    std::vector<Move> how;
-    std::vector<int> neverFree;   // the item move whose use never ends, or 0
-    std::vector<int> edgeStart, edges;
-    std::vector<Move> edgeMoves;   // the move of each edge
-    std::vector<int> exitTicks;    // the fewest ticks of a move to the exit, or 0
-    std::vector<Move> exitMoves;   // that move
-    std::vector<bool> exitEdge, deathEdge, canExit, canDie;
-
-    // A move of the arrows and Space is one tick; an item use, its first
-    // tick and those it went on for.
-    static int ticksOf(const Move& m) { return 1 + m.useTicks; }
-
-    void appendFrames(const Move& m, std::vector<std::string>& frames) const
-    {
-        if (m.frames < 0) {
-            frames.push_back(m.frames == -1 ? "C" : "UC");
-            frames.insert(frames.end(), framesPerTick - 1 + m.useTicks * framesPerTick, "");
-            return;
-        }
-        int code = m.frames;
-        for (int f = 0; f < framesPerTick; ++f, code /= FRAME_CHOICES)
-            frames.push_back(FRAME_KEYS[code % FRAME_CHOICES]);
-    }
-
-    int add(const State& s, int from, const Move& move)
-    {
-        auto found = index.find(s);
-        if (found != index.end())
-            return found->second;
-        int n = static_cast<int>(states.size());
-        index.emplace(s, n);
-        states.push_back(s);
-        parent.push_back(from);
-        how.push_back(move);
-        neverFree.push_back(0);
-        exitEdge.push_back(false);
-        deathEdge.push_back(false);
-        exitTicks.push_back(0);
-        exitMoves.push_back(Move{0, 0});
-        return n;
     }
 
     State take()
@@ -424,7 +288,7 @@ private:
         harness.cat().setPosition(lvl->getSpawnX() * 32, lvl->getSpawnY() * 32);
         int ticks = 0;
         while (harness.cat().getProjectile() != nullptr && ticks < USE_LIMIT) {
-            harness.frame("");
+            frameWith("");
             harness.tick();
             ++ticks;
         }
@@ -437,19 +301,30 @@ private:
         return {ticks, clears & ~s.cleared};
     }
 
+    // One input frame with these keys down, given to this game's own
+    // controls rather than the library's key array, which every World in
+    // the process shares.
+    void frameWith(const char* keys)
+    {
+        harness.controls().playBack(true, buttonsOf(keys));
+        harness.world().userInput();
+        latchMayHold = std::strpbrk(keys, "SC") != nullptr;
+    }
+
     // Puts the one World back into state s, with the cat moving as m says,
     // through the game's own interface.
     void restore(const State& s, const Motion& m)
     {
-        // A frame with no key down lets go of both latches.
-        harness.frame("");
+        // A frame with no key down lets go of both latches; the cat it
+        // touches is placed afresh below.
+        if (latchMayHold)
+            frameWith("");
         if (harness.world().getGameState() != WS_PLAYING || !harness.world().getLevel()) {
             harness.startLevel(level, item);
             worldCleared = 0;
             worldKnown = true;
         }
         Cat& cat = harness.cat();
-        settle(cat);
         Level* lvl = harness.world().getLevel();
         if (!worldKnown || worldCleared != s.cleared) {
             Map* map = lvl->getMap();
@@ -459,7 +334,17 @@ private:
             worldCleared = s.cleared;
             worldKnown = true;
         }
-        placeCat(cat, *lvl, s.x, s.y, m.sx, m.sy, m.action, s.right);
+        if (cat.getAction() == m.action && cat.getLives() == 3 && facesRight(cat) == s.right) {
+            // Already in the action and facing: only the box and speeds
+            // change, and neither the step of the action's pictures nor its
+            // tick count decides anything in a free action.
+            cat.destroyProjectile();
+            cat.setPosition(s.x, s.y);
+            cat.setSpeed(m.sx, m.sy);
+        } else {
+            settle(cat);
+            placeCat(cat, *lvl, s.x, s.y, m.sx, m.sy, m.action, s.right);
+        }
         if (s.rocketTicks > 0)
             cat.setProjectile(MISSILE_ROCKET, s.rocket.x - s.x, s.rocket.y - s.y, s.rocket.sx, s.rocket.sy);
         if (cat.getAction() != m.action) {
@@ -474,7 +359,8 @@ private:
     void restoreMotion(const State& s, const Motion& m)
     {
         Cat& cat = harness.cat();
-        harness.frame("");
+        if (latchMayHold)
+            frameWith("");
         if (cat.getAction() == ACTION_JUMP && m.action != ACTION_JUMP)
             cat.setAction(ACTION_LAND);
         if (cat.getAction() == ACTION_WALK && m.action == ACTION_IDLE)
@@ -490,6 +376,26 @@ private:
 
     Motion motion(Cat& cat) const { return Motion{cat.getSpeedX(), cat.getSpeedY(), cat.getAction()}; }
 
+    // The cat's motion after a frame with FRAME_KEYS[k] from motion m in
+    // state s. Until the tick the box stays where it is, and what the keys do
+    // to the speeds and the action depends on nothing else but those and
+    // whether the cat stands on ground; so each such frame is played through
+    // the game once and its answer kept.
+    Motion frameStep(const State& s, const Motion& m, int k, bool touching)
+    {
+        const std::uint32_t key = static_cast<std::uint32_t>(m.sx + 64) | static_cast<std::uint32_t>(m.sy + 64) << 7 |
+                                  static_cast<std::uint32_t>(m.action) << 14 | static_cast<std::uint32_t>(k) << 18 |
+                                  static_cast<std::uint32_t>(touching) << 21;
+        auto known = frameSteps.find(key);
+        if (known != frameSteps.end())
+            return known->second;
+        restoreMotion(s, m);
+        frameWith(FRAME_KEYS[k]);
+        const Motion after = motion(harness.cat());
+        frameSteps.emplace(key, after);
+        return after;
+    }
+
     Outcome afterTick()
     {
         CAT_ACTION a = harness.cat().getAction();
@@ -500,46 +406,48 @@ private:
         return GOES_ON;
     }
 
-    // Ends a move: the tick has run; records where it led.
-    void land(int n, Outcome outcome, const Move& move)
+    // Ends a move: the tick has run; notes where it led.
+    void noteMove(const Move& move, Outcome outcome, std::vector<Successor>& next)
     {
-        if (outcome != GOES_ON) {
-            // The map may have changed on the way; the next restore rewrites it.
-            worldKnown = false;
-            (outcome == REACHES_EXIT ? exitEdge : deathEdge)[n] = true;
-            if (outcome == REACHES_EXIT && (exitTicks[n] == 0 || ticksOf(move) < exitTicks[n])) {
-                exitTicks[n] = ticksOf(move);
-                exitMoves[n] = move;
-            }
-            return;
-        }
-        edges.push_back(add(take(), n, move));
-        edgeMoves.push_back(move);
+        Successor to{move, outcome, State()};
+        if (outcome == GOES_ON)
+            to.state = take();
+        else
+            worldKnown = false;   // the map may have changed on the way; the next restore rewrites it
+        next.push_back(to);
     }
 
-    void expand(int n)
+    // Every move from s and where it leads, in the order tried; answers the
+    // item move whose use never ends, or 0.
+    int expand(const State& s, std::vector<Successor>& next)
     {
-        const State s = states[n];
+        next.clear();
+        int neverEnds = 0;
         const Motion start{s.sx, s.sy, s.action};
 
-        // The frames of one tick, each frame's distinct outcomes tried once.
-        std::map<Motion, int> now = {{start, 0}};
+        // The frames of one tick, each frame's distinct outcomes tried once
+        // (in the order of their motions, as a sorted list).
+        now.assign(1, {start, 0});
         int digit = 1;
         restore(s, start);
+        const bool touching = harness.cat().isTouchingGround();
         for (int f = 0; f < framesPerTick; ++f, digit *= FRAME_CHOICES) {
-            std::map<Motion, int> next;
+            after.clear();
             for (const auto& entry : now)
                 for (int k = 0; k < FRAME_CHOICES; ++k) {
-                    restoreMotion(s, entry.first);
-                    harness.frame(FRAME_KEYS[k]);
-                    next.emplace(motion(harness.cat()), entry.second + k * digit);
+                    const Motion m = frameStep(s, entry.first, k, touching);
+                    auto at =
+                        std::lower_bound(after.begin(), after.end(), m,
+                                         [](const std::pair<Motion, int>& a, const Motion& b) { return a.first < b; });
+                    if (at == after.end() || !(at->first == m))
+                        after.insert(at, {m, entry.second + k * digit});
                 }
-            now.swap(next);
+            now.swap(after);
         }
         for (const auto& entry : now) {
             restoreMotion(s, entry.first);
             harness.tick();
-            land(n, afterTick(), Move{entry.second, 0});
+            noteMove(Move{entry.second, 0}, afterTick(), next);
             restore(s, start);
         }
 
@@ -547,73 +455,498 @@ private:
         // cat is free again.
         for (int use = -1; use >= (item == ITEM_HOOK ? -2 : -1); --use) {
             restore(s, start);
-            harness.frame(use == -1 ? "C" : "UC");
+            frameWith(use == -1 ? "C" : "UC");
             if (harness.cat().getAction() != ACTION_USE_ITEM)
                 continue;   // refused: the same as no press
             for (int f = 1; f < framesPerTick; ++f)
-                harness.frame("");
+                frameWith("");
             harness.tick();
             Outcome outcome = afterTick();
             int ticks = 0;
+            bool ends = true;
             while (outcome == GOES_ON && !isFree(harness.cat())) {
                 if (++ticks > USE_LIMIT) {
-                    neverFree[n] = use;
+                    neverEnds = use;
                     worldKnown = false;
+                    ends = false;
                     break;
                 }
                 for (int f = 0; f < framesPerTick; ++f)
-                    harness.frame("");
+                    frameWith("");
                 harness.tick();
                 outcome = afterTick();
             }
-            if (neverFree[n] == use)
-                continue;
-            land(n, outcome, Move{use, ticks});
+            if (ends)
+                noteMove(Move{use, ticks}, outcome, next);
         }
+        return neverEnds;
     }
 
-    // Every state with a path of moves to a state marked in `direct`.
-    std::vector<bool> markBackwards(const std::vector<bool>& direct) const
+private:
+    HeadlessGame harness;
+    LEVEL_ENUM level;
+    PLAYER_ITEM item;
+    int framesPerTick;
+    int cols = 0;
+    std::vector<int> clearable;            // the only cells the item can ever empty
+    std::vector<unsigned char> original;   // their tiles
+    std::uint64_t worldCleared = 0;        // what the World's map shows now
+    bool worldKnown = true;
+    bool latchMayHold = true;   // Space or the item key went down since the last frame with no key
+    // How each rocket met so far ends: (ticks, cells it clears) by its
+    // position, speed and the cells cleared before it.
+    std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
+    std::unordered_map<std::uint32_t, Motion> frameSteps;   // see frameStep
+    // The distinct motions after each frame of a tick and how they were
+    // reached (kept between states for their room).
+    std::vector<std::pair<Motion, int>> now, after;
+};
+
+}   // namespace
+
+class LevelProof::Search
+{
+public:
+    Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
+           const std::vector<unsigned char>& ownMap, int threads)
+        : item(item), framesPerTick(framesPerTick)
+    {
+        // Made one after another: each game enters the game folder while it
+        // starts, and leaves it (for the folder it found) when it ends.
+        for (int t = 0; t < std::max(1, threads); ++t)
+            players.emplace_back(new Player(gameDir, level, item, framesPerTick, ownMap));
+        cols = players[0]->columns();
+        clearable = players[0]->clearableCells();
+    }
+
+    ~Search()
+    {
+        // The last made ends first, so that the folder is left as found.
+        while (!players.empty())
+            players.pop_back();
+    }
+
+    // Visits everything reachable from the spawn, then marks backwards;
+    // false when stop was set on the way.
+    bool run(const std::atomic<bool>* stop)
+    {
+        add(players[0]->take());
+        edgeStart.push_back(0);
+        // The states are expanded a batch at a time, the batch shared out
+        // among the players, and what they found is taken in state by state
+        // in order: the states are numbered as one player alone would.
+        const std::size_t BATCH = 4096;
+        std::vector<std::vector<Successor>> next(BATCH);
+        std::vector<int> never(BATCH);
+        for (std::size_t done = 0; done < states.size();) {
+            if (stop && stop->load(std::memory_order_relaxed))
+                return false;
+            const std::size_t count = std::min(states.size() - done, BATCH);
+            const std::size_t share = (count + players.size() - 1) / players.size();
+            auto expandShare = [&](std::size_t p) {
+                for (std::size_t i = p * share; i < std::min(count, (p + 1) * share); ++i)
+                    never[i] = players[p]->expand(unpack(static_cast<int>(done + i)), next[i]);
+            };
+            std::vector<std::thread> helpers;
+            for (std::size_t p = 1; p < players.size() && p * share < count; ++p)
+                helpers.emplace_back(expandShare, p);
+            expandShare(0);
+            for (std::thread& helper : helpers)
+                helper.join();
+            for (std::size_t i = 0; i < count; ++i) {
+                const int n = static_cast<int>(done + i);
+                if (never[i] != 0)
+                    neverFree[n] = never[i];
+                for (const Successor& to : next[i])
+                    land(n, to);
+                edgeStart.push_back(static_cast<std::uint32_t>(edges.size()));
+            }
+            done += count;
+        }
+        index.release();
+        markBackwards();
+        std::vector<bool>().swap(exitEdge);
+        std::vector<bool>().swap(deathEdge);
+        return true;
+    }
+
+    std::size_t stateCount() const { return states.size(); }
+    std::size_t edgeCount() const { return allEdges; }
+    std::size_t clearedSetCount() const
+    {
+        std::vector<bool> used(setPairs.size(), false);
+        for (std::size_t n = 0; n < states.size(); ++n)
+            used[states[n].sets] = true;
+        std::vector<std::uint64_t> sets;
+        for (std::size_t p = 0; p < setPairs.size(); ++p)
+            if (used[p])
+                sets.push_back(setPairs[p].first);
+        std::sort(sets.begin(), sets.end());
+        return std::unique(sets.begin(), sets.end()) - sets.begin();
+    }
+    bool spawnReachesExit() const { return !canExit.empty() && canExit[0]; }
+    std::size_t exitCount() const { return std::count(canExit.begin(), canExit.end(), true); }
+
+    // The first trap found (states are numbered in the order they were
+    // first reached, so this is one nearest the spawn), or -1.
+    int firstTrap(std::string& why) const
+    {
+        for (std::size_t n = 0; n < states.size(); ++n) {
+            if (neverFree.count(static_cast<int>(n)) != 0) {
+                why = "an item use that never ends";
+                return static_cast<int>(n);
+            }
+            if (!canExit[n] && !canDie[n]) {
+                why = "neither the exit nor a death can be reached";
+                return static_cast<int>(n);
+            }
+        }
+        return -1;
+    }
+
+    std::string describe(int n) const
+    {
+        const State s = unpack(n);
+        std::ostringstream out;
+        out << "x " << s.x << " y " << s.y << " (cell " << (s.x + 16) / 32 << "," << (s.y + 16) / 32 << ") speed "
+            << s.sx << "," << s.sy << " action " << s.action << (s.right ? " facing right" : " facing left");
+        for (std::size_t i = 0; i < clearable.size(); ++i)
+            if (s.cleared >> i & 1)
+                out << ", cell " << clearable[i] % cols << "," << clearable[i] / cols << " cleared";
+        if (s.rocketTicks > 0)
+            out << ", a rocket in flight for " << s.rocketTicks << " more ticks";
+        return out.str();
+    }
+
+    // The keys from the spawn to state n, then those of an item use that
+    // never ends; one line per run of frames with the same keys. The route
+    // is the one the search first reached n by: a breadth-first walk over
+    // the edges in the order they were found meets every state from the
+    // same state, and that state's moves are tried again to find the move.
+    std::string script(int n)
+    {
+        const int NONE = -1;
+        std::vector<int> parent(states.size(), NONE);
+        std::vector<int> queue{0};
+        parent[0] = 0;
+        for (std::size_t q = 0; q < queue.size() && parent[n] == NONE; ++q) {
+            const int p = queue[q];
+            for (std::uint32_t e = edgeStart[p]; e < edgeStart[p + 1]; ++e) {
+                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
+                if (parent[m] == NONE) {
+                    parent[m] = p;
+                    queue.push_back(m);
+                }
+            }
+        }
+        std::vector<int> chain;
+        for (int m = n; m > 0; m = parent[m])
+            chain.push_back(m);
+        std::reverse(chain.begin(), chain.end());
+        std::vector<std::string> frames;
+        for (int m : chain)
+            appendFrames(moveBetween(parent[m], m, -1), frames);
+        auto never = neverFree.find(n);
+        if (never != neverFree.end())
+            appendFrames(Move{never->second, 0}, frames);
+        return keyRuns(frames);
+    }
+
+    Player::Landing landing(const std::vector<std::string>& frames, int press, int look)
+    {
+        return players[0]->landing(unpack(0), frames, press, look);
+    }
+
+    // The fewest ticks from the spawn to the exit, and the input frames of
+    // that route; -1 when the exit cannot be reached.
+    int shortestRoute(std::vector<std::string>& frames)
     {
         const int count = static_cast<int>(states.size());
-        std::vector<int> start(count + 1, 0);
-        for (int n = 0; n < count; ++n)
-            for (int e = edgeStart[n]; e < edgeStart[n + 1]; ++e)
-                ++start[edges[e] + 1];
-        for (int n = 0; n < count; ++n)
-            start[n + 1] += start[n];
-        std::vector<int> from(edges.size());
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (int n = 0; n < count; ++n)
-            for (int e = edgeStart[n]; e < edgeStart[n + 1]; ++e)
-                from[fill[edges[e]]++] = n;
-        std::vector<bool> marked(direct);
-        std::vector<int> queue;
-        for (int n = 0; n < count; ++n)
-            if (marked[n])
-                queue.push_back(n);
-        for (std::size_t q = 0; q < queue.size(); ++q) {
-            int m = queue[q];
-            for (int i = start[m]; i < start[m + 1]; ++i)
-                if (!marked[from[i]]) {
-                    marked[from[i]] = true;
-                    queue.push_back(from[i]);
+        const int NONE = -1;
+        std::vector<int> dist(count, NONE), from(count, NONE);
+        typedef std::pair<int, int> Entry;   // ticks, state
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+        dist[0] = 0;
+        queue.push({0, 0});
+        int best = NONE, bestState = NONE;
+        while (!queue.empty()) {
+            const Entry top = queue.top();
+            queue.pop();
+            const int n = top.second;
+            if (top.first != dist[n])
+                continue;
+            if (best != NONE && top.first >= best)
+                break;
+            auto exit = exits.find(n);
+            if (exit != exits.end() && (best == NONE || top.first + ticksOf(exit->second) < best)) {
+                best = top.first + ticksOf(exit->second);
+                bestState = n;
+            }
+            for (std::uint32_t e = edgeStart[n]; e < edgeStart[n + 1]; ++e) {
+                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
+                const int d = top.first + edgeTicks(e);
+                if (dist[m] == NONE || d < dist[m]) {
+                    dist[m] = d;
+                    from[m] = n;
+                    queue.push({d, m});
                 }
+            }
         }
-        return marked;
+        frames.clear();
+        if (best == NONE)
+            return NONE;
+        std::vector<Move> moves{exits.at(bestState)};
+        for (int m = bestState; m > 0; m = from[m])
+            moves.push_back(moveBetween(from[m], m, dist[m] - dist[from[m]]));
+        std::reverse(moves.begin(), moves.end());
+        for (const Move& m : moves)
+            appendFrames(m, frames);
+        return best;
+    }
+
+private:
+    std::vector<std::unique_ptr<Player>> players;
+    PLAYER_ITEM item;
+    int framesPerTick;
+    int cols = 0;
+    std::vector<int> clearable;   // the only cells the item can ever empty
+
+    // Every pair (cells cleared, cells the rocket in flight will clear) met,
+    // by the number the packed states hold.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> setPairs;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> setPairNumber;
+
+    BlockArray<PackedState> states;
+    // Every rocket in flight kept with a state, by the number the packed
+    // states hold (0: none); many states share one.
+    std::vector<Rocket> rockets{Rocket()};
+    std::map<Rocket, std::uint32_t> rocketNumber;
+    StateIndex index;
+    // The moves from state n are edges[edgeStart[n]] to edges[edgeStart[n + 1]]
+    // (one per state reached, with the fewest ticks), in the order found.
+    BlockArray<std::uint32_t> edgeStart, edges;
+    std::unordered_map<std::size_t, int> longEdgeTicks;
+    std::size_t allEdges = 0;       // moves that lead to a state, one per move
+    std::map<int, int> neverFree;   // the item move whose use never ends, by state
+    std::map<int, Move> exits;      // the move with the fewest ticks to the exit, by state
+    std::vector<bool> exitEdge, deathEdge, canExit, canDie;
+
+    int edgeTicks(std::size_t e) const
+    {
+        const int code = static_cast<int>(edges[e] >> EDGE_TICK_SHIFT);
+        return code == EDGE_LONG ? longEdgeTicks.at(e) : code + 1;
+    }
+
+    void setEdge(std::size_t e, int target, int ticks)
+    {
+        const int code = ticks - 1 < EDGE_LONG ? ticks - 1 : EDGE_LONG;
+        edges[e] = static_cast<std::uint32_t>(target) | static_cast<std::uint32_t>(code) << EDGE_TICK_SHIFT;
+        if (code == EDGE_LONG)
+            longEdgeTicks[e] = ticks;
+    }
+
+    void appendFrames(const Move& m, std::vector<std::string>& frames) const
+    {
+        if (m.frames < 0) {
+            frames.push_back(m.frames == -1 ? "C" : "UC");
+            frames.insert(frames.end(), framesPerTick - 1 + m.useTicks * framesPerTick, "");
+            return;
+        }
+        int code = m.frames;
+        for (int f = 0; f < framesPerTick; ++f, code /= FRAME_CHOICES)
+            frames.push_back(FRAME_KEYS[code % FRAME_CHOICES]);
+    }
+
+    PackedState pack(const State& s)
+    {
+        if (s.x < -32768 || s.x > 32767 || s.y < -32768 || s.y > 32767 || s.sx < -64 || s.sx > 63 || s.sy < -64 ||
+            s.sy > 63 || s.rocketTicks > USE_LIMIT)
+            throw std::runtime_error("a state out of the search's range");
+        const auto pair = std::make_pair(s.cleared, s.rocketClears);
+        auto found = setPairNumber.find(pair);
+        if (found == setPairNumber.end()) {
+            found = setPairNumber.emplace(pair, static_cast<std::uint32_t>(setPairs.size())).first;
+            setPairs.push_back(pair);
+        }
+        PackedState p;
+        p.box = static_cast<std::uint32_t>(s.x + 32768) | static_cast<std::uint32_t>(s.y + 32768) << 16;
+        p.motion = static_cast<std::uint32_t>(s.sx + 64) | static_cast<std::uint32_t>(s.sy + 64) << 7 |
+                   static_cast<std::uint32_t>(s.action) << 14 | static_cast<std::uint32_t>(s.right) << 18 |
+                   static_cast<std::uint32_t>(s.rocketTicks) << 19;
+        p.sets = found->second;
+        p.rocket = 0;
+        if (s.rocketTicks > 0) {
+            auto known = rocketNumber.find(s.rocket);
+            if (known == rocketNumber.end()) {
+                known = rocketNumber.emplace(s.rocket, static_cast<std::uint32_t>(rockets.size())).first;
+                rockets.push_back(s.rocket);
+            }
+            p.rocket = known->second;
+        }
+        return p;
+    }
+
+    State unpack(int n) const
+    {
+        const PackedState& p = states[n];
+        State s;
+        s.x = static_cast<int>(p.box & 0xFFFF) - 32768;
+        s.y = static_cast<int>(p.box >> 16) - 32768;
+        s.sx = static_cast<int>(p.motion & 127) - 64;
+        s.sy = static_cast<int>(p.motion >> 7 & 127) - 64;
+        s.action = static_cast<int>(p.motion >> 14 & 15);
+        s.right = (p.motion >> 18 & 1) != 0;
+        s.rocketTicks = static_cast<int>(p.motion >> 19);
+        s.cleared = setPairs[p.sets].first;
+        s.rocketClears = setPairs[p.sets].second;
+        s.rocket = rockets[p.rocket];
+        return s;
+    }
+
+    // The number of state s, adding it when new.
+    int add(const State& s)
+    {
+        const PackedState p = pack(s);
+        const int n = static_cast<int>(states.size());
+        const int found = index.findOrPlace(p, states, n);
+        if (found >= 0)
+            return found;
+        if (static_cast<std::uint32_t>(n) > EDGE_TARGET_MASK)
+            throw std::runtime_error("more states than the search can number");
+        states.push_back(p);
+        exitEdge.push_back(false);
+        deathEdge.push_back(false);
+        return n;
+    }
+
+    // Records where a move from state n led.
+    void land(int n, const Successor& to)
+    {
+        if (to.outcome != GOES_ON) {
+            (to.outcome == REACHES_EXIT ? exitEdge : deathEdge)[n] = true;
+            if (to.outcome == REACHES_EXIT) {
+                auto exit = exits.find(n);
+                if (exit == exits.end() || ticksOf(to.move) < ticksOf(exit->second))
+                    exits[n] = to.move;
+            }
+            return;
+        }
+        ++allEdges;
+        const int m = add(to.state);
+        const int ticks = ticksOf(to.move);
+        for (std::size_t e = edgeStart[n]; e < edges.size(); ++e)
+            if (static_cast<int>(edges[e] & EDGE_TARGET_MASK) == m) {
+                if (ticks < edgeTicks(e))
+                    setEdge(e, m, ticks);
+                return;
+            }
+        edges.push_back(0);
+        setEdge(edges.size() - 1, m, ticks);
+    }
+
+    // The first move from state n to state m that takes `ticks` ticks (any
+    // number when -1), as the search tried them.
+    Move moveBetween(int n, int m, int ticks)
+    {
+        std::vector<Successor> next;
+        players[0]->expand(unpack(n), next);
+        const PackedState want = states[m];
+        for (const Successor& to : next)
+            if (to.outcome == GOES_ON && (ticks < 0 || ticksOf(to.move) == ticks) && pack(to.state) == want)
+                return to.move;
+        std::cerr << "levelproof: a move could not be found again\n";
+        std::exit(2);
+    }
+
+    // Marks the states from which the exit can be reached and those from
+    // which a death can, in one depth-first walk over the moves (Tarjan's
+    // strongly connected components): a component is finished only after
+    // every component it leads to, so whatever it can reach is known by
+    // then. The edges are never turned round, which would take as much
+    // memory again as they do.
+    void markBackwards()
+    {
+        const std::uint32_t count = static_cast<std::uint32_t>(states.size());
+        const std::uint32_t UNSEEN = ~std::uint32_t(0);
+        std::vector<std::uint32_t> order(count, UNSEEN), low(count);
+        std::vector<bool> open(count, false);
+        std::vector<std::uint32_t> stack;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> walk;   // state, its next edge
+        canExit.assign(count, false);
+        canDie.assign(count, false);
+        std::uint32_t counter = 0;
+        auto enter = [&](std::uint32_t v) {
+            order[v] = low[v] = counter++;
+            stack.push_back(v);
+            open[v] = true;
+            walk.push_back({v, edgeStart[v]});
+        };
+        for (std::uint32_t root = 0; root < count; ++root) {
+            if (order[root] != UNSEEN)
+                continue;
+            enter(root);
+            while (!walk.empty()) {
+                const std::uint32_t v = walk.back().first;
+                const std::uint32_t e = walk.back().second;
+                if (e < edgeStart[v + 1]) {
+                    ++walk.back().second;
+                    const std::uint32_t w = edges[e] & EDGE_TARGET_MASK;
+                    if (order[w] == UNSEEN)
+                        enter(w);
+                    else if (open[w])
+                        low[v] = std::min(low[v], order[w]);
+                    continue;
+                }
+                walk.pop_back();
+                if (!walk.empty())
+                    low[walk.back().first] = std::min(low[walk.back().first], low[v]);
+                if (low[v] != order[v])
+                    continue;
+                // v heads a finished component: the states above it on the
+                // stack. Moves out of it lead to finished components only.
+                std::size_t first = stack.size();
+                do
+                    --first;
+                while (stack[first] != v);
+                bool exit = false, death = false;
+                for (std::size_t i = first; i < stack.size(); ++i) {
+                    const std::uint32_t n = stack[i];
+                    exit = exit || exitEdge[n];
+                    death = death || deathEdge[n];
+                    for (std::uint32_t f = edgeStart[n]; f < edgeStart[n + 1]; ++f) {
+                        const std::uint32_t w = edges[f] & EDGE_TARGET_MASK;
+                        if (!open[w]) {
+                            exit = exit || canExit[w];
+                            death = death || canDie[w];
+                        }
+                    }
+                }
+                for (std::size_t i = first; i < stack.size(); ++i) {
+                    open[stack[i]] = false;
+                    canExit[stack[i]] = exit;
+                    canDie[stack[i]] = death;
+                }
+                stack.resize(first);
+            }
+        }
     }
 };
 
 LevelProof::LevelProof(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
-                       const std::vector<unsigned char>& ownMap)
-    : search(new Search(gameDir, level, item, framesPerTick, ownMap))
+                       const std::vector<unsigned char>& ownMap, int threads)
+    : search(new Search(gameDir, level, item, framesPerTick, ownMap,
+                        threads > 0 ? threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))))
 {}
 
 LevelProof::~LevelProof() = default;
 
 void LevelProof::run()
 {
-    search->run();
+    search->run(nullptr);
+}
+bool LevelProof::run(const std::atomic<bool>& stop)
+{
+    return search->run(&stop);
 }
 std::size_t LevelProof::stateCount() const
 {

@@ -9,6 +9,7 @@
 #include "Cat.h"
 #include "Level.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -21,14 +22,20 @@ public:
 
     // gameDir holds the res folder; ownMap, when not empty, is the level
     // searched (map file bytes, level must then be LEVEL_1) in place of the
-    // built-in one. Throws std::runtime_error when the game cannot start.
+    // built-in one. The search plays on `threads` games at once, each in a
+    // thread of its own (0: one per core); the answers are the same for any
+    // number. Throws std::runtime_error when the game cannot start.
     LevelProof(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int framesPerTick,
-               const std::vector<unsigned char>& ownMap = {});
+               const std::vector<unsigned char>& ownMap = {}, int threads = 0);
     ~LevelProof();
     LevelProof(const LevelProof&) = delete;
     LevelProof& operator=(const LevelProof&) = delete;
 
     void run();
+    // The same, giving up (and answering false) soon after stop is set from
+    // another thread: the level editor's check of a level still being drawn.
+    // After a stop only the state count means anything.
+    bool run(const std::atomic<bool>& stop);
 
     std::size_t stateCount() const;
     std::size_t edgeCount() const;

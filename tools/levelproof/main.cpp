@@ -6,8 +6,9 @@
 // GAME_DIR holds the res folder (the build folder), LEVEL is 1..3, ITEM is
 // shovel, rocket or hook, FRAMES_PER_TICK how many times the keys are read
 // between two ticks (1 by default; a 60 Hz display gives 3). It prints the
-// states searched and, for a trap, the shortest key script to it; the exit
-// status is 0 when the spawn can reach the exit and nothing is a trap.
+// states searched, the seconds and memory it took and, for a trap, the
+// shortest key script to it; the exit status is 0 when the spawn can reach
+// the exit and nothing is a trap.
 #include "records/ItemNames.h"
 #include "LevelProof.h"
 
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 
 int main(int argc, char** argv)
 {
@@ -34,12 +36,14 @@ int main(int argc, char** argv)
     proof.run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
+    struct rusage usage;
+    const long peakKB = getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
     char took[32];
     std::snprintf(took, sizeof took, "%.1f", seconds);
     std::cout << "level " << number << " with the " << argv[3] << ", " << framesPerTick
               << " input frame(s) per tick: " << proof.stateCount() << " states searched, " << proof.edgeCount()
               << " moves, " << proof.clearedSetCount() << " sets of cleared cells, " << proof.exitCount()
-              << " states can still reach the exit; " << took << " s\n";
+              << " states can still reach the exit; " << took << " s, peak memory " << (peakKB + 512) / 1024 << " MB\n";
     bool good = true;
     if (!proof.spawnReachesExit()) {
         std::cout << "the exit cannot be reached from the spawn\n";
