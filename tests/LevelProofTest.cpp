@@ -52,24 +52,25 @@ Report prove(const std::vector<std::string>& rows, const char* item, int framesP
     return Report{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
+// A pit two cells deep: a jump lifts the cat 36 pixels, so once in, it
+// cannot get out. Under its floor of loose soil lies a deadly cell: the
+// shovel can end the run there, the hook cannot.
+// clang-format off
+const std::vector<std::string> PIT = {
+    "........",
+    "S.....E.",
+    "##..####",
+    "##..####",
+    "##DD####",
+    "##!!####",
+    "########",
+};
+// clang-format on
+
 }   // namespace
 
 TEST(LevelProofTest, FindsTrapsAndTheKeysThatLeadIntoThem)
 {
-    // A pit two cells deep: a jump lifts the cat 36 pixels, so once in, it
-    // cannot get out. Under its floor of loose soil lies a deadly cell: the
-    // shovel can end the run there, the hook cannot.
-    // clang-format off
-    const std::vector<std::string> pit = {
-        "........",
-        "S.....E.",
-        "##..####",
-        "##..####",
-        "##DD####",
-        "##!!####",
-        "########",
-    };
-    // clang-format on
     const char* const PIT_TRAP = "trap: neither the exit nor a death can be reached";
     const std::vector<ProofCase> cases = {
         // clang-format off
@@ -79,9 +80,9 @@ TEST(LevelProofTest, FindsTrapsAndTheKeysThatLeadIntoThem)
              "########",
          }, "shovel", 1, 0, "no trap"},
         // clang-format on
-        {"a pit and the hook", pit, "hook", 1, 1, PIT_TRAP},
-        {"a pit and the hook, three frames to a tick", pit, "hook", 3, 1, PIT_TRAP},
-        {"a pit and the shovel", pit, "shovel", 1, 0, "no trap"},
+        {"a pit and the hook", PIT, "hook", 1, 1, PIT_TRAP},
+        {"a pit and the hook, three frames to a tick", PIT, "hook", 3, 1, PIT_TRAP},
+        {"a pit and the shovel", PIT, "shovel", 1, 0, "no trap"},
         // clang-format off
         {"an exit behind a wall", {
              "....#...",
@@ -106,17 +107,7 @@ TEST(LevelProofTest, FindsTrapsAndTheKeysThatLeadIntoThem)
 TEST(LevelProofTest, ThreadsGiveTheSameStatesTrapAndScript)
 {
     // The pit with its deadly floor, and the shovel that can dig down to it.
-    // clang-format off
-    const std::vector<std::string> rows = {
-        "........",
-        "S.....E.",
-        "##..####",
-        "##..####",
-        "##DD####",
-        "##!!####",
-        "########",
-    };
-    // clang-format on
+    const std::vector<std::string>& rows = PIT;
     const std::string dir = makeTempDir();
     writeLevelRes(dir, rows);
     for (PLAYER_ITEM item : {ITEM_SHOVEL, ITEM_HOOK}) {
