@@ -128,7 +128,7 @@ TEST(CommandLineTest, FileNamesAreTakenFromTheStartingFolder)
     };
     for (const Anchored& c : cases) {
         CommandLine line = parseWords(c.words);
-        SCOPED_TRACE(c.words[1]);
+        SCOPED_TRACE(c.words.back());
         ASSERT_EQ("", line.error);
         line.anchorPaths(c.folder);
         EXPECT_EQ(c.levels, line.levelFiles);

@@ -11,7 +11,7 @@ cfg="$XDG_CONFIG_HOME/pounce/pounce.cfg"
 start_xvfb
 dir=$(make_game_dir)
 keep_game_stderr
-(cd "$dir" && exec strace -f -o "$E2E_TMP/trace" -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 \
+(cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec strace -f -o "$E2E_TMP/trace" -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 \
   "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
 GAME_PID=$!
 win=$(game_window)

@@ -4,6 +4,7 @@
 #include "FuzzGame.h"
 
 #include "ImgLib.h"
+#include "desktop/Controls.h"
 #include "records/Playback.h"
 #include "records/Recording.h"
 #include "TestAllegro.h"
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FXLib sounds;
     {
         World world(&images, &sounds, target, false);
+        Controls controls;
+        world.setControls(&controls);
         Playback playback(world, read);
         while (!playback.finished())
             playback.playFrame();
