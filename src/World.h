@@ -65,6 +65,9 @@ public:
     Cat* getCat() const { return cat; }
     int getLevelIndex() const { return levelIndex; }
     int getTickCounter() const { return tickCounter; }
+    // The game's font (the library's own when ours could not be read), for
+    // the screens the shell shows beside the World.
+    FONT* getFont() const { return textFont; }
 
     // Where the play input's buttons come from, and the help board's and the
     // pause band's words for them: the player's controls, borrowed; they must
