@@ -53,12 +53,12 @@ TEST(MenuModel, KeysMoveWrapPickChangeAndGoBack)
 {
     // Entry 1 has a value, so Left and Right change it; the others ignore them.
     const MoveCase cases[] = {
-        {0, "D", MENU_MOVED, 1, 0},   {1, "D", MENU_MOVED, 2, 0},  {3, "D", MENU_MOVED, 0, 0},
-        {0, "U", MENU_MOVED, 3, 0},   {2, "U", MENU_MOVED, 1, 0},  {2, "UD", MENU_NONE, 2, 0},
-        {0, "P", MENU_PICKED, 0, 0},  {3, "P", MENU_PICKED, 3, 0}, {2, "B", MENU_BACK, 2, 0},
-        {1, "PB", MENU_BACK, 1, 0},   {1, "DP", MENU_PICKED, 1, 0}, {1, "R", MENU_CHANGED, 1, 1},
-        {1, "L", MENU_CHANGED, 1, -1}, {1, "LR", MENU_NONE, 1, 0}, {0, "R", MENU_NONE, 0, 0},
-        {2, "L", MENU_NONE, 2, 0},    {0, "", MENU_NONE, 0, 0},
+        {0, "D", MENU_MOVED, 1, 0},    {1, "D", MENU_MOVED, 2, 0},   {3, "D", MENU_MOVED, 0, 0},
+        {0, "U", MENU_MOVED, 3, 0},    {2, "U", MENU_MOVED, 1, 0},   {2, "UD", MENU_NONE, 2, 0},
+        {0, "P", MENU_PICKED, 0, 0},   {3, "P", MENU_PICKED, 3, 0},  {2, "B", MENU_BACK, 2, 0},
+        {1, "PB", MENU_BACK, 1, 0},    {1, "DP", MENU_PICKED, 1, 0}, {1, "R", MENU_CHANGED, 1, 1},
+        {1, "L", MENU_CHANGED, 1, -1}, {1, "LR", MENU_NONE, 1, 0},   {0, "R", MENU_NONE, 0, 0},
+        {2, "L", MENU_NONE, 2, 0},     {0, "", MENU_NONE, 0, 0},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " " + c.keys);
@@ -87,13 +87,13 @@ TEST(MenuModel, TheMouseHoversAndClicksRowsButNeverOverridesTheKeys)
 {
     // Rows of 10 pixels from (20, 40), 100 wide; the cursor starts on 0.
     const MouseCase cases[] = {
-        {25, 65, true, false, MENU_MOVED, 2},    // onto the third row
-        {25, 65, false, false, MENU_NONE, 0},    // resting there does not pull the cursor
-        {25, 75, true, true, MENU_PICKED, 3},    // a click picks the row under it
-        {25, 95, true, true, MENU_NONE, 0},      // below the rows
-        {125, 45, true, true, MENU_NONE, 0},     // right of them
-        {19, 45, true, false, MENU_NONE, 0},     // left of them
-        {119, 49, true, false, MENU_NONE, 0},    // on the cursor's own row already
+        {25, 65, true, false, MENU_MOVED, 2},   // onto the third row
+        {25, 65, false, false, MENU_NONE, 0},   // resting there does not pull the cursor
+        {25, 75, true, true, MENU_PICKED, 3},   // a click picks the row under it
+        {25, 95, true, true, MENU_NONE, 0},     // below the rows
+        {125, 45, true, true, MENU_NONE, 0},    // right of them
+        {19, 45, true, false, MENU_NONE, 0},    // left of them
+        {119, 49, true, false, MENU_NONE, 0},   // on the cursor's own row already
     };
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -160,8 +160,8 @@ TEST(MenuKeysPresses, TheKeyArrayGivesTheArrowsSpaceEnterTheJumpKeyAndEsc)
         int scancode;
         bool MenuInput::*press;
     } cases[] = {
-        {KEY_UP, &MenuInput::up},       {KEY_DOWN, &MenuInput::down},   {KEY_LEFT, &MenuInput::left},
-        {KEY_RIGHT, &MenuInput::right}, {KEY_SPACE, &MenuInput::pick},  {KEY_ENTER, &MenuInput::pick},
+        {KEY_UP, &MenuInput::up},       {KEY_DOWN, &MenuInput::down},  {KEY_LEFT, &MenuInput::left},
+        {KEY_RIGHT, &MenuInput::right}, {KEY_SPACE, &MenuInput::pick}, {KEY_ENTER, &MenuInput::pick},
         {KEY_Z, &MenuInput::pick},      {KEY_ESC, &MenuInput::back},
     };
     for (const KeyCase& c : cases) {

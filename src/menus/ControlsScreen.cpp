@@ -123,7 +123,8 @@ void ControlsScreen::restoreDefaults()
     for (int b = 0; b < BINDABLE_BUTTONS; b++) {
         const BUTTON button = static_cast<BUTTON>(b);
         controls.setBinding(button, Controls::defaultBinding(button));
-        settings.setString(KEYS_SECTION, Controls::nameOf(button), Controls::nameOfKey(Controls::defaultBinding(button)));
+        settings.setString(KEYS_SECTION, Controls::nameOf(button),
+                           Controls::nameOfKey(Controls::defaultBinding(button)));
         if (const char* pad = padSettingOf(button)) {
             controls.setPadButton(button, Controls::defaultPadButton(button));
             settings.setInt(KEYS_SECTION, pad, Controls::defaultPadButton(button));

@@ -21,8 +21,8 @@ bool padsFresh()
 MenuKeys::PointerMap MenuKeys::pointerMap = nullptr;
 
 MenuKeys::MenuKeys(const Controls& controls)
-    : controls(controls), up(true), down(true), left(true), right(true), pick(true), back(true), click(true),
-      lastX(-1), lastY(-1)
+    : controls(controls), up(true), down(true), left(true), right(true), pick(true), back(true), click(true), lastX(-1),
+      lastY(-1)
 {}
 
 bool MenuKeys::padPushed(int axis, int sign)
@@ -61,8 +61,8 @@ MenuKeys::Held MenuKeys::now() const
     held.right = key[KEY_RIGHT] || key[controls.getBinding(BUTTON_RIGHT)] || padPushed(0, 1);
     // Alt+Enter is the fullscreen key, no pick.
     const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
-    held.pick = key[KEY_SPACE] || (!alt && (key[KEY_ENTER] || key[KEY_ENTER_PAD])) || key[controls.getBinding(BUTTON_JUMP)] ||
-                padButtonDown(controls.getPadJump());
+    held.pick = key[KEY_SPACE] || (!alt && (key[KEY_ENTER] || key[KEY_ENTER_PAD])) ||
+                key[controls.getBinding(BUTTON_JUMP)] || padButtonDown(controls.getPadJump());
     held.back = key[KEY_ESC] || padButtonDown(controls.getPadItem());
     held.click = false;
     held.mouseX = -1;

@@ -74,9 +74,8 @@ void OptionsScreen::refreshValues()
     entries.setValue(OPTION_MUSIC, onOff(!sounds.isMusicMuted()));
     entries.setValue(OPTION_LOOK_AHEAD, onOff(flag(VIEW_SECTION, LOOK_AHEAD, LOOK_AHEAD_DEFAULT)));
     entries.setValue(OPTION_PLAY_HUD, onOff(flag(VIEW_SECTION, PLAY_HUD, PLAY_HUD_DEFAULT)));
-    entries.setValue(OPTION_SPEED,
-                     percent(settings.getInt(PLAY_SECTION, SPEED, SPEED_MAX, SPEED_MIN, SPEED_MAX) / SPEED_STEP *
-                             SPEED_STEP));
+    entries.setValue(OPTION_SPEED, percent(settings.getInt(PLAY_SECTION, SPEED, SPEED_MAX, SPEED_MIN, SPEED_MAX) /
+                                           SPEED_STEP * SPEED_STEP));
     entries.setValue(OPTION_INFINITE_LIVES, onOff(flag(PLAY_SECTION, INFINITE_LIVES, INFINITE_LIVES_DEFAULT)));
 }
 
