@@ -77,7 +77,8 @@ MenuKeys* MENU_KEYS = nullptr;
 bool demoShown = false;
 int replayTicks = 0;
 // A screen has had the window: the World's picture goes up again, and its
-// input waits until every key that was down there has been let go.
+// input waits until the keys that pick and go back have been let go (only
+// those: a key let go while the window was made anew may never be heard).
 bool screenShown = false;
 bool waitForRelease = false;
 WORLD_STATE shownState = WS_SWITCHING;
@@ -316,6 +317,8 @@ void runScreen(Screen& shown)
     screenShown = true;
     waitForRelease = true;
     MENU_KEYS->holdAll();
+    // The title comes back with its cursor on Play.
+    TITLE_MENU->reset();
 }
 
 void openOptions()
@@ -388,7 +391,7 @@ void playFrame(bool focusLost)
         return;
     }
     if (waitForRelease) {
-        waitForRelease = Controls::anyInputDown();
+        waitForRelease = MENU_KEYS->pickOrBackHeld();
         if (waitForRelease)
             return;
     }

@@ -44,7 +44,7 @@ win=$(window_sized 960 640) || fail "--scale 2 did not open a 960x640 window"
 xdotool mousemove --window "$win" 480 320
 sleep 0.3
 shot "$win" "$E2E_TMP/title2.png"
-[ "$(differ "$E2E_TMP/title2.png" "$E2E_TMP/start2.png" 960x580+0+0)" = 0 ] || fail "the title at 2x is not res/start.bmp in 2x2 squares"
+[ "$(title_differs "$E2E_TMP/title2.png" "$E2E_TMP/start2.png" 2)" = 0 ] || fail "the title at 2x is not res/start.bmp in 2x2 squares"
 pass "--scale 2: a 960x640 window, every pixel a 2x2 square"
 
 press space; press space
