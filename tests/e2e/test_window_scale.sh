@@ -93,7 +93,7 @@ xwd -silent -root >"$E2E_TMP/root.xwd"; "$CONVERT" "xwd:$E2E_TMP/root.xwd" "$E2E
 [ "$(pixel "$E2E_TMP/full.png" 40 40)" = 0,0,0 ] || fail "no black border in fullscreen"
 "$CONVERT" "$dir/res/start.bmp" -filter point -resize 300% "$E2E_TMP/start3.png"
 "$CONVERT" "$E2E_TMP/full.png" -crop 1440x870+80+120 +repage "$E2E_TMP/full-title.png"
-[ "$(differ "$E2E_TMP/full-title.png" "$E2E_TMP/start3.png" 1440x870+0+0)" = 0 ] || fail "fullscreen does not show the title at 3x, centred"
+[ "$(title_differs "$E2E_TMP/full-title.png" "$E2E_TMP/start3.png" 3)" = 0 ] || fail "fullscreen does not show the title at 3x, centred"
 grep -qx 'fullscreen = yes' "$settings" || fail "fullscreen was not kept"
 press F11
 win=$(window_sized 960 640) || fail "F11 did not come back to the 960x640 window"
