@@ -23,13 +23,13 @@ class Projectile;
 class SequencedSprite;
 class BestTimes;
 
-// Something the shell shows on the title screen beside the prompt (its menu):
-// the World draws it with its own font after the picture and the prompt,
-// and draws the title again whenever its look changes.
-class TitleOverlay
+// A menu the shell shows on the title beside the prompt, or in the pause
+// band: the World draws it with its own font over its picture, and draws
+// again whenever its look changes.
+class MenuOverlay
 {
 public:
-    virtual ~TitleOverlay() = default;
+    virtual ~MenuOverlay() = default;
     virtual void draw(BITMAP* target, FONT* font) const = 0;
     // Changes whenever the drawing would.
     virtual unsigned look() const = 0;
@@ -113,7 +113,10 @@ public:
     // The best times the pre-level and victory screens show; none without.
     void setBests(const BestTimes* shown) { bests = shown; }
     // What the title shows beside its prompt, borrowed; none without.
-    void setTitleOverlay(const TitleOverlay* overlay) { titleOverlay = overlay; }
+    void setTitleOverlay(const MenuOverlay* overlay) { titleOverlay = overlay; }
+    // What the pause band offers, borrowed; without, the band says which
+    // key goes on.
+    void setPauseOverlay(const MenuOverlay* overlay) { pauseOverlay = overlay; }
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -196,7 +199,8 @@ private:
     int itemChoice;
     std::function<int()> itemSource;
     const BestTimes* bests = nullptr;
-    const TitleOverlay* titleOverlay = nullptr;
+    const MenuOverlay* titleOverlay = nullptr;
+    const MenuOverlay* pauseOverlay = nullptr;
 };
 
 #endif

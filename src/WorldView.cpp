@@ -133,6 +133,8 @@ World::PictureKey World::pictureKey()
     if (gameState == WS_PLAYING) {
         key.playChanges = playChanges;
         key.cat = lookOf(*cat);
+        if (paused && pauseOverlay)
+            key.overlayLook = pauseOverlay->look();
     } else if (const ScreenLook* look = screenOf(gameState)) {
         key.promptShown = promptShownAt(tickCounter);
         key.item = gameState == WS_PRELEVEL ? cat->getCurItem() : 0;
@@ -296,6 +298,15 @@ void World::renderPauseOverlay()
     const int white = makecol(255, 255, 255);
     rectfill(targetDisplay, 0, PAUSE_BAND_Y, w - 1, PAUSE_BAND_Y + PAUSE_BAND_H - 1, makecol(0, 0, 0));
     const int lineH = text_height(textFont);
+    if (pauseOverlay) {
+        // The title and the keys left, the menu's rows right.
+        const int titleY = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
+        textprintf_centre_ex(targetDisplay, textFont, w / 4, titleY, white, -1, "%s", PAUSE_TITLE);
+        textprintf_centre_ex(targetDisplay, textFont, w / 4, titleY + 2 * lineH, white, -1, PAUSE_HINT,
+                             buttons ? buttons->keyName(BUTTON_PAUSE).c_str() : "");
+        pauseOverlay->draw(targetDisplay, textFont);
+        return;
+    }
     const int top = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
     textprintf_centre_ex(targetDisplay, textFont, centre, top, white, -1, "%s", PAUSE_TITLE);
     textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, PAUSE_HINT,

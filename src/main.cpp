@@ -21,6 +21,7 @@
 #include "levels/LevelSource.h"
 #include "menus/MenuKeys.h"
 #include "menus/OptionsScreen.h"
+#include "menus/PauseMenu.h"
 #include "menus/Screen.h"
 #include "menus/TitleMenu.h"
 #include "records/Playback.h"
@@ -73,14 +74,18 @@ WindowKeys* WINDOW_KEYS = nullptr;
 RecordsSession* RECORDS = nullptr;
 SoundKeys* SOUND_KEYS = nullptr;
 TitleMenu* TITLE_MENU = nullptr;
+PauseMenu* PAUSE_MENU = nullptr;
 MenuKeys* MENU_KEYS = nullptr;
 bool demoShown = false;
 int replayTicks = 0;
 // A screen has had the window: the World's picture goes up again, and its
-// input waits until every key that was down there has been let go.
+// input waits until the keys that pick and go back have been let go (only
+// those: a key let go while the window was made anew may never be heard).
+// In play the World goes on reading its buttons, those keys' held back.
 bool screenShown = false;
 bool waitForRelease = false;
 WORLD_STATE shownState = WS_SWITCHING;
+bool pauseShown = false;
 
 void releaseShellResources()
 {
@@ -99,6 +104,8 @@ void releaseShellResources()
     CONTROLS = nullptr;
     delete TITLE_MENU;
     TITLE_MENU = nullptr;
+    delete PAUSE_MENU;
+    PAUSE_MENU = nullptr;
 }
 
 // An unchanged picture is neither drawn nor copied again: the window keeps
@@ -141,6 +148,7 @@ void applyPlayerSettings()
     CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
     WORLD->setTitleOverlay(TITLE_MENU);
+    WORLD->setPauseOverlay(PAUSE_MENU);
 }
 
 // A window position in the game's picture, for the menus' mouse.
@@ -206,6 +214,7 @@ void init(const CommandLine& line)
     CONTROLS = new Controls();
     MENU_KEYS = new MenuKeys(*CONTROLS);
     TITLE_MENU = new TitleMenu();
+    PAUSE_MENU = new PauseMenu();
     WINDOW_KEYS = new WindowKeys(DISPLAY, *SETTINGS);
     takeSoundSettings(line);
 
@@ -316,6 +325,8 @@ void runScreen(Screen& shown)
     screenShown = true;
     waitForRelease = true;
     MENU_KEYS->holdAll();
+    // The title comes back with its cursor on Play.
+    TITLE_MENU->reset();
 }
 
 void openOptions()
@@ -372,6 +383,57 @@ void titleFrame(const MenuInput& input, int ticks, bool focusLost)
         openEditor();
 }
 
+const unsigned PICK_BUTTONS = (1u << BUTTON_JUMP) | (1u << BUTTON_ITEM) | (1u << BUTTON_QUIT);
+
+// The World's input of one frame, recorded, with the buttons a menu took
+// held back and those it stands for added; as the player's when neither.
+void worldInput(int ticks, bool focusLost, unsigned heldBack, unsigned added)
+{
+    const bool takeOver = heldBack != 0 || added != 0;
+    if (takeOver) {
+        CONTROLS->read();
+        CONTROLS->playBack(true, (CONTROLS->buttonMask() & ~heldBack) | added);
+    }
+    RECORDS->beforeInput();
+    WORLD->userInput();
+    RECORDS->afterInput(ticks, focusLost);
+    if (takeOver)
+        CONTROLS->playBack(false);
+}
+
+// The pause band's menu: the World still takes P, Pause, Esc and F1 itself;
+// a pick hands it the buttons that do the same (pause to go on, and restart),
+// so that a recording plays back the same.
+void pauseFrame(const MenuInput& input, int ticks, bool focusLost)
+{
+    const MenuOutcome outcome = PAUSE_MENU->menu().take(input);
+    if (outcome.event != MENU_PICKED) {
+        worldInput(ticks, focusLost, 0, 0);
+        return;
+    }
+    // The key that picked must not jump once play goes on.
+    waitForRelease = true;
+    const unsigned goOn = 1u << BUTTON_PAUSE;
+    switch (outcome.entry) {
+    case PAUSE_RESUME: worldInput(ticks, focusLost, PICK_BUTTONS | goOn, goOn); break;
+    case PAUSE_RESTART: worldInput(ticks, focusLost, PICK_BUTTONS | goOn, goOn | (1u << BUTTON_RESTART)); break;
+    case PAUSE_OPTIONS:
+        worldInput(ticks, focusLost, PICK_BUTTONS, 0);
+        openOptions();
+        break;
+    case PAUSE_TO_TITLE:
+        CONTROLS->read();
+        CONTROLS->playBack(true, CONTROLS->buttonMask() & ~PICK_BUTTONS);
+        RECORDS->beforeInput();
+        WORLD->userInput();
+        WORLD->setGameState(WS_START);
+        RECORDS->afterInput(ticks, focusLost);
+        CONTROLS->playBack(false);
+        break;
+    default: worldInput(ticks, focusLost, 0, 0); break;
+    }
+}
+
 // One frame of play: the ticks due, then the player's input, recorded. On
 // the title the demo may take the frame instead; Esc still quits.
 void playFrame(bool focusLost)
@@ -387,18 +449,24 @@ void playFrame(bool focusLost)
         TITLE_MENU->reset();
         return;
     }
-    if (waitForRelease) {
-        waitForRelease = Controls::anyInputDown();
-        if (waitForRelease)
-            return;
-    }
+    if (waitForRelease)
+        waitForRelease = MENU_KEYS->pickOrBackHeld();
+    if (waitForRelease && state == WS_START)
+        return;
     if (state == WS_START && !WORLD->isHelpShown()) {
         titleFrame(menuInput, ticks, focusLost);
         return;
     }
-    RECORDS->beforeInput();
-    WORLD->userInput();
-    RECORDS->afterInput(ticks, focusLost);
+    const bool paused = state == WS_PLAYING && WORLD->isPaused();
+    // The band's cursor rests on Resume whenever play pauses.
+    if (paused && !pauseShown)
+        PAUSE_MENU->reset();
+    pauseShown = paused;
+    if (paused && !WORLD->isHelpShown() && !waitForRelease) {
+        pauseFrame(menuInput, ticks, focusLost);
+        return;
+    }
+    worldInput(ticks, focusLost, waitForRelease ? PICK_BUTTONS : 0, 0);
 }
 
 // One frame of a replay: the recorded frames the ticks due allow (a frame

@@ -9,6 +9,9 @@
 #include "menus/Menu.h"
 #include "menus/MenuKeys.h"
 #include "menus/OptionsScreen.h"
+#include "menus/PauseMenu.h"
+#include "headless/PlayHarness.h"
+#include "GameDir.h"
 #include "menus/TitleMenu.h"
 #include "TempFolderTest.h"
 #include "TestAllegro.h"
@@ -199,6 +202,33 @@ TEST(TitleMenuEntries, InTheirOrderWithTheCursorBackOnPlayAndANoteThatGoes)
     EXPECT_EQ(TITLE_EDITOR, title.menu().cursor());
     title.reset();
     EXPECT_EQ(TITLE_PLAY, title.menu().cursor());
+}
+
+TEST(PauseMenuEntries, TheBandOffersItsFourEntriesAndRedrawsWhenTheCursorMoves)
+{
+    PauseMenu pause;
+    const std::vector<std::string> order = {"Resume", "Restart level", "Options", "Quit to title"};
+    ASSERT_EQ(static_cast<int>(order.size()), pause.menu().size());
+    for (int i = 0; i < pause.menu().size(); i++)
+        EXPECT_EQ(order[i], pause.menu().label(i));
+
+    PlayHarness game(gameDir());
+    game.startLevel(LEVEL_1, ITEM_HOOK);
+    World& world = game.world();
+    world.render();
+    const std::string bare(reinterpret_cast<const char*>(game.screen()->line[150]), game.screen()->w * 4);
+    world.setPauseOverlay(&pause);
+    world.setPaused(true);
+    world.render();
+    EXPECT_FALSE(world.hasNewPicture());
+    pause.menu().take(pressed("D"));
+    EXPECT_TRUE(world.hasNewPicture()) << "a move of the cursor is a new picture";
+    pause.reset();
+    EXPECT_EQ(PAUSE_RESUME, pause.menu().cursor());
+    world.setPaused(false);
+    world.render();
+    const std::string after(reinterpret_cast<const char*>(game.screen()->line[150]), game.screen()->w * 4);
+    EXPECT_EQ(bare, after) << "play goes on without the band";
 }
 
 // The window as a test sees it: the steps and switches asked for.

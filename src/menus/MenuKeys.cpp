@@ -77,8 +77,20 @@ MenuKeys::Held MenuKeys::now() const
     return held;
 }
 
+bool MenuKeys::pickOrBackHeld() const
+{
+    const Held held = now();
+    return held.pick || held.back;
+}
+
 MenuInput MenuKeys::read()
 {
+    // A new window puts the library's pointer in its middle: that is no move
+    // of the player's, and must not take the cursor.
+    if (screen != lastScreen) {
+        lastScreen = screen;
+        lastX = lastY = -1;
+    }
     return take(now());
 }
 

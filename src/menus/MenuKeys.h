@@ -36,6 +36,9 @@ public:
     };
     MenuInput take(const Held& held);
 
+    // Whether a key or button that picks or goes back is down now.
+    bool pickOrBackHeld() const;
+
     // Every key, pad button and mouse button as seen up: for a menu that
     // opens in the same frame as the press that opened it.
     void holdAll();
@@ -59,6 +62,7 @@ private:
     PressLatch click;
     int lastX;
     int lastY;
+    const BITMAP* lastScreen;
 };
 
 #endif

@@ -3,7 +3,7 @@
 // Its cursor rests on Play whenever the title comes back, so Space starts
 // the game at once as it always has. A short note can stand beside the
 // entry under the cursor for a few seconds. Owns its menu; the World draws it through the
-// TitleOverlay it is.
+// MenuOverlay it is.
 #ifndef POUNCE_TITLEMENU_H
 #define POUNCE_TITLEMENU_H
 
@@ -23,7 +23,7 @@ enum TITLE_ENTRY
     TITLE_ENTRY_COUNT
 };
 
-class TitleMenu : public TitleOverlay
+class TitleMenu : public MenuOverlay
 {
 public:
     // How long a note stays: three seconds.
