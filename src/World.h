@@ -101,6 +101,15 @@ public:
     // The best times the pre-level and victory screens show; none without.
     void setBests(const BestTimes* shown) { bests = shown; }
 
+    // The play view's options (the shell sets them from the player's
+    // settings): the item and the level number beside the lives (on unless
+    // told), and a camera that looks ahead of the cat (off unless told):
+    // its free zone shifts against the way the cat faces.
+    void setPlayHud(bool on);
+    bool getPlayHud() const { return playHud; }
+    void setLookAhead(bool on);
+    bool getLookAhead() const { return lookAhead; }
+
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
     void camFollows(int x, int y);
@@ -142,12 +151,16 @@ private:
     void renderScreen();
     void renderPlayView();
     void playInput(bool restartPress);
+    void goOnSpent(bool byJump);
     void askRestart();
     void renderHelp();
     void renderBestTime();
+    void renderItemCaption();
+    std::string goOnWords() const;
     bool isDown(BUTTON button) const;
     bool pauseKeyDown() const;
     void renderPauseOverlay();
+    void renderPlayHud();
     void playTick();
     void projectileHits(Projectile* p);
 
@@ -161,6 +174,7 @@ private:
     int tickCounter;
     FONT* textFont;
     bool spaceReleased;
+    bool goOnReleased = true;
     bool useKeyReleased;
     bool pauseKeyReleased;
     bool paused;
@@ -181,6 +195,8 @@ private:
     int itemChoice;
     std::function<int()> itemSource;
     const BestTimes* bests = nullptr;
+    bool playHud = true;
+    bool lookAhead = false;
 };
 
 #endif

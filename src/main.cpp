@@ -13,6 +13,7 @@
 #include "desktop/FramePacer.h"
 #include "desktop/GameFolder.h"
 #include "desktop/ProcessSetup.h"
+#include "desktop/ScreenNotes.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundDevice.h"
 #include "desktop/SoundKeys.h"
@@ -69,6 +70,13 @@ WindowKeys* WINDOW_KEYS = nullptr;
 RecordsSession* RECORDS = nullptr;
 bool demoShown = false;
 int replayTicks = 0;
+// The sound keys' notes, the end of a replay, and the DEMO or REPLAY mark
+// over whatever plays.
+ScreenNotes NOTES;
+const char* const DEMO_MARK = "DEMO";
+const char* const REPLAY_MARK = "REPLAY";
+const char* const REPLAY_OVER_NOTE = "End of the replay: play on!";
+const int REPLAY_OVER_TICKS = 40;
 
 void releaseShellResources()
 {
@@ -93,35 +101,41 @@ bool showNewPicture()
 {
     // The demo moves every frame; once it is over, the title comes back.
     TitleDemo& demo = RECORDS->demo();
+    NOTES.setMark(demo.isPlaying() ? DEMO_MARK : RECORDS->replay() ? REPLAY_MARK : "");
+    // A note that comes or goes is a new picture: the game's is drawn again
+    // under it.
+    const bool notesChanged = NOTES.changed();
     if (demo.isPlaying()) {
-        if (!demo.hasNewPicture() && !DISPLAY.needsPicture())
+        if (!demo.hasNewPicture() && !notesChanged && !DISPLAY.needsPicture())
             return false;
-        if (demo.hasNewPicture())
+        if (demo.hasNewPicture() || notesChanged) {
             demo.draw();
+            NOTES.draw(BUFFER, WORLD->getFont());
+        }
         DISPLAY.present(BUFFER);
         demoShown = true;
         return true;
     }
-    if (demoShown) {
-        demoShown = false;
-        WORLD->render();
-        DISPLAY.present(BUFFER);
-        return true;
-    }
-    const bool newPicture = WORLD->hasNewPicture();
+    const bool newPicture = demoShown || notesChanged || WORLD->hasNewPicture();
+    demoShown = false;
     if (!newPicture && !DISPLAY.needsPicture())
         return false;
-    if (newPicture)
+    if (newPicture) {
         WORLD->render();
+        NOTES.draw(BUFFER, WORLD->getFont());
+    }
     DISPLAY.present(BUFFER);
     return true;
 }
 
-// The player's keys from the settings file; the title tells where the help is.
+// The player's keys and play view from the settings file; the title tells
+// where the help is.
 void applyPlayerSettings()
 {
     CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
+    WORLD->setPlayHud(SETTINGS->getBool("view", "play_hud", true));
+    WORLD->setLookAhead(SETTINGS->getBool("view", "look_ahead", false));
 }
 
 }
@@ -231,6 +245,7 @@ int runPendingTicks()
         WORLD->animate();
         RECORDS->afterTick();
         DISPLAY.tick();
+        NOTES.tick();
     }
     return run;
 }
@@ -263,10 +278,14 @@ void replayFrame()
         replayTicks = cap;
     const int before = replayTicks;
     playback.play(replayTicks);
-    for (int i = replayTicks; i < before; i++)
+    for (int i = replayTicks; i < before; i++) {
         DISPLAY.tick();
-    if (playback.finished())
+        NOTES.tick();
+    }
+    if (playback.finished()) {
         RECORDS->replayOver();
+        NOTES.showNote(REPLAY_OVER_NOTE, REPLAY_OVER_TICKS);
+    }
 }
 
 void deinit()
@@ -339,7 +358,8 @@ int main(int argc, char** argv)
         else
             playFrame(focusLost);
         WINDOW_KEYS->poll();
-        soundKeys.poll();
+        if (soundKeys.poll())
+            NOTES.showNote(soundKeys.lastNote());
         FramePacer::waitForRetrace(showNewPicture());
     }
     RECORDS->endOfGame();

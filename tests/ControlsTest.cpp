@@ -191,7 +191,9 @@ TEST(KeyBindings, TheKeysInForceNameThePlayersKeys)
     const std::string text = controls.keysInForceText();
     for (const char* shown : {"LEFT / RIGHT", "K ", "BACKSPACE", "ESC", "F1", "F11", "F5 / F6", "M "})
         EXPECT_NE(std::string::npos, text.find(shown)) << shown << " in\n" << text;
-    EXPECT_EQ(std::string::npos, text.find("  SPACE")) << text;
+    // Space no longer jumps; it still goes on from the screens, with Enter.
+    EXPECT_EQ(std::string::npos, text.find("  SPACE   ")) << text;
+    EXPECT_NE(std::string::npos, text.find("  SPACE / ENTER       go on from a screen")) << text;
 }
 
 // The pad as the harness shows it to the game: four sticks (left stick,
@@ -396,9 +398,16 @@ TEST_F(Gamepad, RemappedKeysDriveTheCatAndTheOldOnesDoNot)
         world.userInput();
         world.animate();
     };
-    frameWith({KEY_SPACE});
-    EXPECT_EQ(WS_START, world.getGameState());
+    // The player's jump key goes on from a screen, and Space and Enter
+    // still do beside it.
     frameWith({KEY_K});
+    EXPECT_EQ(WS_PRELEVEL, world.getGameState());
+    frameWith({});
+    frameWith({KEY_SPACE});
+    ASSERT_EQ(WS_PLAYING, world.getGameState());
+    frameWith({});
+    world.setGameState(WS_START);
+    frameWith({KEY_ENTER});
     EXPECT_EQ(WS_PRELEVEL, world.getGameState());
     frameWith({});
     frameWith({KEY_K});
@@ -667,11 +676,12 @@ TEST(HelpBoard, F1ShowsTheBoardOverTheTitleAndTheHintStaysBelowThePicture)
     };
 
     world.render();
-    EXPECT_FALSE(differsFromTitle(0, 0, 270, 320)) << "no hint unless the shell asks";
+    // The prompt sits on the sign, which starts at x 258.
+    EXPECT_FALSE(differsFromTitle(0, 0, 258, 320)) << "no hint unless the shell asks";
     world.setHelpHint(true);
     world.render();
     EXPECT_FALSE(differsFromTitle(0, 0, 480, 290));
-    EXPECT_TRUE(differsFromTitle(0, 290, 270, 320)) << "the hint";
+    EXPECT_TRUE(differsFromTitle(0, 290, 258, 320)) << "the hint";
 
     game.frame("");
     EXPECT_FALSE(world.hasNewPicture());
