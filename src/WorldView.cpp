@@ -371,7 +371,8 @@ void World::renderPlayHud()
     const int h = text_height(textFont) + 2 * p;
     const int y = LIFE_ICONS_Y + (tile - h) / 2;
     drawBoard(targetDisplay, x, y, w, h);
-    textprintf_ex(targetDisplay, textFont, x + p, y + p, makecol(0xF2, 0xC2, 0x30), -1, "%s", level.c_str());
+    // Printed as it is: the formatting printers take memory every frame.
+    textout_ex(targetDisplay, textFont, level.c_str(), x + p, y + p, makecol(0xF2, 0xC2, 0x30), -1);
 }
 
 void World::renderPauseOverlay()
