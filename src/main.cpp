@@ -75,7 +75,7 @@ int replayTicks = 0;
 ScreenNotes NOTES;
 const char* const DEMO_MARK = "DEMO";
 const char* const REPLAY_MARK = "REPLAY";
-const char* const REPLAY_OVER_NOTE = "End of the replay: play on!";
+const char* const REPLAY_OVER_NOTE = "End of the replay: your turn";
 const int REPLAY_OVER_TICKS = 40;
 
 void releaseShellResources()
