@@ -315,6 +315,44 @@ TEST_F(Gamepad, AHeldButtonGoesOnFromOneScreenOnly)
     EXPECT_EQ(WS_PLAYING, world.getGameState());
 }
 
+// Space and Enter go on from the screens whatever the keys; with Space put
+// on the item, the press that starts play is not an item use, and with the
+// jump elsewhere Space in play is no jump.
+TEST_F(Gamepad, SpaceAndEnterGoOnBesideTheKeysAndTheGoingOnIsSpent)
+{
+    const std::string dir = makeTempDir();
+    writeText(dir + "/pounce.cfg", "[keys]\njump = K\nitem = SPACE\n");
+    Settings settings(dir + "/pounce.cfg");
+    settings.load();
+    game.controls().loadBindings(settings);
+    removeTree(dir);
+    World& world = game.world();
+    world.setItemChoice(ITEM_ROCKETLAUNCHER);
+
+    const auto frameWith = [&](std::initializer_list<int> keys) {
+        PlayHarness::releaseAllKeys();
+        for (int k : keys)
+            key[k] = 1;
+        world.userInput();
+        world.animate();
+    };
+    frameWith({KEY_ENTER});
+    EXPECT_EQ(WS_PRELEVEL, world.getGameState());
+    for (int i = 0; i < 5; i++)
+        frameWith({KEY_ENTER});
+    EXPECT_EQ(WS_PRELEVEL, world.getGameState()) << "a held Enter goes on once";
+    frameWith({});
+    frameWith({KEY_SPACE});
+    ASSERT_EQ(WS_PLAYING, world.getGameState());
+    for (int i = 0; i < 30; i++)
+        frameWith({KEY_SPACE});
+    EXPECT_EQ(0, game.sounds().getPlayCount(FX_SHOT)) << "the Space that started play fired";
+    EXPECT_EQ(0, game.sounds().getPlayCount(FX_JUMP));
+    frameWith({});
+    frameWith({KEY_SPACE});
+    EXPECT_EQ(1, game.sounds().getPlayCount(FX_SHOT));
+}
+
 TEST_F(Gamepad, AHeldButtonJumpsOnceAndTheItemButtonUsesTheItemOnce)
 {
     JOYSTICK_INFO& pad = game.plugPad();
