@@ -20,6 +20,9 @@ enum BUTTON
     BUTTON_RESTART,
     BUTTON_QUIT,   // Esc, never rebound
     BUTTON_HELP,   // F1, never rebound
+    // Space and Enter when they are not the jump key: they go on from every
+    // screen, as the jump button does. Never rebound; nothing in play.
+    BUTTON_GO_ON,
     BUTTON_COUNT
 };
 

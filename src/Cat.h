@@ -88,6 +88,8 @@ public:
     int getRopeTarget() const { return ropeTarget; }
     int getRopeOffset() const { return ropeOffset; }
     int getTrackingMode() const { return trackingMode; }
+    // The way the cat looks (and walks, digs and shoots).
+    bool facesRight() const;
 
     // One tick of the cat's own update; movement against the solid layer.
     void animate();
@@ -112,7 +114,6 @@ private:
     void centreCell(const Map* map, int& col, int& row) const;
     void teleport(Map* map, unsigned char flag, int col, int row);
     Map* currentMap() const;
-    bool facesRight() const;
     void playSound(SOUND_FX id);
 
     WalkSequence* walkSequence;

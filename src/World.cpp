@@ -40,6 +40,9 @@ const int LEVEL_TUNE_COUNT = sizeof LEVEL_TUNES / sizeof LEVEL_TUNES[0];
 // camera covers a quarter of the excess per tick, so it eases toward the point.
 const int FREE_ZONE_MARGIN_DIVISOR = 4;   // the zone starts a quarter in from each edge
 const int CAMERA_EASING_DIVISOR = 4;      // a quarter of the excess per tick
+// Looking ahead, the zone moves an eighth of the view against the way the
+// cat faces, so that more of what lies ahead is in view.
+const int LOOK_AHEAD_DIVISOR = 8;
 
 }
 
@@ -171,6 +174,19 @@ void World::setOwnLevels(const std::vector<std::vector<unsigned char>>& maps)
     levelFactory->setOwnLevels(maps);
 }
 
+// Either changes the play view at once, as a tick would.
+void World::setPlayHud(bool on)
+{
+    playHud = on;
+    playChanges++;
+}
+
+void World::setLookAhead(bool on)
+{
+    lookAhead = on;
+    playChanges++;
+}
+
 void World::setItemChoice(int item)
 {
     itemChoice = item >= 0 && item < PLAYER_ITEM_COUNT ? item : ITEM_RANDOM;
@@ -288,8 +304,9 @@ void World::camFollows(int x, int y)
     const int h = view->getViewH();
 
     const int m = FREE_ZONE_MARGIN_DIVISOR;
-    const int left = w / m - vx;
-    const int right = vx - ((m - 1) * w) / m;
+    const int ahead = lookAhead ? (cat->facesRight() ? -w : w) / LOOK_AHEAD_DIVISOR : 0;
+    const int left = w / m + ahead - vx;
+    const int right = vx - ((m - 1) * w) / m - ahead;
     const int up = h / m - vy;
     const int down = vy - ((m - 1) * h) / m;
 
@@ -313,6 +330,8 @@ void World::userInput()
     }
     if (!isDown(BUTTON_JUMP))
         spaceReleased = true;
+    if (!isDown(BUTTON_GO_ON))
+        goOnReleased = true;
     if (!isDown(BUTTON_ITEM))
         useKeyReleased = true;
     if (!isDown(BUTTON_RESTART))
@@ -324,6 +343,8 @@ void World::userInput()
 
     // A held jump button acts once: it must be seen up before it acts again.
     const bool spacePress = isDown(BUTTON_JUMP) && spaceReleased;
+    // Every screen goes on with the jump button, or Space or Enter beside it.
+    const bool goOnPress = spacePress || (isDown(BUTTON_GO_ON) && goOnReleased);
     // Restart and help act in the frame they go down, whatever the screen:
     // a restart key held from the pre-level screen into play does nothing.
     const bool restartPress = isDown(BUTTON_RESTART) && restartReleased;
@@ -338,9 +359,9 @@ void World::userInput()
         return;
     }
     if (helpShown) {
-        // The jump button also closes the help, so that it is never a trap.
-        if (spacePress) {
-            spaceReleased = false;
+        // The keys that go on also close the help, so that it is never a trap.
+        if (goOnPress) {
+            goOnSpent(spacePress);
             helpShown = false;
         }
         return;
@@ -348,14 +369,14 @@ void World::userInput()
 
     switch (gameState) {
     case WS_START:
-        if (spacePress) {
-            spaceReleased = false;
+        if (goOnPress) {
+            goOnSpent(spacePress);
             setGameState(WS_NEXT_LEVEL);
         }
         break;
     case WS_PRELEVEL:
-        if (spacePress) {
-            spaceReleased = false;
+        if (goOnPress) {
+            goOnSpent(spacePress);
             setGameState(WS_PLAYING);
         }
         break;
@@ -370,13 +391,26 @@ void World::userInput()
         break;
     case WS_GAME_OVER:
     case WS_YOU_WIN:
-        if (spacePress) {
-            spaceReleased = false;
+        if (goOnPress) {
+            goOnSpent(spacePress);
             setGameState(WS_START);
         }
         break;
     default: break;
     }
+}
+
+// The keys that went on must be let go before they act again: held from the
+// pre-level screen into play, the jump does not jump, and Space put on the
+// item does not use it.
+void World::goOnSpent(bool byJump)
+{
+    if (byJump)
+        spaceReleased = false;
+    if (isDown(BUTTON_GO_ON))
+        goOnReleased = false;
+    if (!byJump && isDown(BUTTON_ITEM))
+        useKeyReleased = false;
 }
 
 void World::playInput(bool restartPress)

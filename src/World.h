@@ -118,6 +118,15 @@ public:
     // key goes on.
     void setPauseOverlay(const MenuOverlay* overlay) { pauseOverlay = overlay; }
 
+    // The play view's options (the shell sets them from the player's
+    // settings): the item and the level number beside the lives (on unless
+    // told), and a camera that looks ahead of the cat (off unless told):
+    // its free zone shifts against the way the cat faces.
+    void setPlayHud(bool on);
+    bool getPlayHud() const { return playHud; }
+    void setLookAhead(bool on);
+    bool getLookAhead() const { return lookAhead; }
+
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
     void camFollows(int x, int y);
@@ -160,12 +169,16 @@ private:
     void renderScreen();
     void renderPlayView();
     void playInput(bool restartPress);
+    void goOnSpent(bool byJump);
     void askRestart();
     void renderHelp();
     void renderBestTime();
+    void renderItemCaption();
+    std::string goOnWords() const;
     bool isDown(BUTTON button) const;
     bool pauseKeyDown() const;
     void renderPauseOverlay();
+    void renderPlayHud();
     void playTick();
     void projectileHits(Projectile* p);
 
@@ -179,6 +192,7 @@ private:
     int tickCounter;
     FONT* textFont;
     bool spaceReleased;
+    bool goOnReleased = true;
     bool useKeyReleased;
     bool pauseKeyReleased;
     bool paused;
@@ -201,6 +215,8 @@ private:
     const BestTimes* bests = nullptr;
     const MenuOverlay* titleOverlay = nullptr;
     const MenuOverlay* pauseOverlay = nullptr;
+    bool playHud = true;
+    bool lookAhead = false;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include "ImgLib.h"
 #include "Map.h"
 #include "Projectile.h"
+#include "ScreenWords.h"
 #include "SequencedSprite.h"
 #include "Tileset.h"
 #include "Viewport.h"
@@ -27,15 +28,25 @@ const int BLINK_VISIBLE_TICKS = 6;
 
 const int ITEM_ICON_X = 224;
 const int ITEM_ICON_Y = 160;
+// The item's caption on the pre-level board, under the pedestal: its name
+// in the board's gold, what it does in grey, centred like the board.
+const int ITEM_CAPTION_Y = 214;
+const int ITEM_CAPTION_LINE_H = 12;
 const int LIFE_ICON_TILE = 3;
 const int LIFE_ICONS_X = 10;
 const int LIFE_ICONS_Y = 10;
+// The item and the level number beside the lives: right of the place of
+// three lives, so that they stay put when a life goes; the number on a dark
+// board in the style of the game's signs.
+const int HUD_LIVES_ROOM = 3;
+const int HUD_GAP = 6;
+const int HUD_BOARD_PADDING = 5;
 
 // The title's hint and the help board over any screen.
 const char* const HELP_HINT = "F1: How to play";
 const int HELP_HINT_X = 8;
 const int HELP_HINT_Y = 302;
-const char* const HELP_TITLE = "How to play (F1 or jump to close)";
+const char* const HELP_TITLE = "How to play (F1 closes)";
 const int HELP_MARGIN = 10;
 const int HELP_LINE_GAP = 3;
 const int HELP_KEY_COLUMN_W = 150;
@@ -52,19 +63,30 @@ const int PRELEVEL_BEST_Y = 285;
 const int VICTORY_TIME_X = 8;
 const int VICTORY_TIME_Y = 295;
 
+// Every screen says the same prompt. On the title, game-over and victory
+// pictures it sits centred on the sign at the bottom, which grows to hold a
+// long key name; on the pre-level board it starts at x, beside the cats.
 struct ScreenLook
 {
     IMG_ID picture;
-    const char* prompt;
-    int x;
+    bool onSign;
+    int x;   // the sign's centre, or the prompt's left edge
     int y;
     int grey;   // the prompts are white or light grey
 };
 
-const ScreenLook TITLE_SCREEN = {IMG_START, "[Press Space]", 270, 295, 255};
-const ScreenLook PRELEVEL_SCREEN = {IMG_PRELEVEL, "[Press it Again]", 120, 245, 192};
-const ScreenLook GAME_OVER_SCREEN = {IMG_GAMEOVER, "[AGAIN!!]", 270, 295, 255};
-const ScreenLook YOU_WIN_SCREEN = {IMG_YOUWIN, "[TAKE THAT!]", 270, 295, 192};
+const ScreenLook TITLE_SCREEN = {IMG_START, true, 318, 295, 255};
+const ScreenLook PRELEVEL_SCREEN = {IMG_PRELEVEL, false, 110, 245, 192};
+const ScreenLook GAME_OVER_SCREEN = {IMG_GAMEOVER, true, 318, 295, 255};
+const ScreenLook YOU_WIN_SCREEN = {IMG_YOUWIN, true, 318, 295, 192};
+
+// The sign as the pictures paint it: a board with clipped corners, a dark
+// edge and a lit rim, at least as wide as theirs, and wider by a margin
+// either side of a longer prompt.
+const int SIGN_MIN_W = 120;
+const int SIGN_TOP = 289;
+const int SIGN_H = 26;
+const int SIGN_TEXT_MARGIN = 8;
 
 const ScreenLook* screenOf(WORLD_STATE state)
 {
@@ -80,6 +102,37 @@ const ScreenLook* screenOf(WORLD_STATE state)
 bool promptShownAt(int tickCounter)
 {
     return tickCounter % BLINK_PERIOD < BLINK_VISIBLE_TICKS;
+}
+
+// A board as the pictures paint their signs: clipped corners, a dark edge,
+// a lit rim along the top and left, a dark face.
+void drawBoard(BITMAP* target, int x, int y, int w, int h)
+{
+    const int edge = makecol(0x5C, 0x3A, 0x1E);
+    rectfill(target, x + 1, y, x + w - 2, y + h - 1, edge);
+    rectfill(target, x, y + 1, x + w - 1, y + h - 2, edge);
+    rectfill(target, x + 2, y + 2, x + w - 3, y + h - 3, makecol(0x9B, 0x65, 0x32));
+    rectfill(target, x + 3, y + 3, x + w - 3, y + h - 3, makecol(0x2B, 0x1E, 0x2E));
+}
+
+void drawSign(BITMAP* target, int centre, int w)
+{
+    drawBoard(target, centre - w / 2, SIGN_TOP, w, SIGN_H);
+}
+
+// The sign stays while the prompt on it blinks.
+void drawPrompt(BITMAP* target, FONT* font, const ScreenLook& look, const std::string& prompt, bool shown)
+{
+    const int w = text_length(font, prompt.c_str());
+    if (look.onSign && w + 2 * SIGN_TEXT_MARGIN > SIGN_MIN_W)
+        drawSign(target, look.x, w + 2 * SIGN_TEXT_MARGIN);
+    if (!shown)
+        return;
+    const int colour = makecol(look.grey, look.grey, look.grey);
+    if (look.onSign)
+        textprintf_centre_ex(target, font, look.x, look.y, colour, -1, "%s", prompt.c_str());
+    else
+        textprintf_ex(target, font, look.x, look.y, colour, -1, "%s", prompt.c_str());
 }
 
 int skyColour()
@@ -171,12 +224,12 @@ void World::renderScreen()
     else
         clear_to_color(targetDisplay, makecol(0, 0, 0));
 
-    if (promptShownAt(tickCounter))
-        textprintf_ex(targetDisplay, textFont, look->x, look->y, makecol(look->grey, look->grey, look->grey), -1, "%s",
-                      look->prompt);
+    drawPrompt(targetDisplay, textFont, *look, goOnWords(), promptShownAt(tickCounter));
 
-    if (gameState == WS_PRELEVEL)
+    if (gameState == WS_PRELEVEL) {
         itemTileset->render_tile(cat->getCurItem(), targetDisplay, ITEM_ICON_X, ITEM_ICON_Y, true);
+        renderItemCaption();
+    }
 
     if (bests)
         renderBestTime();
@@ -186,6 +239,17 @@ void World::renderScreen()
         textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1, "%s", HELP_HINT);
     if (gameState == WS_START && titleOverlay)
         titleOverlay->draw(targetDisplay, textFont);
+}
+
+void World::renderItemCaption()
+{
+    const ItemCaption caption = itemCaption(cat->getCurItem(), buttons ? buttons->keyName(BUTTON_ITEM) : "C",
+                                            buttons ? buttons->keyName(BUTTON_UP) : "UP");
+    const int centre = targetDisplay->w / 2;
+    textprintf_centre_ex(targetDisplay, textFont, centre, ITEM_CAPTION_Y, makecol(255, 240, 154), -1, "%s",
+                         caption.name.c_str());
+    textprintf_centre_ex(targetDisplay, textFont, centre, ITEM_CAPTION_Y + ITEM_CAPTION_LINE_H, makecol(192, 192, 192),
+                         -1, "%s", caption.use.c_str());
 }
 
 void World::renderBestTime()
@@ -209,9 +273,12 @@ void World::renderBestTime()
 
 void World::renderTitlePrompt()
 {
-    if (promptShownAt(tickCounter))
-        textprintf_ex(targetDisplay, textFont, TITLE_SCREEN.x, TITLE_SCREEN.y,
-                      makecol(TITLE_SCREEN.grey, TITLE_SCREEN.grey, TITLE_SCREEN.grey), -1, "%s", TITLE_SCREEN.prompt);
+    drawPrompt(targetDisplay, textFont, TITLE_SCREEN, goOnWords(), promptShownAt(tickCounter));
+}
+
+std::string World::goOnWords() const
+{
+    return goOnPrompt(buttons ? buttons->keyName(BUTTON_JUMP) : "");
 }
 
 // A board over whatever the screen shows, listing every key in force.
@@ -220,7 +287,7 @@ void World::renderHelp()
     const std::vector<std::pair<std::string, std::string>> lines =
         buttons ? buttons->keysInForce() : std::vector<std::pair<std::string, std::string>>();
     const int lineH = text_height(textFont) + HELP_LINE_GAP;
-    const int boardH = (static_cast<int>(lines.size()) + 2) * lineH + 2 * HELP_MARGIN;
+    const int boardH = (static_cast<int>(lines.size()) + 4) * lineH + 2 * HELP_MARGIN;
     const int top = (targetDisplay->h - boardH) / 2;
     const int left = HELP_MARGIN;
     const int right = targetDisplay->w - HELP_MARGIN - 1;
@@ -238,6 +305,9 @@ void World::renderHelp()
                       "%s", line.second.c_str());
         y += lineH;
     }
+    y += lineH;
+    textprintf_ex(targetDisplay, textFont, left + HELP_MARGIN, y, makecol(255, 255, 255), -1, "%s",
+                  goOnWords().c_str());
 }
 
 void World::renderPlayView()
@@ -287,8 +357,28 @@ void World::renderPlayView()
         itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay, LIFE_ICONS_X + i * itemTileset->getTileW(),
                                  LIFE_ICONS_Y, true);
 
+    if (playHud)
+        renderPlayHud();
+
     if (paused)
         renderPauseOverlay();
+}
+
+void World::renderPlayHud()
+{
+    const int tile = itemTileset->getTileW();
+    const int itemX = LIFE_ICONS_X + HUD_LIVES_ROOM * tile + HUD_GAP;
+    itemTileset->render_tile(cat->getCurItem(), targetDisplay, itemX, LIFE_ICONS_Y, true);
+
+    const std::string level = "Level " + std::to_string(levelIndex + 1);
+    const int p = HUD_BOARD_PADDING;
+    const int x = itemX + tile + HUD_GAP;
+    const int w = text_length(textFont, level.c_str()) + 2 * p;
+    const int h = text_height(textFont) + 2 * p;
+    const int y = LIFE_ICONS_Y + (tile - h) / 2;
+    drawBoard(targetDisplay, x, y, w, h);
+    // Printed as it is: the formatting printers take memory every frame.
+    textout_ex(targetDisplay, textFont, level.c_str(), x + p, y + p, makecol(0xF2, 0xC2, 0x30), -1);
 }
 
 void World::renderPauseOverlay()

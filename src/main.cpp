@@ -13,6 +13,7 @@
 #include "desktop/FramePacer.h"
 #include "desktop/GameFolder.h"
 #include "desktop/ProcessSetup.h"
+#include "desktop/ScreenNotes.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundDevice.h"
 #include "desktop/SoundKeys.h"
@@ -86,6 +87,13 @@ bool screenShown = false;
 bool waitForRelease = false;
 WORLD_STATE shownState = WS_SWITCHING;
 bool pauseShown = false;
+// The sound keys' notes, the end of a replay, and the DEMO or REPLAY mark
+// over whatever plays.
+ScreenNotes NOTES;
+const char* const DEMO_MARK = "DEMO";
+const char* const REPLAY_MARK = "REPLAY";
+const char* const REPLAY_OVER_NOTE = "End of the replay: your turn";
+const int REPLAY_OVER_TICKS = 40;
 
 void releaseShellResources()
 {
@@ -116,39 +124,44 @@ bool showNewPicture()
 {
     // The demo moves every frame; once it is over, the title comes back.
     TitleDemo& demo = RECORDS->demo();
+    NOTES.setMark(demo.isPlaying() ? DEMO_MARK : RECORDS->replay() ? REPLAY_MARK : "");
+    // A note that comes or goes is a new picture: the game's is drawn again
+    // under it.
+    const bool notesChanged = NOTES.changed();
     if (demo.isPlaying()) {
-        if (!demo.hasNewPicture() && !DISPLAY.needsPicture())
+        if (!demo.hasNewPicture() && !notesChanged && !DISPLAY.needsPicture())
             return false;
-        if (demo.hasNewPicture())
+        if (demo.hasNewPicture() || notesChanged) {
             demo.draw();
+            NOTES.draw(BUFFER, WORLD->getFont());
+        }
         DISPLAY.present(BUFFER);
         demoShown = true;
         return true;
     }
-    if (demoShown || screenShown) {
-        demoShown = false;
-        screenShown = false;
-        WORLD->render();
-        DISPLAY.present(BUFFER);
-        return true;
-    }
-    const bool newPicture = WORLD->hasNewPicture();
+    const bool newPicture = demoShown || screenShown || notesChanged || WORLD->hasNewPicture();
+    demoShown = false;
+    screenShown = false;
     if (!newPicture && !DISPLAY.needsPicture())
         return false;
-    if (newPicture)
+    if (newPicture) {
         WORLD->render();
+        NOTES.draw(BUFFER, WORLD->getFont());
+    }
     DISPLAY.present(BUFFER);
     return true;
 }
 
-// The player's keys from the settings file; the title tells where the help is
-// and shows its menu.
+// The player's keys and play view from the settings file; the title tells
+// where the help is and shows its menu.
 void applyPlayerSettings()
 {
     CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
     WORLD->setTitleOverlay(TITLE_MENU);
     WORLD->setPauseOverlay(PAUSE_MENU);
+    WORLD->setPlayHud(SETTINGS->getBool("view", "play_hud", true));
+    WORLD->setLookAhead(SETTINGS->getBool("view", "look_ahead", false));
 }
 
 // A window position in the game's picture, for the menus' mouse.
@@ -290,6 +303,7 @@ int runPendingTicks()
         DISPLAY.tick();
         if (WORLD->getGameState() == WS_START)
             TITLE_MENU->tick();
+        NOTES.tick();
     }
     return run;
 }
@@ -485,10 +499,14 @@ void replayFrame()
         replayTicks = cap;
     const int before = replayTicks;
     playback.play(replayTicks);
-    for (int i = replayTicks; i < before; i++)
+    for (int i = replayTicks; i < before; i++) {
         DISPLAY.tick();
-    if (playback.finished())
+        NOTES.tick();
+    }
+    if (playback.finished()) {
         RECORDS->replayOver();
+        NOTES.showNote(REPLAY_OVER_NOTE, REPLAY_OVER_TICKS);
+    }
 }
 
 void deinit()
@@ -562,7 +580,8 @@ int main(int argc, char** argv)
         else
             playFrame(focusLost);
         WINDOW_KEYS->poll();
-        soundKeys.poll();
+        if (soundKeys.poll())
+            NOTES.showNote(soundKeys.lastNote());
         FramePacer::waitForRetrace(showNewPicture());
     }
     RECORDS->endOfGame();

@@ -191,7 +191,9 @@ TEST(KeyBindings, TheKeysInForceNameThePlayersKeys)
     const std::string text = controls.keysInForceText();
     for (const char* shown : {"LEFT / RIGHT", "K ", "BACKSPACE", "ESC", "F1", "F11", "F5 / F6", "M "})
         EXPECT_NE(std::string::npos, text.find(shown)) << shown << " in\n" << text;
-    EXPECT_EQ(std::string::npos, text.find("  SPACE")) << text;
+    // Space no longer jumps; it still goes on from the screens, with Enter.
+    EXPECT_EQ(std::string::npos, text.find("  SPACE   ")) << text;
+    EXPECT_NE(std::string::npos, text.find("  SPACE / ENTER       go on from a screen")) << text;
 }
 
 // The pad as the harness shows it to the game: four sticks (left stick,
@@ -313,6 +315,44 @@ TEST_F(Gamepad, AHeldButtonGoesOnFromOneScreenOnly)
     EXPECT_EQ(WS_PLAYING, world.getGameState());
 }
 
+// Space and Enter go on from the screens whatever the keys; with Space put
+// on the item, the press that starts play is not an item use, and with the
+// jump elsewhere Space in play is no jump.
+TEST_F(Gamepad, SpaceAndEnterGoOnBesideTheKeysAndTheGoingOnIsSpent)
+{
+    const std::string dir = makeTempDir();
+    writeText(dir + "/pounce.cfg", "[keys]\njump = K\nitem = SPACE\n");
+    Settings settings(dir + "/pounce.cfg");
+    settings.load();
+    game.controls().loadBindings(settings);
+    removeTree(dir);
+    World& world = game.world();
+    world.setItemChoice(ITEM_ROCKETLAUNCHER);
+
+    const auto frameWith = [&](std::initializer_list<int> keys) {
+        PlayHarness::releaseAllKeys();
+        for (int k : keys)
+            key[k] = 1;
+        world.userInput();
+        world.animate();
+    };
+    frameWith({KEY_ENTER});
+    EXPECT_EQ(WS_PRELEVEL, world.getGameState());
+    for (int i = 0; i < 5; i++)
+        frameWith({KEY_ENTER});
+    EXPECT_EQ(WS_PRELEVEL, world.getGameState()) << "a held Enter goes on once";
+    frameWith({});
+    frameWith({KEY_SPACE});
+    ASSERT_EQ(WS_PLAYING, world.getGameState());
+    for (int i = 0; i < 30; i++)
+        frameWith({KEY_SPACE});
+    EXPECT_EQ(0, game.sounds().getPlayCount(FX_SHOT)) << "the Space that started play fired";
+    EXPECT_EQ(0, game.sounds().getPlayCount(FX_JUMP));
+    frameWith({});
+    frameWith({KEY_SPACE});
+    EXPECT_EQ(1, game.sounds().getPlayCount(FX_SHOT));
+}
+
 TEST_F(Gamepad, AHeldButtonJumpsOnceAndTheItemButtonUsesTheItemOnce)
 {
     JOYSTICK_INFO& pad = game.plugPad();
@@ -396,9 +436,16 @@ TEST_F(Gamepad, RemappedKeysDriveTheCatAndTheOldOnesDoNot)
         world.userInput();
         world.animate();
     };
-    frameWith({KEY_SPACE});
-    EXPECT_EQ(WS_START, world.getGameState());
+    // The player's jump key goes on from a screen, and Space and Enter
+    // still do beside it.
     frameWith({KEY_K});
+    EXPECT_EQ(WS_PRELEVEL, world.getGameState());
+    frameWith({});
+    frameWith({KEY_SPACE});
+    ASSERT_EQ(WS_PLAYING, world.getGameState());
+    frameWith({});
+    world.setGameState(WS_START);
+    frameWith({KEY_ENTER});
     EXPECT_EQ(WS_PRELEVEL, world.getGameState());
     frameWith({});
     frameWith({KEY_K});
@@ -667,11 +714,12 @@ TEST(HelpBoard, F1ShowsTheBoardOverTheTitleAndTheHintStaysBelowThePicture)
     };
 
     world.render();
-    EXPECT_FALSE(differsFromTitle(0, 0, 270, 320)) << "no hint unless the shell asks";
+    // The prompt sits on the sign, which starts at x 258.
+    EXPECT_FALSE(differsFromTitle(0, 0, 258, 320)) << "no hint unless the shell asks";
     world.setHelpHint(true);
     world.render();
     EXPECT_FALSE(differsFromTitle(0, 0, 480, 290));
-    EXPECT_TRUE(differsFromTitle(0, 290, 270, 320)) << "the hint";
+    EXPECT_TRUE(differsFromTitle(0, 290, 258, 320)) << "the hint";
 
     game.frame("");
     EXPECT_FALSE(world.hasNewPicture());

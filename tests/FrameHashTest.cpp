@@ -8,8 +8,12 @@
 //
 // The playthroughs are tests/frames/<name>.txt; their hashes are
 // tests/frames/<name>.hashes, one line per run of equal frames:
-// "<hash> <frames>". The title shows its menu, as in the game. To record them anew, run this suite with
-// POUNCE_RECORD_FRAMES set to the folder to write the .hashes files into.
+// "<hash> <frames>", with the play view as the game starts (the item and
+// level beside the lives); <name>.plain.hashes are the same frames without
+// the play view's additions (no item and level, no look-ahead), which must
+// stay the frames the play view always drew. The title shows its menu, as
+// in the game. To record them anew, run this suite with
+// POUNCE_RECORD_FRAMES set to the folder to write them into.
 #include "headless/PlayHarness.h"
 #include "menus/TitleMenu.h"
 #include "GameDir.h"
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,12 +69,28 @@ std::string hashOf(BITMAP* picture)
     return text;
 }
 
+// The play view's additions: as the game starts, or none.
+enum View
+{
+    GAME_VIEW,
+    PLAIN_VIEW
+};
+
+std::string hashesFile(const std::string& dir, const Playthrough& playthrough, View view)
+{
+    return dir + playthrough.name + (view == PLAIN_VIEW ? ".plain.hashes" : ".hashes");
+}
+
 // One hash per frame: the first frame before any input, then one per tick.
-std::vector<std::string> playAndHash(const Playthrough& playthrough)
+std::vector<std::string> playAndHash(const Playthrough& playthrough, View view)
 {
     PlayHarness game(gameDir());
     TitleMenu menu;
     game.world().setTitleOverlay(&menu);
+    if (view == PLAIN_VIEW) {
+        game.world().setPlayHud(false);
+        game.world().setLookAhead(false);
+    }
     if (!playthrough.fromTitle)
         game.startLevel(LEVEL_1, playthrough.item);
     game.setDrawing(true);
@@ -177,21 +198,74 @@ TEST(FrameHashes, TheTitleHasANewPictureOnlyWhenThePromptBlinks)
     EXPECT_TRUE(world.hasNewPicture());
 }
 
-TEST(FrameHashes, EveryFrameOfThePlaythroughsIsAsRecorded)
+void expectRecordedFrames(View view)
 {
     const char* recordDir = std::getenv("POUNCE_RECORD_FRAMES");
     for (const Playthrough& playthrough : PLAYTHROUGHS) {
         SCOPED_TRACE(playthrough.name);
-        const std::vector<std::string> hashes = playAndHash(playthrough);
+        const std::vector<std::string> hashes = playAndHash(playthrough, view);
 
         if (recordDir) {
-            std::ofstream(std::string(recordDir) + "/" + playthrough.name + ".hashes") << runsOf(hashes);
+            std::ofstream(hashesFile(std::string(recordDir) + "/", playthrough, view)) << runsOf(hashes);
             continue;
         }
-        const std::vector<std::string> expected = readRuns(framesDir() + playthrough.name + ".hashes");
+        const std::vector<std::string> expected = readRuns(hashesFile(framesDir(), playthrough, view));
         ASSERT_EQ(expected.size(), hashes.size()) << "frames played";
         for (size_t frame = 0; frame < hashes.size(); frame++)
             ASSERT_EQ(expected[frame], hashes[frame]) << "first different frame: " << frame;
+    }
+}
+
+TEST(FrameHashes, EveryFrameOfThePlaythroughsIsAsRecorded)
+{
+    expectRecordedFrames(GAME_VIEW);
+}
+
+TEST(FrameHashes, WithoutThePlayViewsAdditionsEveryFrameIsAsItAlwaysWas)
+{
+    expectRecordedFrames(PLAIN_VIEW);
+}
+
+// The item and level beside the lives: drawn in their corner and nowhere
+// else, in every frame of play, and never on the screens.
+const int HUD_LEFT = 110;
+const int HUD_RIGHT = 260;
+const int HUD_TOP = 8;
+const int HUD_BOTTOM = 44;
+
+TEST(FrameHashes, TheItemAndLevelChangeOnlyTheirCorner)
+{
+    for (const Playthrough& playthrough : PLAYTHROUGHS) {
+        SCOPED_TRACE(playthrough.name);
+        PlayHarness game(gameDir());
+        if (!playthrough.fromTitle)
+            game.startLevel(LEVEL_1, playthrough.item);
+        World& world = game.world();
+        BITMAP* screen = game.screen();
+        std::unique_ptr<BITMAP, decltype(&destroy_bitmap)> plain(create_bitmap(screen->w, screen->h), destroy_bitmap);
+        int playFrames = 0;
+        const InputScript script = InputScript::load(framesDir() + playthrough.name + ".txt");
+        game.play(script, [&](PlayHarness& g) {
+            world.setPlayHud(false);
+            world.render();
+            blit(screen, plain.get(), 0, 0, 0, 0, screen->w, screen->h);
+            world.setPlayHud(true);
+            world.render();
+            int inCorner = 0;
+            int outside = 0;
+            for (int y = 0; y < screen->h; y++)
+                for (int x = 0; x < screen->w; x++) {
+                    const bool same = getpixel(screen, x, y) == getpixel(plain.get(), x, y);
+                    const bool corner = x >= HUD_LEFT && x < HUD_RIGHT && y >= HUD_TOP && y < HUD_BOTTOM;
+                    (corner ? inCorner : outside) += !same;
+                }
+            EXPECT_EQ(0, outside) << "pixels changed outside the corner at tick " << g.ticks();
+            const bool playing = world.getGameState() == WS_PLAYING && world.getLevel();
+            EXPECT_EQ(playing, inCorner > 0) << "tick " << g.ticks();
+            playFrames += playing;
+            return ::testing::Test::HasFailure();
+        });
+        EXPECT_GT(playFrames, 100);
     }
 }
 

@@ -61,7 +61,7 @@ TEST(InputScript, LettersAreTheButtonsInOrder)
 {
     const std::vector<std::pair<char, BUTTON>> letters = {
         {'L', BUTTON_LEFT},  {'R', BUTTON_RIGHT},   {'U', BUTTON_UP},   {'S', BUTTON_JUMP}, {'C', BUTTON_ITEM},
-        {'P', BUTTON_PAUSE}, {'X', BUTTON_RESTART}, {'E', BUTTON_QUIT}, {'H', BUTTON_HELP},
+        {'P', BUTTON_PAUSE}, {'X', BUTTON_RESTART}, {'E', BUTTON_QUIT}, {'H', BUTTON_HELP}, {'G', BUTTON_GO_ON},
     };
     for (const auto& row : letters) {
         EXPECT_EQ(row.second, letterButton(row.first)) << row.first;

@@ -1,6 +1,8 @@
 // The generated res files, read back with the library's own loaders: sizes and
 // grids the game relies on, transparency where sprites are drawn masked, the
 // tile flags, the font's colouring and the sounds' format.
+#include "Cat.h"
+#include "ScreenWords.h"
 #include "TestAllegro.h"
 
 #include <allegro.h>
@@ -206,17 +208,18 @@ TEST(ResFont, LoadsAsBitmapFontAndPrintsInTheAskedColour)
         char text[2] = {static_cast<char>(c), 0};
         EXPECT_GT(text_length(f, text), 0) << "no glyph for " << c;
     }
-    // Every prompt fits the window from where the game prints it.
+    // Every prompt fits the window from where the game prints it: centred
+    // on the signs at x 318, from x 110 on the pre-level board.
     EXPECT_LE(295 + text_height(f), 320);
-    EXPECT_LE(270 + text_length(f, "[Press Space]"), 480);
-    EXPECT_LE(120 + text_length(f, "[Press it Again]"), 480);
+    EXPECT_LE(318 + text_length(f, goOnPrompt("SPACE").c_str()) / 2, 480);
+    EXPECT_LE(110 + text_length(f, goOnPrompt("SPACE").c_str()), 480);
 
     for (int colour : {makecol(255, 255, 255), makecol(192, 192, 192)}) {
         SCOPED_TRACE(colour);
         Bitmap target(create_bitmap(200, 40));
         int ground = makecol(10, 20, 30);
         clear_to_color(target.get(), ground);
-        textprintf_ex(target.get(), f, 5, 5, colour, -1, "%s", "[Press Space]");
+        textprintf_ex(target.get(), f, 5, 5, colour, -1, "%s", goOnPrompt("SPACE").c_str());
         int inked = 0;
         for (int y = 0; y < target->h; y++)
             for (int x = 0; x < target->w; x++) {
@@ -237,23 +240,32 @@ TEST(ResScreens, PromptsAndItemIconFallOnCalmDarkGround)
     struct Case
     {
         const char* file;
-        const char* prompt;
+        std::string text;
         int x, y;
+        bool centred;
     };
-    const std::vector<Case> cases = {
-        {"start.bmp", "[Press Space]", 270, 295},
-        {"prelevel.bmp", "[Press it Again]", 120, 245},
-        {"gameover.bmp", "[AGAIN!!]", 270, 295},
-        {"youwin.bmp", "[TAKE THAT!]", 270, 295},
+    // The signs' prompt with the game's keys; the pre-level board's with a
+    // long key name beside the cats, and each item's caption.
+    std::vector<Case> cases = {
+        {"start.bmp", goOnPrompt("SPACE"), 318, 295, true},
+        {"gameover.bmp", goOnPrompt("SPACE"), 318, 295, true},
+        {"youwin.bmp", goOnPrompt("SPACE"), 318, 295, true},
+        {"prelevel.bmp", goOnPrompt("SCRLOCK"), 110, 245, false},
     };
+    for (int item = 0; item < PLAYER_ITEM_COUNT; item++) {
+        const ItemCaption caption = itemCaption(item, "C", "UP");
+        cases.push_back({"prelevel.bmp", caption.name, 240, 214, true});
+        cases.push_back({"prelevel.bmp", caption.use, 240, 226, true});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file + std::string(": ") + c.text);
         Bitmap screen = loadRes(c.file);
         ASSERT_TRUE(screen);
         // White or light-grey letters need a dark ground under every pixel they may cover.
-        int w = text_length(f, c.prompt), h = text_height(f);
+        int w = text_length(f, c.text.c_str()), h = text_height(f);
+        const int left = c.centred ? c.x - w / 2 : c.x;
         for (int y = c.y; y < c.y + h; y++)
-            for (int x = c.x; x < c.x + w; x++)
+            for (int x = left; x < left + w; x++)
                 ASSERT_LT(luminance(getpixel(screen.get(), x, y)), 110) << "bright pixel at " << x << "," << y;
     }
     // The pre-level icon is drawn masked at (224,160): its cell is left plain.

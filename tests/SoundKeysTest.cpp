@@ -94,6 +94,27 @@ TEST_F(SoundKeysTest, EachKeyChangesItsSettingAndSavesIt)
     }
 }
 
+// What the screen says a moment after each press: the setting as it is now.
+TEST_F(SoundKeysTest, EachPressLeavesANoteOfTheNewSetting)
+{
+    EXPECT_EQ("", keys->lastNote());
+    struct Row
+    {
+        int scancode;
+        const char* note;
+    };
+    const std::vector<Row> rows = {
+        {KEY_M, "Music off"},      {KEY_F6, "Music 70 % (off)"}, {KEY_M, "Music on"},      {KEY_F5, "Music 60 %"},
+        {KEY_F5, "Music 50 %"},    {KEY_F7, "Effects 70 %"},     {KEY_F8, "Effects 80 %"}, {KEY_F8, "Effects 90 %"},
+        {KEY_F8, "Effects 100 %"}, {KEY_F8, "Effects 100 %"},   // at the top the note still answers the press
+    };
+    for (size_t i = 0; i < rows.size(); i++) {
+        SCOPED_TRACE(i);
+        press(rows[i].scancode);
+        EXPECT_EQ(rows[i].note, keys->lastNote());
+    }
+}
+
 TEST_F(SoundKeysTest, AHeldKeyActsOnceAndVolumesStopAtTheirEnds)
 {
     key[KEY_F8] = 1;

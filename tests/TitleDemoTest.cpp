@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 TEST(TitleDemo, TheShippedGamePlaysFromTheTitleToTheVictory)
@@ -80,6 +81,31 @@ TEST(TitleDemo, AKeyOrTheHelpKeepsTheTitleIdleTimeAtZero)
     for (int t = 0; t < 2 * TitleDemo::IDLE_TICKS; t++)
         demo.frame(1, false);
     EXPECT_FALSE(demo.isPlaying()) << "over the help";
+}
+
+// The demo's play view is the player's: without the item and level beside
+// the lives, the demo shows none either.
+TEST(TitleDemo, PlaysWithThePlayersView)
+{
+    std::vector<int> corners[2];
+    for (bool hud : {true, false}) {
+        SCOPED_TRACE(hud);
+        PlayHarness h(gameDir());
+        h.world().setPlayHud(hud);
+        TitleDemo demo(h.world(), h.images(), h.screen(), "");
+        for (int t = 0; t <= TitleDemo::IDLE_TICKS; t++)
+            demo.frame(1, false);
+        ASSERT_TRUE(demo.isPlaying());
+        for (int t = 0; t < 40; t++)
+            demo.frame(1, false);
+        ASSERT_TRUE(demo.isPlaying());
+        demo.draw();
+        // The item's place right of the room of three lives.
+        for (int y = 10; y < 42; y++)
+            for (int x = 112; x < 144; x++)
+                corners[hud].push_back(getpixel(h.screen(), x, y));
+    }
+    EXPECT_NE(corners[0], corners[1]);
 }
 
 }

@@ -15,6 +15,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,68 @@ TEST(PlayTick, TheCameraEasesTowardTheCatFromTheMapCornerAfterAStart)
     // It settles where the cat is at most 3 pixels beyond the free zone.
     EXPECT_GE(play.view().getViewX(), 35 * 32 - 363);
     EXPECT_LE(play.view().getViewX(), 35 * 32 - 360);
+}
+
+// How far the view reaches past the cat the way it faces, after walking
+// that way for a while.
+int walkAndLookAhead(Play& play, int key, int ticks)
+{
+    int maxStep = 0;
+    for (int i = 0; i < ticks; i++) {
+        const int before = play.view().getViewX();
+        play.input({key});
+        play.ticks(1);
+        const int step = std::abs(play.view().getViewX() - before);
+        maxStep = std::max(maxStep, step);
+    }
+    // The camera still eases: no tick moves it more than a quarter of the
+    // widest excess a walking cat can make.
+    EXPECT_LE(maxStep, 60);
+    const Cat& cat = play.cat();
+    const Viewport& view = play.view();
+    return key == KEY_RIGHT ? view.getViewX() + view.getViewW() - (cat.getX() + cat.getW())
+                            : cat.getX() - view.getViewX();
+}
+
+TEST(PlayTick, LookingAheadAWalkingCatSeesMoreThanTwoTilesAheadEitherWay)
+{
+    struct Case
+    {
+        bool lookAhead;
+        int minRight, maxRight;   // what the view shows right of a cat walking right
+        int minLeft;              // and left of one walking left
+    };
+    // Without it a cat walking right sees two tiles and a little ahead: the
+    // edge of a pit comes into view too late to stop.
+    const Case cases[] = {
+        {false, 2 * 32, 3 * 32 - 1, 3 * 32},
+        {true, 4 * 32 - 8, 480, 5 * 32 - 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookAhead);
+        Play play(wideLevel());
+        play.world().setLookAhead(c.lookAhead);
+        const int right = walkAndLookAhead(play, KEY_RIGHT, 100);
+        EXPECT_GE(right, c.minRight);
+        EXPECT_LE(right, c.maxRight);
+        EXPECT_GE(walkAndLookAhead(play, KEY_LEFT, 60), c.minLeft);
+    }
+}
+
+TEST(PlayView, TheItemAndTheLevelStandBesideTheLivesUnlessTurnedOff)
+{
+    for (PLAYER_ITEM item : {ITEM_SHOVEL, ITEM_ROCKETLAUNCHER, ITEM_HOOK}) {
+        SCOPED_TRACE(item);
+        Play play(wideLevel(), item);
+        EXPECT_TRUE(play.world().getPlayHud()) << "on unless turned off";
+        play.world().render();
+        // The item's icon right of the room of three lives.
+        EXPECT_EQ(play.tileColour(IMG_ITEMSET, item), play.pixel(10 + 3 * 32 + 6 + 16, 10 + 16));
+        play.world().setPlayHud(false);
+        EXPECT_TRUE(play.world().hasNewPicture());
+        play.world().render();
+        EXPECT_EQ(sky(), play.pixel(10 + 3 * 32 + 6 + 16, 10 + 16));
+    }
 }
 
 TEST(PlayTick, RocketsEndOnSolidCellsAndBlowUpOnlyExplodableOnes)

@@ -80,16 +80,20 @@ protected:
         world->userInput();
     }
 
-    // Pixels of the prompt area that are not black.
+    // Pixels of the prompt in the prompt area.
     int litPromptPixels(int x, int y)
     {
         clear_to_color(buffer, makecol(0, 0, 0));
         world->render();
+        // The prompt's white or light grey; the sign under a long prompt
+        // stays while the prompt blinks.
         int lit = 0;
         for (int py = y; py < y + 12; py++)
-            for (int px = x; px < x + 150; px++)
-                if (getpixel(buffer, px, py) != makecol(0, 0, 0))
+            for (int px = x; px < x + 150; px++) {
+                const int c = getpixel(buffer, px, py);
+                if (c == makecol(255, 255, 255) || c == makecol(192, 192, 192))
                     lit++;
+            }
         return lit;
     }
 
@@ -302,7 +306,7 @@ TEST_F(WorldState, PromptsBlinkSixTicksOnSixOffAndEveryScreenOpensVisible)
         int y;
     };
     const Screen screens[] = {
-        {WS_START, 270, 295}, {WS_PRELEVEL, 120, 245}, {WS_GAME_OVER, 270, 295}, {WS_YOU_WIN, 270, 295}};
+        {WS_START, 258, 295}, {WS_PRELEVEL, 110, 245}, {WS_GAME_OVER, 258, 295}, {WS_YOU_WIN, 258, 295}};
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.state);
         world->setGameState(WS_START);

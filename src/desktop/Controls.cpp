@@ -122,6 +122,17 @@ int libraryPoll()
     return padLost ? -1 : poll_joystick();
 }
 
+// Space and Enter go on from every screen whatever key jumps; the jump key
+// among them is the jump's. Alt+Enter is the window's.
+bool goOnKeyDown(int jumpKey)
+{
+    const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
+    for (int k : {KEY_SPACE, KEY_ENTER, KEY_ENTER_PAD})
+        if (k != jumpKey && key[k] && !(alt && k != KEY_SPACE))
+            return true;
+    return false;
+}
+
 }
 
 Controls::Controls()
@@ -268,6 +279,7 @@ void Controls::read()
     down[BUTTON_PAUSE] = down[BUTTON_PAUSE] || keptKeyDown(KEPT_PAUSE);
     down[BUTTON_QUIT] = keptKeyDown(KEPT_QUIT);
     down[BUTTON_HELP] = keptKeyDown(KEPT_HELP);
+    down[BUTTON_GO_ON] = goOnKeyDown(bindings[BUTTON_JUMP]);
     readPads();
 }
 
@@ -331,6 +343,7 @@ std::vector<std::pair<std::string, std::string>> Controls::keysInForce() const
         {keyOf(BUTTON_LEFT) + " / " + keyOf(BUTTON_RIGHT), "walk"},
         {keyOf(BUTTON_UP), "held: the hook goes up"},
         {keyOf(BUTTON_JUMP), "jump; go on from a screen"},
+        {bindings[BUTTON_JUMP] == KEY_SPACE ? "ENTER" : "SPACE / ENTER", "go on from a screen"},
         {keyOf(BUTTON_ITEM), "use the item"},
         {keyOf(BUTTON_PAUSE) + " / PAUSE", "pause"},
         {keyOf(BUTTON_RESTART), "restart the level (costs a life)"},

@@ -33,6 +33,21 @@ SoundKeys::SoundKeys(FXLib& sounds, Settings& settings) : sounds(sounds), settin
         latch = PressLatch(true);
 }
 
+// The volumes say muted music too, so that a player turning it up while it
+// is off learns why nothing is heard.
+std::string SoundKeys::noteOf(KEPT_ACTION action, const FXLib& sounds)
+{
+    const std::string music = "Music " + std::to_string(sounds.getMusicVolume()) + " %";
+    switch (action) {
+    case KEPT_MUSIC_MUTE: return sounds.isMusicMuted() ? "Music off" : "Music on";
+    case KEPT_MUSIC_DOWN:
+    case KEPT_MUSIC_UP: return sounds.isMusicMuted() ? music + " (off)" : music;
+    case KEPT_FX_DOWN:
+    case KEPT_FX_UP: return "Effects " + std::to_string(sounds.getFxVolume()) + " %";
+    default: return "";
+    }
+}
+
 bool SoundKeys::poll()
 {
     bool changed = false;
@@ -44,6 +59,7 @@ bool SoundKeys::poll()
             if (!changed)
                 writeSoundSettings(sounds, before);
             SOUND_KEYS[i].press(sounds);
+            note = noteOf(SOUND_KEYS[i].action, sounds);
             changed = true;
         }
     }

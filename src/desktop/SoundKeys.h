@@ -5,7 +5,10 @@
 #ifndef POUNCE_SOUNDKEYS_H
 #define POUNCE_SOUNDKEYS_H
 
+#include "desktop/KeptKeys.h"
 #include "desktop/PressLatch.h"
+
+#include <string>
 
 class FXLib;
 class Settings;
@@ -17,6 +20,11 @@ public:
 
     // Reads the keys from the library's key array; answers whether a setting changed.
     bool poll();
+    // What the last key that acted did, as the screen says it a moment:
+    // "Music off", "Music 60 %", "Effects 40 %"; "" before any.
+    const std::string& lastNote() const { return note; }
+    // The note of a sound key's action, with the sound as it is now.
+    static std::string noteOf(KEPT_ACTION action, const FXLib& sounds);
 
 private:
     static const int KEY_COUNT = 5;
@@ -24,6 +32,7 @@ private:
     FXLib& sounds;
     Settings& settings;
     PressLatch latches[KEY_COUNT];
+    std::string note;
 };
 
 #endif

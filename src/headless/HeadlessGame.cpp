@@ -19,6 +19,7 @@ int HeadlessGame::keyOf(char letter)
             keys[b] = own.getBinding(static_cast<BUTTON>(b));
         keys[BUTTON_QUIT] = KEY_ESC;
         keys[BUTTON_HELP] = KEY_F1;
+        keys[BUTTON_GO_ON] = KEY_ENTER;
         return keys;
     }();
     const int button = letterButton(letter);

@@ -10,7 +10,7 @@
 //     5 -         no key for 5 ticks
 //
 // Keys: L Left, R Right, U Up, S Space, C the item key, E Esc, P pause,
-// X restart.
+// X restart, H F1, G Enter (goes on from a screen).
 //
 // Gamepads are written the same way: plugPad() makes the library's joy[] and
 // num_joysticks show a pad (its poll answering as pollAnswer says), and

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char BUTTON_LETTERS[] = "LRUSCPXEH";   // in the order of the buttons
+const char BUTTON_LETTERS[] = "LRUSCPXEHG";   // in the order of the buttons
 static_assert(sizeof BUTTON_LETTERS - 1 == BUTTON_COUNT, "one letter per button");
 
 const char* skipSpace(const char* at)

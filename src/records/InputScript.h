@@ -8,7 +8,7 @@
 //
 // "#" starts a comment. The letters are one per logical button, in the order
 // of BUTTON: L left, R right, U up, S jump, C item, P pause, X restart, E quit,
-// H help. Read with the C library: the C++ streams would bring their locale
+// H help, G go on (Space or Enter beside another jump key). Read with the C library: the C++ streams would bring their locale
 // machinery into the game's memory for a few lines of text.
 #ifndef POUNCE_INPUTSCRIPT_H
 #define POUNCE_INPUTSCRIPT_H

@@ -86,6 +86,9 @@ bool TitleDemo::start()
     try {
         demo = new World(&images, &silence, buffer, false);
         demo->setControls(&recordedKeys);
+        // The demo's play view is the player's.
+        demo->setPlayHud(title.getPlayHud());
+        demo->setLookAhead(title.getLookAhead());
     } catch (...) {
         demo = nullptr;
         return false;

@@ -2,10 +2,18 @@
 # gone at once on any key; a game played with --record is written
 # when it ends; --replay plays it back in the window to the same picture;
 # a recording that is not one of this game is refused before any window
-# opens, with one line and status 2.
+# opens, with one line and status 2. The demo and a replay carry a DEMO or
+# REPLAY mark in the top right corner while they play.
 source "$(dirname "$0")/lib.sh"
 
 LIVES_REGION=120x40+0+0   # the lives icons at the top left of the play view
+MARK_REGION=90x26+390+2   # the DEMO or REPLAY mark at the top right
+
+# marked <png>: the number of pixels in the mark's gold in the mark's corner.
+marked() {
+  "$CONVERT" "$1" -crop "$MARK_REGION" +repage -fill black +opaque 'rgb(255,214,64)' \
+    -fill white -opaque 'rgb(255,214,64)' -format '%[fx:int(mean*w*h+0.5)]' info:
+}
 
 # run_game <dir> <args...>: the game in the background with these options.
 run_game() {
@@ -85,8 +93,24 @@ ticks=$(awk '$1 == "ticks" { print $2 }' "$E2E_TMP/run.rec")
 run_game "$dir" --replay "$E2E_TMP/run.rec"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
-# The replay takes as many ticks as the game did (50 ms each), then stays.
-sleep $(( ticks / 20 + 3 ))
+sleep 0.5
+shot "$win" "$E2E_TMP/replaying.png"
+[ "$(marked "$E2E_TMP/replaying.png")" -gt 20 ] || fail "no REPLAY mark while the replay plays"
+pass "a replay carries its mark"
+# The replay takes as many ticks as the game did (50 ms each), then says
+# that play is the player's, in a note on a dark board at the top.
+sleep $(( ticks / 20 > 2 ? ticks / 20 - 2 : 0 ))
+noted=no
+for _ in $(seq 40); do
+  shot "$win" "$E2E_TMP/end.png"
+  board=$("$CONVERT" "$E2E_TMP/end.png" -crop 200x16+140+50 +repage -fill black +opaque 'rgb(40,30,34)' \
+    -fill white -opaque 'rgb(40,30,34)' -format '%[fx:int(mean*w*h+0.5)]' info:)
+  [ "$board" -gt 1000 ] && { noted=yes; break; }
+  sleep 0.2
+done
+[ "$noted" = yes ] || fail "no note at the end of the replay"
+pass "the end of the replay says that play passes to the player"
+sleep 3
 kill -0 "$GAME_PID" 2>/dev/null || fail "the replay ended the game"
 shot "$win" "$E2E_TMP/replayed.png"
 [ "$(differ "$E2E_TMP/played.png" "$E2E_TMP/replayed.png" "$LIVES_REGION")" = 0 ] ||
@@ -95,6 +119,8 @@ shot "$win" "$E2E_TMP/replayed.png"
 changed=$(differ "$E2E_TMP/played.png" "$E2E_TMP/replayed.png")
 [ "$changed" -lt 1500 ] || fail "the replay ended elsewhere: $changed pixels differ"
 pass "--replay reaches the picture the game was left at ($changed pixels of the idle cat differ)"
+[ "$(marked "$E2E_TMP/replayed.png")" = 0 ] || fail "the REPLAY mark stayed after the replay"
+pass "the mark goes when play passes to the player"
 
 press Escape
 wait_game 20
@@ -118,6 +144,10 @@ for _ in $(seq 40); do
 done
 [ "$demo" = yes ] || fail "no demo after 20 idle seconds"
 pass "the title plays its demo after idle seconds"
+sleep 0.3
+shot "$win" "$E2E_TMP/demo.png"
+[ "$(marked "$E2E_TMP/demo.png")" -gt 20 ] || fail "no DEMO mark while the demo plays"
+pass "the demo carries its mark"
 press shift
 sleep 0.3
 shot "$win" "$E2E_TMP/back.png"

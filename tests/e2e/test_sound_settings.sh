@@ -1,6 +1,7 @@
 # The sound keys in the real game: M, F5 and F8 change the music and effect
 # settings and each change is in the settings file at once; the next start
-# (with --mute as well) reads them back and keeps them.
+# (with --mute as well) reads them back and keeps them. Each press says the
+# new setting on screen for a moment, in a note on a dark board near the top.
 source "$(dirname "$0")/lib.sh"
 
 export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data" HOME="$E2E_TMP/home"
@@ -35,6 +36,18 @@ press F8
 press F8
 wait_value fx_volume 100
 pass "M, F5 and F8 are saved at once"
+
+# note_pixels <png>: the pixels of the note's dark board in its place.
+note_pixels() {
+  "$CONVERT" "$1" -crop 200x16+140+50 +repage -fill black +opaque 'rgb(40,30,34)' \
+    -fill white -opaque 'rgb(40,30,34)' -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+shot "$win" "$E2E_TMP/noted.png"
+[ "$(note_pixels "$E2E_TMP/noted.png")" -gt 500 ] || fail "no note on screen after F8"
+sleep 2.5
+shot "$win" "$E2E_TMP/quiet.png"
+[ "$(note_pixels "$E2E_TMP/quiet.png")" = 0 ] || fail "the note stayed"
+pass "a sound key's note shows a moment and goes"
 
 xdotool keydown Escape
 wait_game 10; status=$GAME_STATUS
