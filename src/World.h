@@ -88,6 +88,14 @@ public:
     // The player's own levels (compiled map bytes, played in this order, then
     // the victory screen) in place of the built-in three; set before play.
     void setOwnLevels(const std::vector<std::vector<unsigned char>>& maps);
+    // The tune of each of the player's own levels in order; MUSIC_NONE, or
+    // none given, plays the built-in levels' tunes in turn.
+    void setLevelTunes(const std::vector<MUSIC_ID>& tunes) { levelTunes = tunes; }
+    // The levels a game from the title plays, from first to last (indexes
+    // from 0; last -1 for the set's last): the level select's picks, its
+    // continue and its practice. The whole set unless set.
+    void setLevelRange(int first, int last);
+    int getLevelCount() const;
     // The item given before every level: a PLAYER_ITEM, or ITEM_RANDOM for the
     // usual random one.
     static const int ITEM_RANDOM = -1;
@@ -145,6 +153,8 @@ private:
     void askRestart();
     void renderHelp();
     void renderBestTime();
+    void renderVictoryLine();
+    int lastLevelPlayed() const;
     bool isDown(BUTTON button) const;
     bool pauseKeyDown() const;
     void renderPauseOverlay();
@@ -181,6 +191,9 @@ private:
     int itemChoice;
     std::function<int()> itemSource;
     const BestTimes* bests = nullptr;
+    std::vector<MUSIC_ID> levelTunes;
+    int firstLevel = 0;
+    int lastLevel = -1;
 };
 
 #endif

@@ -18,7 +18,11 @@
 #include "desktop/SoundKeys.h"
 #include "desktop/SoundSettings.h"
 #include "desktop/WindowKeys.h"
+#include "levels/LevelHash.h"
+#include "levels/LevelSets.h"
 #include "levels/LevelSource.h"
+#include "levels/Pack.h"
+#include "records/LevelListing.h"
 #include "records/Playback.h"
 #include "records/RecordTarget.h"
 #include "records/RecordsSession.h"
@@ -196,7 +200,7 @@ void init(const CommandLine& line)
         std::exit(-1);
     }
     applyPlayerSettings();
-    RECORDS->start(*WORLD, IMG_LIBRARY, BUFFER, !line.levelFiles.empty() || line.item != World::ITEM_RANDOM);
+    RECORDS->start(*WORLD, IMG_LIBRARY, BUFFER, line.item != World::ITEM_RANDOM);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -297,6 +301,68 @@ bool takeDesktopEvents()
     return focusLost;
 }
 
+// The levels a game plays in place of the built-in three: a pack's or the
+// player's own files, compiled, with their tunes, content hashes and the set
+// whose progress they make.
+struct OwnLevels
+{
+    std::vector<std::vector<unsigned char>> maps;
+    std::vector<MUSIC_ID> tunes;
+    std::vector<std::string> hashes;
+    std::string progressSet;
+};
+
+// Before any window opens: a level with faults is refused with every fault
+// the compiler found, a pack's naming the pack and the file.
+bool readOwnLevels(const CommandLine& line, OwnLevels& own)
+{
+    std::vector<std::string> faults;
+    if (!line.packFolder.empty()) {
+        Pack pack;
+        if (loadPack(line.packFolder, pack, faults)) {
+            const LevelSet set = packLevelSet(pack);
+            if (!set.proven)
+                std::fprintf(stderr, "pounce: the pack '%s' is unproven: %s\n", set.name.c_str(),
+                             set.unprovenWhy.c_str());
+            own.maps = set.maps;
+            own.tunes = set.tunes;
+            own.hashes = set.hashes;
+            own.progressSet = set.progressName;
+        }
+    } else if (compileLevelFiles(line.levelFiles, own.maps, faults)) {
+        for (const std::vector<unsigned char>& map : own.maps)
+            own.hashes.push_back(levelHash(map));
+    }
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    return faults.empty();
+}
+
+// pounce --list-levels: the sets, their levels and the player's bests,
+// without a window.
+int listLevels(const CommandLine& line)
+{
+    const std::string data = Settings::dataFolder();
+    std::vector<std::string> roots = {"res/packs"};
+    if (!data.empty())
+        roots.push_back(data + "/packs");
+    std::vector<std::string> messages;
+    std::vector<LevelSet> sets = gatherLevelSets(roots, messages);
+    if (!line.packFolder.empty()) {
+        Pack pack;
+        std::vector<std::string> faults;
+        if (loadPack(line.packFolder, pack, faults))
+            sets.push_back(packLevelSet(pack));
+        messages.insert(messages.end(), faults.begin(), faults.end());
+    }
+    for (const std::string& message : messages)
+        std::fprintf(stderr, "pounce: %s\n", message.c_str());
+    std::fputs(levelListing(sets, data).c_str(), stdout);
+    // A pack the player named that cannot be played is the line's fault.
+    const bool givenPackListed = line.packFolder.empty() || sets.back().folder == line.packFolder;
+    return givenPackListed ? EXIT_QUIT : EXIT_USAGE;
+}
+
 int main(int argc, char** argv)
 {
     CommandLine line = CommandLine::parse(argc, argv);
@@ -311,23 +377,23 @@ int main(int argc, char** argv)
         return EXIT_QUIT;
     }
     enterGameFolder(line, POUNCE_DATA_FROM_GAME);
+    if (line.listLevels)
+        return listLevels(line);
 
     // The player's own levels are compiled, and a recording to replay read,
-    // before any window opens: a level with faults is refused with every
-    // fault the compiler found.
-    std::vector<std::vector<unsigned char>> ownLevels;
-    std::vector<std::string> faults;
-    if (!compileLevelFiles(line.levelFiles, ownLevels, faults)) {
-        for (const std::string& fault : faults)
-            std::fprintf(stderr, "%s\n", fault.c_str());
+    // before any window opens.
+    OwnLevels own;
+    if (!readOwnLevels(line, own))
         return EXIT_USAGE;
-    }
     RECORDS = new RecordsSession(line.recordPath);
+    if (!own.maps.empty())
+        RECORDS->setOwnLevels(own.hashes, own.progressSet);
     if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)))
         return EXIT_USAGE;
 
     init(line);
-    WORLD->setOwnLevels(ownLevels);
+    WORLD->setOwnLevels(own.maps);
+    WORLD->setLevelTunes(own.tunes);
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
     while (WORLD->getGameState() != WS_QUIT) {
