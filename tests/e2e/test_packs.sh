@@ -1,0 +1,82 @@
+# Level packs as a player installs them: a folder copied into the data
+# folder's packs/ is listed by pounce --list-levels (no display needed),
+# unproven until pounce-levelcheck --pack has written its certificate; its
+# first level is played to the victory, and the listing then shows the level
+# finished with a best time.
+source "$(dirname "$0")/lib.sh"
+
+dir=$(make_game_dir)
+"$CONVERT" "$dir/res/youwin.bmp" "$E2E_TMP/youwin.png"
+
+pack="$E2E_TMP/corridors"
+mkdir -p "$pack"
+cat >"$pack/pack.cfg" <<'EOF'
+# a pack of one corridor
+name = Corridors
+author = The Tests
+level = corridor.txt, caves
+EOF
+cat >"$pack/corridor.txt" <<'EOF'
+grid
+SSSSSSSSSS
+S........S
+S@......ES
+SSSSSSSSSS
+EOF
+mkdir -p "$XDG_DATA_HOME/pounce/packs"
+cp -r "$pack" "$XDG_DATA_HOME/pounce/packs/"
+installed="$XDG_DATA_HOME/pounce/packs/corridors"
+
+list() {
+  (cd "$dir" && env -u DISPLAY timeout 20 "$POUNCE_BIN" --list-levels) >"$E2E_TMP/list.out" 2>"$E2E_TMP/list.err" ||
+    fail "--list-levels ended with status $?: $(cat "$E2E_TMP/list.err")"
+}
+
+list
+grep -q '^Corridors, by The Tests' "$E2E_TMP/list.out" || fail "the installed pack is not listed: $(cat "$E2E_TMP/list.out")"
+grep -q '^  unproven: no certificate' "$E2E_TMP/list.out" || fail "a pack without a certificate is not marked unproven"
+grep -q '^  1\. corridor .* open$' "$E2E_TMP/list.out" || fail "the pack's first level is not listed open"
+grep -q '^Pounce$' "$E2E_TMP/list.out" || fail "the built-in levels are not listed"
+pass "a pack copied into the packs folder is listed, unproven, without a display"
+
+"$BUILD_DIR/pounce-levelcheck" --pack "$installed" >"$E2E_TMP/check.out" 2>&1 || fail "the check of the pack failed: $(cat "$E2E_TMP/check.out")"
+[ -f "$installed/certificate.txt" ] && [ -f "$installed/corridor-hook.keys" ] || fail "the check wrote no certificate or routes"
+list
+grep -q 'unproven' "$E2E_TMP/list.out" && fail "a certified pack is still unproven"
+pass "pounce-levelcheck --pack certifies the pack"
+
+sed -i 's/^S\.\.\.\.\.\.\.\.S$/S....S...S/' "$installed/corridor.txt"
+list
+grep -q '^  unproven: corridor.txt has changed since it was proven' "$E2E_TMP/list.out" ||
+  fail "a changed level does not make the certificate stale: $(cat "$E2E_TMP/list.out")"
+cp "$pack/corridor.txt" "$installed/corridor.txt"
+pass "a level changed after its check makes the pack unproven"
+
+start_xvfb
+keep_game_stderr
+(cd "$dir" && exec "$POUNCE_BIN" --pack "$installed") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+press space
+press space
+xdotool keydown Right
+won=""
+for _ in $(seq 200); do
+  shot "$win" "$E2E_TMP/end.png"
+  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
+  sleep 0.1
+done
+xdotool keyup Right
+[ -n "$won" ] || fail "walking right through the pack's first level did not reach the victory screen"
+pass "the pack's first level is played to the victory"
+
+xdotool keydown Escape
+wait_game 10; status=$GAME_STATUS
+xdotool keyup Escape
+[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+
+list
+grep -q '^  1\. corridor .*[0-9] s .*finished$' "$E2E_TMP/list.out" ||
+  fail "the level played is not listed finished with its best: $(cat "$E2E_TMP/list.out")"
+pass "the listing shows the level finished with its best time"
