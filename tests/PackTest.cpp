@@ -285,8 +285,8 @@ TEST_F(PackFolderTest, FaultsNameThePackAndTheFileAndNothingIsPlayed)
     const struct
     {
         std::string folder;
-        std::string first;   // the first message
-        std::string second;  // the start of the second, or ""
+        std::string first;    // the first message
+        std::string second;   // the start of the second, or ""
     } rows[] = {
         {broken, "pack 'Broken' (" + broken + ") cannot be played:", broken + "/bad.txt:2:"},
         {noManifest, noManifest + ": no pack.cfg in it, so it is no level pack", ""},

@@ -185,8 +185,9 @@ TEST_F(ProgressTest, ARunIsANewBestOnlyWhenItIsKept)
 TEST_F(ProgressTest, AGarbledProgressFileLosesNothingElse)
 {
     writeText(folder() + "/bests.cfg", "[bests]\nl1-hook = 300\n");
-    writeText(folder() + "/progress.cfg", "\x01\x02 garbage ]]]\n[finished]\npounce = l1 %%% L2 \xff\nother = ma mb\n"
-                                          "[finished\nbroken line\n");
+    writeText(folder() + "/progress.cfg",
+              "\x01\x02 garbage ]]]\n[finished]\npounce = l1 %%% L2 \xff\nother = ma mb\n"
+              "[finished\nbroken line\n");
     Bests bests(folder());
     bests.setProgressSet("pounce");
     bests.load();
@@ -257,14 +258,15 @@ TEST_F(ProgressTest, TheListingShowsEverySetItsLevelsBestsAndProgress)
     writeText(folder() + "/progress.cfg", "[finished]\npounce = l1\n" + night.progressName + " = m00000000000000aa\n");
 
     const std::string listing = levelListing({builtInLevelSet(), night}, folder());
-    const std::string expected = "Pounce\n"
-                                 "  1. Level 1      shovel -        rocket -        hook 15.0 s     finished\n"
-                                 "  2. Level 2      shovel 2.0 s    rocket -        hook -          open\n"
-                                 "  3. Level 3      shovel -        rocket -        hook -          locked\n"
-                                 "Night, by Ann (/packs/night)\n"
-                                 "  unproven: no certificate (pounce-levelcheck --pack writes one)\n"
-                                 "  1. first        shovel -        rocket 4.9 s    hook -          finished\n"
-                                 "  2. second       shovel -        rocket -        hook -          open\n";
+    const std::string expected =
+        "Pounce\n"
+        "  1. Level 1      shovel -        rocket -        hook 15.0 s     finished\n"
+        "  2. Level 2      shovel 2.0 s    rocket -        hook -          open\n"
+        "  3. Level 3      shovel -        rocket -        hook -          locked\n"
+        "Night, by Ann (/packs/night)\n"
+        "  unproven: no certificate (pounce-levelcheck --pack writes one)\n"
+        "  1. first        shovel -        rocket 4.9 s    hook -          finished\n"
+        "  2. second       shovel -        rocket -        hook -          open\n";
     EXPECT_EQ(listing, expected);
 }
 

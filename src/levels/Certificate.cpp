@@ -152,9 +152,10 @@ bool parseCertificate(const std::string& text, const std::string& path, Certific
 
 std::string certificateText(const Certificate& certificate)
 {
-    std::string text = "# Written by pounce-levelcheck --pack: every level of the pack searched with\n"
-                       "# every item at each pace (input frames per tick). A level changed since\n"
-                       "# makes this certificate stale; check the pack again.\n";
+    std::string text =
+        "# Written by pounce-levelcheck --pack: every level of the pack searched with\n"
+        "# every item at each pace (input frames per tick). A level changed since\n"
+        "# makes this certificate stale; check the pack again.\n";
     text += "tool = " + certificate.tool + "\n";
     text += "paces =";
     for (int pace : certificate.paces)
@@ -193,8 +194,9 @@ bool certificateProves(const Certificate& certificate, const std::vector<std::st
         }
         for (const CertifiedItem& item : level->items)
             if (item.verdict != CertifiedItem::PROVEN) {
-                why = files[n] + (item.verdict == CertifiedItem::TRAPPED ? ": the cat can be trapped with the "
-                                                                         : ": the level cannot be finished with the ") +
+                why = files[n] +
+                      (item.verdict == CertifiedItem::TRAPPED ? ": the cat can be trapped with the "
+                                                              : ": the level cannot be finished with the ") +
                       itemName(item.item);
                 return false;
             }

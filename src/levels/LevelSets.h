@@ -18,10 +18,10 @@ struct LevelSet
     std::string author;
     bool proven = true;
     std::string unprovenWhy;
-    std::vector<std::string> levelTitles;            // as the player reads them
-    std::vector<std::vector<unsigned char>> maps;    // none for the built-in levels (read from res/)
-    std::vector<std::string> hashes;                 // of each map; none for the built-in levels
-    std::vector<MUSIC_ID> tunes;                     // per level; none: the built-in tunes in turn
+    std::vector<std::string> levelTitles;           // as the player reads them
+    std::vector<std::vector<unsigned char>> maps;   // none for the built-in levels (read from res/)
+    std::vector<std::string> hashes;                // of each map; none for the built-in levels
+    std::vector<MUSIC_ID> tunes;                    // per level; none: the built-in tunes in turn
     // The set's name in the player's progress: "pounce" for the built-in
     // levels, "p" and the hash of a pack's name for a pack.
     std::string progressName;

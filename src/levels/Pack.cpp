@@ -162,8 +162,7 @@ bool loadPack(const std::string& folder, Pack& out, std::vector<std::string>& me
     std::string error;
     const ReadOutcome read = readBounded(manifestPath, LARGEST_MANIFEST, "a pack's pack.cfg", text, error);
     if (read == ReadOutcome::MISSING)
-        error = isFolder(folder) ? folder + ": no pack.cfg in it, so it is no level pack"
-                                 : folder + ": no such folder";
+        error = isFolder(folder) ? folder + ": no pack.cfg in it, so it is no level pack" : folder + ": no such folder";
     if (read != ReadOutcome::READ || !parsePackManifest(text, manifestPath, out.manifest, error)) {
         messages.push_back(error);
         return false;

@@ -24,9 +24,9 @@
 
 struct PackLevel
 {
-    std::string file;              // the source's name in the pack's folder
-    MUSIC_ID tune = MUSIC_NONE;    // MUSIC_NONE: the built-in levels' tunes in turn
-    int line = 0;                  // of pack.cfg
+    std::string file;             // the source's name in the pack's folder
+    MUSIC_ID tune = MUSIC_NONE;   // MUSIC_NONE: the built-in levels' tunes in turn
+    int line = 0;                 // of pack.cfg
 };
 
 struct PackManifest
