@@ -23,6 +23,18 @@ class Projectile;
 class SequencedSprite;
 class BestTimes;
 
+// Something the shell shows on the title screen beside the prompt (its menu):
+// the World draws it with its own font after the picture and the prompt,
+// and draws the title again whenever its look changes.
+class TitleOverlay
+{
+public:
+    virtual ~TitleOverlay() = default;
+    virtual void draw(BITMAP* target, FONT* font) const = 0;
+    // Changes whenever the drawing would.
+    virtual unsigned look() const = 0;
+};
+
 enum WORLD_STATE
 {
     WS_START = 0,
@@ -108,6 +120,8 @@ public:
     void renderTitlePrompt();
     // The best times the pre-level and victory screens show; none without.
     void setBests(const BestTimes* shown) { bests = shown; }
+    // What the title shows beside its prompt, borrowed; none without.
+    void setTitleOverlay(const TitleOverlay* overlay) { titleOverlay = overlay; }
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -143,6 +157,7 @@ private:
         unsigned playChanges;   // ticks and state switches in play
         bool help;
         CatLook cat;
+        unsigned overlayLook;
         bool operator==(const PictureKey& other) const;
     };
     PictureKey pictureKey();
@@ -194,6 +209,7 @@ private:
     std::vector<MUSIC_ID> levelTunes;
     int firstLevel = 0;
     int lastLevel = -1;
+    const TitleOverlay* titleOverlay = nullptr;
 };
 
 #endif

@@ -124,7 +124,7 @@ bool World::PictureKey::operator==(const PictureKey& other) const
 {
     return state == other.state && promptShown == other.promptShown && item == other.item &&
            screenPicture == other.screenPicture && playChanges == other.playChanges && help == other.help &&
-           cat == other.cat;
+           cat == other.cat && overlayLook == other.overlayLook;
 }
 
 // A screen's picture is its image, the prompt when it shows and, before a
@@ -133,7 +133,7 @@ bool World::PictureKey::operator==(const PictureKey& other) const
 // which the keys change between ticks.
 World::PictureKey World::pictureKey()
 {
-    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook()};
+    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook(), 0};
     if (gameState == WS_PLAYING) {
         key.playChanges = playChanges;
         key.cat = lookOf(*cat);
@@ -141,6 +141,8 @@ World::PictureKey World::pictureKey()
         key.promptShown = promptShownAt(tickCounter);
         key.item = gameState == WS_PRELEVEL ? cat->getCurItem() : 0;
         key.screenPicture = imageLibrary->getImg(look->picture);
+        if (gameState == WS_START && titleOverlay)
+            key.overlayLook = titleOverlay->look();
     }
     return key;
 }
@@ -186,6 +188,8 @@ void World::renderScreen()
     // Beside the title's prompt, clear of the picture above it.
     if (gameState == WS_START && helpHint)
         textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1, "%s", HELP_HINT);
+    if (gameState == WS_START && titleOverlay)
+        titleOverlay->draw(targetDisplay, textFont);
 }
 
 void World::renderBestTime()

@@ -23,6 +23,10 @@
 #include "levels/LevelSource.h"
 #include "levels/Pack.h"
 #include "records/LevelListing.h"
+#include "menus/MenuKeys.h"
+#include "menus/OptionsScreen.h"
+#include "menus/Screen.h"
+#include "menus/TitleMenu.h"
 #include "records/Playback.h"
 #include "records/RecordTarget.h"
 #include "records/RecordsSession.h"
@@ -71,8 +75,16 @@ WindowKeys* WINDOW_KEYS = nullptr;
 // Every game played is recorded into memory; --record writes it out. A
 // --replay plays its recording first and then gives the game to the player.
 RecordsSession* RECORDS = nullptr;
+SoundKeys* SOUND_KEYS = nullptr;
+TitleMenu* TITLE_MENU = nullptr;
+MenuKeys* MENU_KEYS = nullptr;
 bool demoShown = false;
 int replayTicks = 0;
+// A screen has had the window: the World's picture goes up again, and its
+// input waits until every key that was down there has been let go.
+bool screenShown = false;
+bool waitForRelease = false;
+WORLD_STATE shownState = WS_SWITCHING;
 
 void releaseShellResources()
 {
@@ -85,8 +97,12 @@ void releaseShellResources()
     SETTINGS = nullptr;
     delete WINDOW_KEYS;
     WINDOW_KEYS = nullptr;
+    delete MENU_KEYS;
+    MENU_KEYS = nullptr;
     delete CONTROLS;
     CONTROLS = nullptr;
+    delete TITLE_MENU;
+    TITLE_MENU = nullptr;
 }
 
 // An unchanged picture is neither drawn nor copied again: the window keeps
@@ -106,8 +122,9 @@ bool showNewPicture()
         demoShown = true;
         return true;
     }
-    if (demoShown) {
+    if (demoShown || screenShown) {
         demoShown = false;
+        screenShown = false;
         WORLD->render();
         DISPLAY.present(BUFFER);
         return true;
@@ -121,12 +138,31 @@ bool showNewPicture()
     return true;
 }
 
-// The player's keys from the settings file; the title tells where the help is.
+// The player's keys from the settings file; the title tells where the help is
+// and shows its menu.
 void applyPlayerSettings()
 {
     CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
+    WORLD->setTitleOverlay(TITLE_MENU);
 }
+
+// A window position in the game's picture, for the menus' mouse.
+bool pictureAt(int windowX, int windowY, int& x, int& y)
+{
+    return DISPLAY.pictureAt(windowX, windowY, x, y);
+}
+
+// The real window as the options screen changes it.
+class ShellWindow : public WindowChoice
+{
+public:
+    int scale() const override { return DISPLAY.getScale(); }
+    int maxScale() const override { return DISPLAY.getMaxScale(); }
+    bool fullscreen() const override { return DISPLAY.isFullscreen(); }
+    void stepScale(int step) override { WINDOW_KEYS->stepScale(step); }
+    void setFullscreen(bool on) override { WINDOW_KEYS->setFullscreen(on); }
+};
 
 }
 
@@ -172,6 +208,8 @@ void init(const CommandLine& line)
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
     CONTROLS = new Controls();
+    MENU_KEYS = new MenuKeys(*CONTROLS);
+    TITLE_MENU = new TitleMenu();
     WINDOW_KEYS = new WindowKeys(DISPLAY, *SETTINGS);
     takeSoundSettings(line);
 
@@ -218,25 +256,124 @@ void init(const CommandLine& line)
     install_keyboard();
     // No gamepad is the usual case, not a fault: the keyboard is enough.
     install_joystick(JOY_TYPE_AUTODETECT);
+    // The menus take the mouse too; a desktop without one has the keys.
+    if (install_mouse() >= 0) {
+        enable_hardware_cursor();
+        show_mouse(screen);
+        MenuKeys::setPointerMap(pictureAt);
+    }
 
     // Only now: no tick can reach a half-built World.
     LOCK_FUNCTION(animate);
     install_int(animate, TICK_MS);
 }
 
+int takeDueTicks()
+{
+    const int due = pendingTicks.exchange(0);
+    return due > MAX_TICKS_IN_A_ROW ? MAX_TICKS_IN_A_ROW : due;
+}
+
 int runPendingTicks()
 {
-    int due = pendingTicks.exchange(0);
-    if (due > MAX_TICKS_IN_A_ROW)
-        due = MAX_TICKS_IN_A_ROW;
+    const int due = takeDueTicks();
     int run = 0;
     for (; run < due && WORLD->getGameState() != WS_QUIT; run++) {
         RECORDS->beforeTick();
         WORLD->animate();
         RECORDS->afterTick();
         DISPLAY.tick();
+        if (WORLD->getGameState() == WS_START)
+            TITLE_MENU->tick();
     }
     return run;
+}
+
+// A whole-window screen in a round of the loop of its own, until the player
+// leaves it; the World stands still meanwhile. The close button and an
+// ending signal close the screen and then the game.
+void runScreen(Screen& shown)
+{
+    while (!shown.done()) {
+        if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal()) {
+            shown.close();
+            WORLD->setGameState(WS_QUIT);
+            break;
+        }
+        DesktopEvents::takeFocusLoss();
+        for (int due = takeDueTicks(); due > 0; due--) {
+            shown.tick();
+            DISPLAY.tick();
+        }
+        shown.input();
+        WINDOW_KEYS->poll();
+        SOUND_KEYS->poll();
+        bool sent = false;
+        if (!shown.done() && (shown.hasNewPicture() || DISPLAY.needsPicture())) {
+            if (shown.hasNewPicture())
+                shown.draw(BUFFER);
+            DISPLAY.present(BUFFER);
+            sent = true;
+        }
+        FramePacer::waitForRetrace(sent);
+    }
+    screenShown = true;
+    waitForRelease = true;
+    MENU_KEYS->holdAll();
+}
+
+void openOptions()
+{
+    ShellWindow window;
+    OptionsScreen options(window, FX_LIB, *CONTROLS, *SETTINGS, WORLD->getFont(), IMG_LIBRARY.getImg(IMG_START));
+    runScreen(options);
+}
+
+// The level select and the editor come with their own screens.
+void openLevelSelect()
+{
+    TITLE_MENU->showNote("not yet");
+}
+
+void openEditor()
+{
+    TITLE_MENU->showNote("not yet");
+}
+
+// The title's menu has this frame's keys before the World: with the cursor
+// on Play the World takes them as it always has (Space starts the game);
+// elsewhere the jump button waits, and a pick hands the World the button
+// that does it (jump to play, F1's help, Esc's quit), the way a replay hands
+// it recorded ones, so that a recording starts with the same press.
+void titleFrame(const MenuInput& input, int ticks, bool focusLost)
+{
+    const MenuOutcome outcome = TITLE_MENU->menu().take(input);
+    const bool picked = outcome.event == MENU_PICKED;
+    const bool asUsual = outcome.entry == TITLE_PLAY && !picked;
+    if (!asUsual) {
+        CONTROLS->read();
+        unsigned buttons = CONTROLS->buttonMask() & ~(1u << BUTTON_JUMP);
+        if (picked && outcome.entry == TITLE_PLAY)
+            buttons |= 1u << BUTTON_JUMP;
+        else if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
+            buttons |= 1u << BUTTON_HELP;
+        else if (picked && outcome.entry == TITLE_QUIT)
+            buttons |= 1u << BUTTON_QUIT;
+        CONTROLS->playBack(true, buttons);
+    }
+    RECORDS->beforeInput();
+    WORLD->userInput();
+    RECORDS->afterInput(ticks, focusLost);
+    if (!asUsual)
+        CONTROLS->playBack(false);
+    if (!picked || WORLD->getGameState() != WS_START)
+        return;
+    if (outcome.entry == TITLE_OPTIONS)
+        openOptions();
+    else if (outcome.entry == TITLE_LEVELS)
+        openLevelSelect();
+    else if (outcome.entry == TITLE_EDITOR)
+        openEditor();
 }
 
 // One frame of play: the ticks due, then the player's input, recorded. On
@@ -244,8 +381,25 @@ int runPendingTicks()
 void playFrame(bool focusLost)
 {
     const int ticks = runPendingTicks();
-    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown()))
+    const MenuInput menuInput = MENU_KEYS->read();
+    const WORLD_STATE state = WORLD->getGameState();
+    // The cursor rests on Play whenever the title comes back.
+    if (state == WS_START && shownState != WS_START)
+        TITLE_MENU->reset();
+    shownState = state;
+    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown())) {
+        TITLE_MENU->reset();
         return;
+    }
+    if (waitForRelease) {
+        waitForRelease = Controls::anyInputDown();
+        if (waitForRelease)
+            return;
+    }
+    if (state == WS_START && !WORLD->isHelpShown()) {
+        titleFrame(menuInput, ticks, focusLost);
+        return;
+    }
     RECORDS->beforeInput();
     WORLD->userInput();
     RECORDS->afterInput(ticks, focusLost);
@@ -396,6 +550,7 @@ int main(int argc, char** argv)
     WORLD->setLevelTunes(own.tunes);
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
+    SOUND_KEYS = &soundKeys;
     while (WORLD->getGameState() != WS_QUIT) {
         const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
@@ -409,6 +564,7 @@ int main(int argc, char** argv)
         FramePacer::waitForRetrace(showNewPicture());
     }
     RECORDS->endOfGame();
+    SOUND_KEYS = nullptr;
     deinit();
 
     if (const int number = DesktopEvents::endingSignal()) {
