@@ -46,6 +46,25 @@ bool RecordsSession::readReplay(const std::string& path)
 void RecordsSession::start(World& game, ImgLib& images, BITMAP* buffer, bool itemChosen)
 {
     world = &game;
+    startBests(itemChosen);
+    titleDemo.reset(new TitleDemo(game, images, buffer, Settings::dataFolder()));
+    if (replayed)
+        playback.reset(new Playback(game, *replayed));
+    else
+        recorder.reset(new Recorder(game, fingerprint));
+}
+
+void RecordsSession::switchLevels(const std::vector<std::string>& hashes, const std::string& set, bool itemChosen)
+{
+    setOwnLevels(hashes, set);
+    world->setBests(nullptr);
+    startBests(itemChosen);
+    if (!playback)
+        recorder.reset(new Recorder(*world, fingerprint));
+}
+
+void RecordsSession::startBests(bool itemChosen)
+{
     bests.reset(new Bests(Settings::dataFolder()));
     if (!ownLevels.empty()) {
         std::vector<std::string> names;
@@ -60,11 +79,6 @@ void RecordsSession::start(World& game, ImgLib& images, BITMAP* buffer, bool ite
     }
     bests->load();
     world->setBests(bests.get());
-    titleDemo.reset(new TitleDemo(game, images, buffer, Settings::dataFolder()));
-    if (replayed)
-        playback.reset(new Playback(game, *replayed));
-    else
-        recorder.reset(new Recorder(game, fingerprint));
 }
 
 // The demo, the playback and the recorder hold parts of the World; the

@@ -44,6 +44,9 @@ public:
     // Once the World stands: the bests, the demo, and the replay or the
     // recorder. With a chosen item the levels' times count, a run's not.
     void start(World& world, ImgLib& images, BITMAP* buffer, bool itemChosen);
+    // On the title, between games: the next games play these levels (none:
+    // the built-in three), timed, recorded and making progress as they do.
+    void switchLevels(const std::vector<std::string>& hashes, const std::string& progressSet, bool itemChosen);
     // Lets go of everything that holds a part of the World; before it goes.
     void stop();
 
@@ -66,6 +69,7 @@ public:
 
 private:
     void keepEndedGame();
+    void startBests(bool itemChosen);
 
     std::string recordPath;
     std::vector<std::string> ownLevels;   // content hashes; none: the built-in levels

@@ -1,8 +1,9 @@
 # Level packs as a player installs them: a folder copied into the data
 # folder's packs/ is listed by pounce --list-levels (no display needed),
 # unproven until pounce-levelcheck --pack has written its certificate; its
-# first level is played to the victory, and the listing then shows the level
-# finished with a best time.
+# first level is played to the victory from the title's Levels entry (and
+# with --pack), and the listing then shows the level finished with a best
+# time.
 source "$(dirname "$0")/lib.sh"
 
 dir=$(make_game_dir)
@@ -54,6 +55,50 @@ pass "a level changed after its check makes the pack unproven"
 
 start_xvfb
 keep_game_stderr
+
+# walk_to_victory <what>: Right held until the victory screen shows.
+walk_to_victory() {
+  xdotool keydown Right
+  won=""
+  for _ in $(seq 200); do
+    shot "$win" "$E2E_TMP/end.png"
+    if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
+    sleep 0.1
+  done
+  xdotool keyup Right
+  [ -n "$won" ] || fail "walking right through $1 did not reach the victory screen"
+}
+
+# Through the title's menu: Levels, the set after the built-in one, Continue.
+(cd "$dir" && exec "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool mousemove --window "$win" 0 0
+sleep 0.5
+press Down
+press space
+sleep 0.3
+press Up
+press Up
+press Right
+press Down
+press Down
+press space
+sleep 0.3
+press space
+walk_to_victory "the pack's first level, picked in the level select"
+pass "the pack's first level is played to the victory from the level select"
+xdotool keydown Escape
+wait_game 10; status=$GAME_STATUS
+xdotool keyup Escape
+[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+list
+grep -q '^  1\. corridor .*[0-9] s .*finished$' "$E2E_TMP/list.out" ||
+  fail "the level played from the select is not listed finished: $(cat "$E2E_TMP/list.out")"
+grep -q '^  1\. Level 1 .*open$' "$E2E_TMP/list.out" || fail "the built-in levels made progress from a pack's game"
+pass "the pick's game keeps the pack level's best and finish"
+
+rm -f "$XDG_DATA_HOME/pounce/bests.cfg" "$XDG_DATA_HOME/pounce/progress.cfg"
 (cd "$dir" && exec "$POUNCE_BIN" --pack "$installed") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
 GAME_PID=$!
 win=$(game_window)
