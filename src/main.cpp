@@ -127,6 +127,17 @@ void releaseShellResources()
     TITLE_MENU = nullptr;
 }
 
+// The World's picture; on the game over, the key that continues the set at
+// the furthest level reached, beside the prompt.
+void renderWorld()
+{
+    WORLD->render();
+    if (WORLD->getGameState() != WS_GAME_OVER || WORLD->isHelpShown())
+        return;
+    const std::string hint = CONTROLS->keyName(BUTTON_ITEM) + ": continue";
+    textprintf_ex(BUFFER, WORLD->getFont(), 8, 295, makecol(255, 255, 255), -1, "%s", hint.c_str());
+}
+
 // An unchanged picture is neither drawn nor copied again: the window keeps
 // showing it. On the title screen that leaves a new picture only when the
 // prompt blinks, in play one per tick and per key that changes the play view,
@@ -147,7 +158,7 @@ bool showNewPicture()
     if (demoShown || screenShown) {
         demoShown = false;
         screenShown = false;
-        WORLD->render();
+        renderWorld();
         DISPLAY.present(BUFFER);
         return true;
     }
@@ -155,7 +166,7 @@ bool showNewPicture()
     if (!newPicture && !DISPLAY.needsPicture())
         return false;
     if (newPicture)
-        WORLD->render();
+        renderWorld();
     DISPLAY.present(BUFFER);
     return true;
 }

@@ -125,3 +125,53 @@ list
 grep -q '^  1\. corridor .*[0-9] s .*finished$' "$E2E_TMP/list.out" ||
   fail "the level played is not listed finished with its best: $(cat "$E2E_TMP/list.out")"
 pass "the listing shows the level finished with its best time"
+
+# A continue after the game over: a pack of two levels, the second walked
+# left; three restarts on it end the game, the item key starts the same
+# pack again at the second level with fresh lives, and walking left wins.
+two="$E2E_TMP/two"
+mkdir -p "$two"
+printf 'name = Two\nlevel = right.txt\nlevel = left.txt\n' >"$two/pack.cfg"
+cp "$pack/corridor.txt" "$two/right.txt"
+cat >"$two/left.txt" <<'EOF'
+grid
+SSSSSSSSSS
+S........S
+SE......@S
+SSSSSSSSSS
+EOF
+"$CONVERT" "$dir/res/gameover.bmp" "$E2E_TMP/gameover.png"
+(cd "$dir" && exec "$POUNCE_BIN" --pack "$two") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+press space
+press space
+# Right through the first level to the second one's pre-level screen.
+xdotool keydown Right; sleep 3; xdotool keyup Right
+press space
+sleep 0.3
+for _ in 1 2 3; do press r; sleep 2; done
+over=""
+for _ in $(seq 50); do
+  shot "$win" "$E2E_TMP/over.png"
+  if [ "$(differ "$E2E_TMP/over.png" "$E2E_TMP/gameover.png" 480x170+0+0)" = 0 ]; then over=yes; break; fi
+  sleep 0.1
+done
+[ -n "$over" ] || fail "three restarts on the second level did not end the game"
+press c
+sleep 0.5
+press space
+xdotool keydown Left
+won=""
+for _ in $(seq 100); do
+  shot "$win" "$E2E_TMP/end.png"
+  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
+  sleep 0.1
+done
+xdotool keyup Left
+[ -n "$won" ] || fail "the continue did not start at the second level"
+pass "the item key on the game over continues at the furthest level reached"
+xdotool keydown Escape
+wait_game 10
+xdotool keyup Escape
