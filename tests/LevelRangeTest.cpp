@@ -29,12 +29,9 @@ TEST(LevelRangeTest, TheRangeDecidesWhereAGameStartsAndEnds)
         int last;
         std::vector<int> played;   // the level indexes in order, then the victory
     } rows[] = {
-        {0, -1, {0, 1, 2, 3}},
-        {2, -1, {2, 3}},
-        {1, 1, {1}},
-        {3, 3, {3}},
-        {9, -1, {0, 1, 2, 3}},   // no such level: the whole set
-        {2, 1, {2, 3}},          // a last before the first: on to the end
+        {0, -1, {0, 1, 2, 3}}, {2, -1, {2, 3}},       {1, 1, {1}},
+        {3, 3, {3}},           {9, -1, {0, 1, 2, 3}},   // no such level: the whole set
+        {2, 1, {2, 3}},                                 // a last before the first: on to the end
     };
     PlayHarness h(gameDir());
     World& world = h.world();
