@@ -53,6 +53,20 @@ grep -q '^  unproven: corridor.txt has changed since it was proven' "$E2E_TMP/li
 cp "$pack/corridor.txt" "$installed/corridor.txt"
 pass "a level changed after its check makes the pack unproven"
 
+broken="$E2E_TMP/broken"
+mkdir -p "$broken"
+printf 'name = Broken\nlevel = bad.txt\n' >"$broken/pack.cfg"
+printf 'grid\nS@Q\n' >"$broken/bad.txt"
+set +e
+(cd "$dir" && env -u DISPLAY timeout 20 "$POUNCE_BIN" --pack "$broken") >"$E2E_TMP/refused.out" 2>"$E2E_TMP/refused.err"
+status=$?
+set -e
+[ "$status" = 2 ] || fail "a pack with faults ended with status $status, not 2"
+grep -q "^pack 'Broken' ($broken) cannot be played:" "$E2E_TMP/refused.err" &&
+  grep -q "^$broken/bad.txt:2:3: " "$E2E_TMP/refused.err" ||
+  fail "the refusal does not name the pack and the file: $(cat "$E2E_TMP/refused.err")"
+pass "a pack with faults is refused before any window, naming the pack and the file"
+
 start_xvfb
 keep_game_stderr
 
