@@ -19,6 +19,8 @@ target_link_libraries(levelproof PRIVATE pounce_proof)
 
 add_executable(pounce-levelcheck ${CMAKE_SOURCE_DIR}/tools/levelcheck/main.cpp)
 target_link_libraries(pounce-levelcheck PRIVATE pounce_proof pounce_levelshot)
+# A pack's certificate names the checker that wrote it.
+target_compile_definitions(pounce-levelcheck PRIVATE POUNCE_VERSION="${PROJECT_VERSION}")
 # Installed in bin/, it finds the game's data the way the launcher does.
 file(RELATIVE_PATH POUNCE_LEVELCHECK_DATA /prefix/bin /prefix/share/pounce)
 if(DEFINED POUNCE_DATA_FROM_BIN)

@@ -147,10 +147,10 @@ void World::setGameState(WORLD_STATE state)
             switchToLevel(static_cast<LEVEL_ENUM>(levelIndex));
         break;
     case WS_NEXT_LEVEL:
-        if (levelIndex == levelFactory->levelCount() - 1) {
+        if (levelIndex == lastLevelPlayed()) {
             result = WS_YOU_WIN;
         } else {
-            levelIndex = (levelIndex >= 0 && levelIndex < levelFactory->levelCount() - 1) ? levelIndex + 1 : 0;
+            levelIndex = (levelIndex >= 0 && levelIndex < lastLevelPlayed()) ? levelIndex + 1 : firstLevel;
             int item = itemChoice;
             if (item == ITEM_RANDOM)
                 item = (itemSource ? itemSource() : rand()) % PLAYER_ITEM_COUNT;
@@ -166,7 +166,29 @@ void World::setGameState(WORLD_STATE state)
     // A rebuild of the same level asks for the tune that is already on, which
     // then plays on where it is.
     // The player's own levels take the built-in tunes in turn.
-    fxLib->playMusic(tuneFor(gameState, levelIndex >= 0 ? levelIndex % LEVEL_TUNE_COUNT : levelIndex));
+    MUSIC_ID tune = tuneFor(gameState, levelIndex >= 0 ? levelIndex % LEVEL_TUNE_COUNT : levelIndex);
+    // A pack's level may name a tune of its own.
+    if ((gameState == WS_PRELEVEL || gameState == WS_PLAYING) && levelIndex >= 0 &&
+        levelIndex < static_cast<int>(levelTunes.size()) && levelTunes[levelIndex] != MUSIC_NONE)
+        tune = levelTunes[levelIndex];
+    fxLib->playMusic(tune);
+}
+
+void World::setLevelRange(int first, int last)
+{
+    firstLevel = first >= 0 && first < levelFactory->levelCount() ? first : 0;
+    lastLevel = last >= firstLevel && last < levelFactory->levelCount() ? last : -1;
+}
+
+int World::getLevelCount() const
+{
+    return levelFactory->levelCount();
+}
+
+// The last level of the range; the set's last when none is set.
+int World::lastLevelPlayed() const
+{
+    return lastLevel >= 0 && lastLevel < levelFactory->levelCount() ? lastLevel : levelFactory->levelCount() - 1;
 }
 
 void World::setOwnLevels(const std::vector<std::vector<unsigned char>>& maps)

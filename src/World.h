@@ -100,6 +100,14 @@ public:
     // The player's own levels (compiled map bytes, played in this order, then
     // the victory screen) in place of the built-in three; set before play.
     void setOwnLevels(const std::vector<std::vector<unsigned char>>& maps);
+    // The tune of each of the player's own levels in order; MUSIC_NONE, or
+    // none given, plays the built-in levels' tunes in turn.
+    void setLevelTunes(const std::vector<MUSIC_ID>& tunes) { levelTunes = tunes; }
+    // The levels a game from the title plays, from first to last (indexes
+    // from 0; last -1 for the set's last): the level select's picks, its
+    // continue and its practice. The whole set unless set.
+    void setLevelRange(int first, int last);
+    int getLevelCount() const;
     // The item given before every level: a PLAYER_ITEM, or ITEM_RANDOM for the
     // usual random one.
     static const int ITEM_RANDOM = -1;
@@ -175,6 +183,8 @@ private:
     void renderBestTime();
     void renderItemCaption();
     std::string goOnWords() const;
+    void renderVictoryLine();
+    int lastLevelPlayed() const;
     bool isDown(BUTTON button) const;
     bool pauseKeyDown() const;
     void renderPauseOverlay();
@@ -217,6 +227,9 @@ private:
     const MenuOverlay* pauseOverlay = nullptr;
     bool playHud = true;
     bool lookAhead = false;
+    std::vector<MUSIC_ID> levelTunes;
+    int firstLevel = 0;
+    int lastLevel = -1;
 };
 
 #endif

@@ -62,6 +62,10 @@ const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's
 const int PRELEVEL_BEST_Y = 285;
 const int VICTORY_TIME_X = 8;
 const int VICTORY_TIME_Y = 295;
+// The band of the victory picture's line under its title.
+const int VICTORY_LINE_LEFT = 80;
+const int VICTORY_LINE_TOP = 100;
+const int VICTORY_LINE_H = 20;
 
 // Every screen says the same prompt. On the title, game-over and victory
 // pictures it sits centred on the sign at the bottom, which grows to hold a
@@ -231,6 +235,8 @@ void World::renderScreen()
         renderItemCaption();
     }
 
+    if (gameState == WS_YOU_WIN)
+        renderVictoryLine();
     if (bests)
         renderBestTime();
 
@@ -265,10 +271,31 @@ void World::renderBestTime()
         if (bests->lastRunWasBest())
             textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s - a new best!",
                           time.c_str());
-        else
+        else if (bests->runBest() != BestTimes::NONE)
             textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s (best %s s)",
                           time.c_str(), BestTimes::seconds(bests->runBest()).c_str());
+        else
+            textprintf_ex(targetDisplay, textFont, VICTORY_TIME_X, VICTORY_TIME_Y, white, -1, "Time %s s",
+                          time.c_str());
     }
+}
+
+// The victory picture says "Three levels, one cat, no regrets."; a game of
+// another number of levels has its line painted over with the sky behind it
+// (each row's colour taken from the picture's left edge, where the gradient
+// has nothing in front of it) and says its own number.
+void World::renderVictoryLine()
+{
+    const int played = lastLevelPlayed() - (firstLevel >= 0 ? firstLevel : 0) + 1;
+    if (played == BUILT_IN_LEVEL_COUNT)
+        return;
+    for (int y = VICTORY_LINE_TOP; y < VICTORY_LINE_TOP + VICTORY_LINE_H; y++)
+        hline(targetDisplay, VICTORY_LINE_LEFT, y, targetDisplay->w - VICTORY_LINE_LEFT, getpixel(targetDisplay, 0, y));
+    static const char* const NUMBERS[] = {"One level",  "Two levels",   "Three levels", "Four levels", "Five levels",
+                                          "Six levels", "Seven levels", "Eight levels", "Nine levels", "Ten levels"};
+    const std::string count = played <= 10 ? NUMBERS[played - 1] : std::to_string(played) + " levels";
+    textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2, VICTORY_LINE_TOP + 4, makecol(246, 244, 236),
+                         -1, "%s, one cat, no regrets.", count.c_str());
 }
 
 void World::renderTitlePrompt()

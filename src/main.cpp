@@ -19,7 +19,13 @@
 #include "desktop/SoundKeys.h"
 #include "desktop/SoundSettings.h"
 #include "desktop/WindowKeys.h"
+#include "levels/LevelHash.h"
+#include "levels/LevelSets.h"
 #include "levels/LevelSource.h"
+#include "levels/Pack.h"
+#include "records/LevelListing.h"
+#include "menus/LevelSelect.h"
+#include "menus/LevelSelectScreen.h"
 #include "menus/MenuKeys.h"
 #include "menus/OptionsScreen.h"
 #include "menus/PauseMenu.h"
@@ -79,6 +85,26 @@ PauseMenu* PAUSE_MENU = nullptr;
 MenuKeys* MENU_KEYS = nullptr;
 bool demoShown = false;
 int replayTicks = 0;
+
+// The levels a game plays in place of the built-in three: a pack's or the
+// player's own files, compiled, with their tunes, content hashes and the set
+// whose progress they make.
+struct OwnLevels
+{
+    std::vector<std::vector<unsigned char>> maps;
+    std::vector<MUSIC_ID> tunes;
+    std::vector<std::string> hashes;
+    std::string progressSet;
+};
+
+// The game the command line asks for, which the title's Play starts; the
+// level select and a continue start others in its place, for one game.
+OwnLevels LINE_GAME;
+int LINE_ITEM = World::ITEM_RANDOM;
+std::string LINE_PACK;
+LevelSet PLAYED_SET;       // the set the game under way plays, for a continue
+bool otherGame = false;    // the game under way is not the command line's
+bool startOther = false;   // the next title frame starts it
 // A screen has had the window: the World's picture goes up again, and its
 // input waits until the keys that pick and go back have been let go (only
 // those: a key let go while the window was made anew may never be heard).
@@ -116,6 +142,17 @@ void releaseShellResources()
     PAUSE_MENU = nullptr;
 }
 
+// The World's picture; on the game over, the key that continues the set at
+// the furthest level reached, beside the prompt.
+void renderWorld()
+{
+    WORLD->render();
+    if (WORLD->getGameState() != WS_GAME_OVER || WORLD->isHelpShown())
+        return;
+    const std::string hint = CONTROLS->keyName(BUTTON_ITEM) + ": continue";
+    textprintf_ex(BUFFER, WORLD->getFont(), 8, 295, makecol(255, 255, 255), -1, "%s", hint.c_str());
+}
+
 // An unchanged picture is neither drawn nor copied again: the window keeps
 // showing it. On the title screen that leaves a new picture only when the
 // prompt blinks, in play one per tick and per key that changes the play view,
@@ -145,7 +182,7 @@ bool showNewPicture()
     if (!newPicture && !DISPLAY.needsPicture())
         return false;
     if (newPicture) {
-        WORLD->render();
+        renderWorld();
         NOTES.draw(BUFFER, WORLD->getFont());
     }
     DISPLAY.present(BUFFER);
@@ -256,7 +293,7 @@ void init(const CommandLine& line)
         std::exit(-1);
     }
     applyPlayerSettings();
-    RECORDS->start(*WORLD, IMG_LIBRARY, BUFFER, !line.levelFiles.empty() || line.item != World::ITEM_RANDOM);
+    RECORDS->start(*WORLD, IMG_LIBRARY, BUFFER, line.item != World::ITEM_RANDOM);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -350,12 +387,84 @@ void openOptions()
     runScreen(options);
 }
 
-// The level select and the editor come with their own screens.
-void openLevelSelect()
+// The World and the records set for a game of these levels from first to
+// last with the item; nothing starts yet.
+void setUpGame(const OwnLevels& levels, int first, int last, int item)
 {
-    TITLE_MENU->showNote("not yet");
+    WORLD->setOwnLevels(levels.maps);
+    WORLD->setLevelTunes(levels.tunes);
+    WORLD->setLevelRange(first, last);
+    WORLD->setItemChoice(item);
+    RECORDS->switchLevels(levels.hashes, levels.progressSet, item != World::ITEM_RANDOM);
 }
 
+// A pick of the level select or a continue: played from the next title
+// frame, as if Play had been picked, and the command line's game again after.
+void startPick(const LevelSet& set, const LevelPick& pick)
+{
+    OwnLevels levels;
+    levels.maps = set.maps;
+    levels.tunes = set.tunes;
+    levels.hashes = set.hashes;
+    levels.progressSet = set.progressName;
+    setUpGame(levels, pick.first, pick.last, pick.item);
+    PLAYED_SET = set;
+    otherGame = true;
+    startOther = true;
+}
+
+// Every set: the built-in levels, the packs installed with the game and in
+// the player's packs folder, and one the command line names.
+std::vector<LevelSet> offeredSets()
+{
+    const std::string data = Settings::dataFolder();
+    std::vector<std::string> roots = {"res/packs"};
+    if (!data.empty())
+        roots.push_back(data + "/packs");
+    std::vector<std::string> messages;
+    std::vector<LevelSet> sets = gatherLevelSets(roots, messages);
+    Pack pack;
+    if (!LINE_PACK.empty() && loadPack(LINE_PACK, pack, messages))
+        sets.push_back(packLevelSet(pack));
+    for (const std::string& message : messages)
+        std::fprintf(stderr, "pounce: %s\n", message.c_str());
+    return sets;
+}
+
+void openLevelSelect()
+{
+    LevelSelect levels(offeredSets(), Settings::dataFolder());
+    LevelSelectScreen select(levels, *CONTROLS, WORLD->getFont(), IMG_LIBRARY.getImg(IMG_START));
+    runScreen(select);
+    if (select.chosen().plays())
+        startPick(levels.set(select.chosen().set), select.chosen());
+}
+
+// The game over screen's item key: the same set again from the furthest
+// level reached, with fresh lives.
+void continueAfterGameOver()
+{
+    LevelSelect played({PLAYED_SET}, Settings::dataFolder());
+    const LevelPick pick = played.continueAt(0);
+    WORLD->setGameState(WS_START);
+    startPick(PLAYED_SET, pick);
+}
+
+// The item key, down now and up before: read from the keys themselves, since
+// the World reads the controls only when it takes its input.
+bool continuePressed(bool justShown)
+{
+    static bool wasDown = true;
+    if (justShown)
+        wasDown = true;
+    CONTROLS->read();
+    const bool down = CONTROLS->isDown(BUTTON_ITEM);
+    const bool pressed = down && !wasDown;
+    wasDown = down;
+    return pressed;
+}
+
+// The editor comes with its own screen.
 void openEditor()
 {
     TITLE_MENU->showNote("not yet");
@@ -368,7 +477,11 @@ void openEditor()
 // it recorded ones, so that a recording starts with the same press.
 void titleFrame(const MenuInput& input, int ticks, bool focusLost)
 {
-    const MenuOutcome outcome = TITLE_MENU->menu().take(input);
+    MenuOutcome outcome = TITLE_MENU->menu().take(input);
+    if (startOther) {
+        startOther = false;
+        outcome = MenuOutcome{MENU_PICKED, TITLE_PLAY, 0};
+    }
     const bool picked = outcome.event == MENU_PICKED;
     const bool asUsual = outcome.entry == TITLE_PLAY && !picked;
     if (!asUsual) {
@@ -456,9 +569,20 @@ void playFrame(bool focusLost)
     const MenuInput menuInput = MENU_KEYS->read();
     const WORLD_STATE state = WORLD->getGameState();
     // The cursor rests on Play whenever the title comes back.
-    if (state == WS_START && shownState != WS_START)
+    if (state == WS_START && shownState != WS_START) {
         TITLE_MENU->reset();
+        if (otherGame && !startOther) {
+            otherGame = false;
+            setUpGame(LINE_GAME, 0, -1, LINE_ITEM);
+        }
+    }
+    // A key held from play into the game over acts only once let go.
+    const bool gameOverNow = state == WS_GAME_OVER && shownState != WS_GAME_OVER;
     shownState = state;
+    if (state == WS_GAME_OVER && continuePressed(gameOverNow)) {
+        continueAfterGameOver();
+        return;
+    }
     if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown())) {
         TITLE_MENU->reset();
         return;
@@ -537,6 +661,66 @@ bool takeDesktopEvents()
     return focusLost;
 }
 
+// Before any window opens: a level with faults is refused with every fault
+// the compiler found, a pack's naming the pack and the file.
+bool readOwnLevels(const CommandLine& line, OwnLevels& own, LevelSet& set)
+{
+    std::vector<std::string> faults;
+    set = builtInLevelSet();
+    if (!line.packFolder.empty()) {
+        Pack pack;
+        if (loadPack(line.packFolder, pack, faults)) {
+            set = packLevelSet(pack);
+            if (!set.proven)
+                std::fprintf(stderr, "pounce: the pack '%s' is unproven: %s\n", set.name.c_str(),
+                             set.unprovenWhy.c_str());
+            own.maps = set.maps;
+            own.tunes = set.tunes;
+            own.hashes = set.hashes;
+            own.progressSet = set.progressName;
+        }
+    } else if (compileLevelFiles(line.levelFiles, own.maps, faults) && !own.maps.empty()) {
+        // The player's own files make no progress: they are no set.
+        set = LevelSet();
+        set.name = "your levels";
+        set.folder = ".";
+        set.maps = own.maps;
+        for (size_t n = 0; n < own.maps.size(); n++) {
+            own.hashes.push_back(levelHash(own.maps[n]));
+            set.levelTitles.push_back(line.levelFiles[n]);
+        }
+        set.hashes = own.hashes;
+    }
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    return faults.empty();
+}
+
+// pounce --list-levels: the sets, their levels and the player's bests,
+// without a window.
+int listLevels(const CommandLine& line)
+{
+    const std::string data = Settings::dataFolder();
+    std::vector<std::string> roots = {"res/packs"};
+    if (!data.empty())
+        roots.push_back(data + "/packs");
+    std::vector<std::string> messages;
+    std::vector<LevelSet> sets = gatherLevelSets(roots, messages);
+    if (!line.packFolder.empty()) {
+        Pack pack;
+        std::vector<std::string> faults;
+        if (loadPack(line.packFolder, pack, faults))
+            sets.push_back(packLevelSet(pack));
+        messages.insert(messages.end(), faults.begin(), faults.end());
+    }
+    for (const std::string& message : messages)
+        std::fprintf(stderr, "pounce: %s\n", message.c_str());
+    std::fputs(levelListing(sets, data).c_str(), stdout);
+    // A pack the player named that cannot be played is the line's fault.
+    const bool givenPackListed = line.packFolder.empty() || sets.back().folder == line.packFolder;
+    return givenPackListed ? EXIT_QUIT : EXIT_USAGE;
+}
+
 int main(int argc, char** argv)
 {
     CommandLine line = CommandLine::parse(argc, argv);
@@ -551,23 +735,26 @@ int main(int argc, char** argv)
         return EXIT_QUIT;
     }
     enterGameFolder(line, POUNCE_DATA_FROM_GAME);
+    if (line.listLevels)
+        return listLevels(line);
 
     // The player's own levels are compiled, and a recording to replay read,
-    // before any window opens: a level with faults is refused with every
-    // fault the compiler found.
-    std::vector<std::vector<unsigned char>> ownLevels;
-    std::vector<std::string> faults;
-    if (!compileLevelFiles(line.levelFiles, ownLevels, faults)) {
-        for (const std::string& fault : faults)
-            std::fprintf(stderr, "%s\n", fault.c_str());
+    // before any window opens.
+    OwnLevels own;
+    if (!readOwnLevels(line, own, PLAYED_SET))
         return EXIT_USAGE;
-    }
     RECORDS = new RecordsSession(line.recordPath);
+    if (!own.maps.empty())
+        RECORDS->setOwnLevels(own.hashes, own.progressSet);
+    LINE_GAME = own;
+    LINE_ITEM = line.item;
+    LINE_PACK = line.packFolder;
     if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)))
         return EXIT_USAGE;
 
     init(line);
-    WORLD->setOwnLevels(ownLevels);
+    WORLD->setOwnLevels(own.maps);
+    WORLD->setLevelTunes(own.tunes);
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
     SOUND_KEYS = &soundKeys;

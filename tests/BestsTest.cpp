@@ -221,7 +221,7 @@ void playShippedGame(PlayHarness& h, Bests& bests)
 // level 1 is no run.
 TEST_F(BestsTest, AWholeRunIsTimedAndTheVictoryScreenShowsIt)
 {
-    Bests bests("");
+    Bests bests(folder);
     PlayHarness h(gameDir());
     World& world = h.world();
     playShippedGame(h, bests);

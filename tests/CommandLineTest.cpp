@@ -105,6 +105,35 @@ TEST(CommandLineTest, OwnLevelsInOrderAndTheItem)
     EXPECT_NE(std::string::npos, help.find("--item NAME"));
 }
 
+// A pack to play, the listing of the sets, and what does not go together.
+TEST(CommandLineTest, PacksListingAndTheirCompanions)
+{
+    const CommandLine pack = parseWords({"--pack", "night", "--record", "a.rec"});
+    EXPECT_EQ("", pack.error);
+    EXPECT_EQ("night", pack.packFolder);
+    EXPECT_FALSE(pack.listLevels);
+    CommandLine anchored = pack;
+    anchored.anchorPaths("/home/p");
+    EXPECT_EQ("/home/p/night", anchored.packFolder);
+    EXPECT_TRUE(parseWords({"--list-levels"}).listLevels);
+    EXPECT_EQ("", parseWords({"--level", "a.txt", "--replay", "a.rec"}).error);
+
+    const Refused refused[] = {
+        {{"--pack="}, "--pack wants the folder of a level pack"},
+        {{"--pack", "p", "--level", "a.txt"}, "--level and --pack do not go together"},
+        {{"--item", "hook", "--record", "a.rec"}, "--record and --replay go with random items, not with --item"},
+        {{"--list-levels=yes"}, "--list-levels takes no value"},
+    };
+    for (const Refused& c : refused) {
+        const CommandLine bad = parseWords(c.words);
+        SCOPED_TRACE(c.words.front());
+        EXPECT_NE(std::string::npos, bad.error.find(c.errorPart)) << bad.error;
+    }
+    const std::string help = CommandLine::helpText();
+    EXPECT_NE(std::string::npos, help.find("--pack DIR"));
+    EXPECT_NE(std::string::npos, help.find("--list-levels"));
+}
+
 // A game that leaves the folder it was started from takes every file name of
 // its line from there; names already absolute stay as given.
 TEST(CommandLineTest, FileNamesAreTakenFromTheStartingFolder)

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <cstdio>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -100,6 +102,35 @@ TEST_F(LevelCheckTest, TrapIsReportedWithTheKeysIntoIt)
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("NOT good"), std::string::npos) << run.out;
+}
+
+// A pack of two levels, the second with the pit: the certificate holds each
+// level's hash and verdicts and the pack is NOT good; each item that can
+// finish leaves its route; a pack with faults is refused and writes nothing.
+TEST_F(LevelCheckTest, PackGetsItsCertificateAndRoutes)
+{
+    const std::string pack = dir + "/pack";
+    ASSERT_EQ(mkdir(pack.c_str(), 0700), 0);
+    writeText(pack + "/pack.cfg", "name = Pits\nlevel = room.txt\nlevel = pit.txt, deep\n");
+    writeText(pack + "/room.txt", "grid\nSSSSSSSS\nS......S\nS@....ES\nSSSSSSSS\n");
+    writeText(pack + "/pit.txt", PIT);
+    const CheckRun run = check(dir, "--pack pack");
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("NOT good: pit.txt with the shovel and 2 more"), std::string::npos) << run.out;
+    const std::string certificate = readAll(pack + "/certificate.txt");
+    EXPECT_NE(certificate.find("\ntool = pounce-levelcheck "), std::string::npos) << certificate;
+    EXPECT_NE(certificate.find("\npaces = 1 2 3 7\n"), std::string::npos) << certificate;
+    EXPECT_NE(certificate.find("\nlevel = room.txt, "), std::string::npos) << certificate;
+    EXPECT_NE(certificate.find(", hook trapped\n"), std::string::npos) << certificate;
+    for (const char* route : {"room-shovel.keys", "room-rocket.keys", "room-hook.keys", "pit-hook.keys"})
+        EXPECT_FALSE(readAll(pack + "/" + route).empty()) << route;
+
+    writeText(pack + "/pack.cfg", "name = Pits\nlevel = room.txt, disco\n");
+    std::remove((pack + "/certificate.txt").c_str());
+    const CheckRun refused = check(dir, "--pack pack");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "pack/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep)\n");
+    EXPECT_TRUE(readAll(pack + "/certificate.txt").empty());
 }
 
 TEST_F(LevelCheckTest, RefusalsAndUsage)

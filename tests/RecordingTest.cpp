@@ -103,6 +103,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 TEST(RecordingFormat, GarbledOrForeignTextsAreRefusedWithOneLine)
 {
     const std::string good = sample().toText();
+    // One item more than a game of the longest level pack hands out.
+    std::string manyHooks = "items";
+    for (std::size_t n = 0; n <= Recording::MAX_DRAWS; n++)
+        manyHooks += " hook";
     const Garbled cases[] = {
         {"empty", "", "not a Pounce recording"},
         {"another file", "[display]\nscale = 2\n", "not a Pounce recording"},
@@ -111,7 +115,7 @@ TEST(RecordingFormat, GarbledOrForeignTextsAreRefusedWithOneLine)
         {"other levels", replaced(good, PRINT, "fedcba9876543210"), "other levels"},
         {"no fingerprint", replaced(good, std::string("levels ") + PRINT, "levels"), "fingerprint"},
         {"unknown item", replaced(good, "items hook", "items sword"), "'sword' is no item"},
-        {"four items", replaced(good, "items hook", "items hook hook hook"), "too many items"},
+        {"more items than a game has levels", replaced(good, "items hook", manyHooks), "too many items"},
         {"no tick count", replaced(good, "ticks 4", "ticks many"), "count of ticks"},
         {"negative frames", replaced(good, "2 1 -", "-2 1 -"), "expected"},
         {"unknown button", replaced(good, "2 1 -", "2 1 Q"), "expected"},

@@ -72,6 +72,20 @@ const Option OPTIONS[] = {
          line.levelFiles.push_back(value);
          return std::string();
      }},
+    {"--pack", "DIR",
+     "play the level pack in folder DIR (its pack.cfg and levels); packs in\n"
+     "                      $XDG_DATA_HOME/pounce/packs/ are found by the level select",
+     [](CommandLine& line, const char* value) {
+         if (*value == '\0')
+             return std::string("wants the folder of a level pack");
+         line.packFolder = value;
+         return std::string();
+     }},
+    {"--list-levels", "", "print the sets of levels, their levels and your best times, and quit",
+     [](CommandLine& line, const char*) {
+         line.listLevels = true;
+         return std::string();
+     }},
     {"--item", "NAME", "the item before every level: shovel, rocket or hook (else a random one)",
      [](CommandLine& line, const char* value) {
          const int item = itemNamed(value);
@@ -126,7 +140,8 @@ const char* const FILES_HELP =
     "                      music muted; kept when changed in the game;\n"
     "                      [keys] left, right, up, jump, item, pause, restart = a key name\n"
     "  $XDG_DATA_HOME/pounce/ (else ~/.local/share/pounce/)\n"
-    "                      the player's data: best times and their recordings\n";
+    "                      the player's data: best times and their recordings, the levels\n"
+    "                      finished; level packs dropped into its packs/ folder\n";
 
 const char* const STATUS_HELP =
     "Exit status:\n"
@@ -178,10 +193,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
     }
     if (!line.recordPath.empty() && !line.replayPath.empty())
         line.error = "--record and --replay do not go together (a replay is already a recording)";
-    // A recording holds the built-in levels' random items.
-    else if ((!line.levelFiles.empty() || line.item != RANDOM_ITEM) &&
-             (!line.recordPath.empty() || !line.replayPath.empty()))
-        line.error = "--record and --replay go with the built-in levels and random items, not with --level or --item";
+    // A recording holds the random items the game drew.
+    else if (line.item != RANDOM_ITEM && (!line.recordPath.empty() || !line.replayPath.empty()))
+        line.error = "--record and --replay go with random items, not with --item";
+    else if (!line.levelFiles.empty() && !line.packFolder.empty())
+        line.error = "--level and --pack do not go together (play the pack, or the level files)";
     return line;
 }
 
@@ -189,6 +205,7 @@ void CommandLine::anchorPaths(const std::string& folder)
 {
     for (std::string& file : levelFiles)
         file = anchored(folder, file);
+    packFolder = anchored(folder, packFolder);
     recordPath = anchored(folder, recordPath);
     replayPath = anchored(folder, replayPath);
 }

@@ -23,6 +23,8 @@ struct CommandLine
     bool fullscreen = false;
     bool mute = false;                     // the music starts muted, as after M
     std::vector<std::string> levelFiles;   // level sources to play in order; none: the built-ins
+    std::string packFolder;                // a level pack to play; "" none
+    bool listLevels = false;               // print the sets, their levels and bests, and quit
     int item = RANDOM_ITEM;                // a PLAYER_ITEM before every level, or the usual random one
     std::string recordPath;                // where each game's recording is written; "" none
     std::string replayPath;                // a recording to play back; "" none

@@ -110,19 +110,24 @@ void removeLeftovers(const std::string& folder, const Settings& table)
 const char* const Bests::RUN_KEY = "run";
 
 Bests::Bests(const std::string& folder)
-    : folder(folder), table(inFolder(folder, FILE_NAME)), counting(false), timedLevel(-1), timedItem(0), levelTicks(0),
-      runTicks(0), runFromFirstLevel(false), lastRun(NONE), lastRunBest(false)
+    : folder(folder), runKey(RUN_KEY), progress(folder), table(inFolder(folder, FILE_NAME)), counting(false),
+      timedLevel(-1), timedItem(0), levelTicks(0), runTicks(0), runFromFirstLevel(false), lastRun(NONE),
+      lastRunBest(false)
 {}
 
 // Each value is checked once, here: a wrong one is told once and is no best.
 void Bests::load()
 {
+    progress.load();
     table.load();
     times.clear();
     std::vector<std::string> keys = {RUN_KEY};
-    for (int level = 0; level < BUILT_IN_LEVEL_COUNT; level++)
+    if (!runKey.empty() && runKey != RUN_KEY)
+        keys.push_back(runKey);
+    const int levels = levelNames.empty() ? BUILT_IN_LEVEL_COUNT : static_cast<int>(levelNames.size());
+    for (int level = 0; level < levels; level++)
         for (int item = 0; item < PLAYER_ITEM_COUNT; item++)
-            keys.push_back(levelKey(level, item));
+            keys.push_back(gameLevelKey(level, item));
     for (const std::string& key : keys) {
         const int ticks = table.getInt(SECTION, key.c_str(), NONE, 1, INT_MAX);
         if (ticks != NONE)
@@ -135,6 +140,31 @@ std::string Bests::levelKey(int levelIndex, int item)
     return "l" + std::to_string(levelIndex + 1) + "-" + itemName(item, "none");
 }
 
+void Bests::setLevelNames(const std::vector<std::string>& names, const std::string& runName)
+{
+    levelNames = names;
+    runKey = runName;
+}
+
+std::string Bests::ownLevelName(const std::string& hash)
+{
+    return "m" + hash;
+}
+
+std::string Bests::levelName(int levelIndex) const
+{
+    if (levelNames.empty() || levelIndex < 0 || levelIndex >= static_cast<int>(levelNames.size()))
+        return "l" + std::to_string(levelIndex + 1);
+    return levelNames[levelIndex];
+}
+
+std::string Bests::gameLevelKey(int levelIndex, int item) const
+{
+    if (levelNames.empty() || levelIndex < 0 || levelIndex >= static_cast<int>(levelNames.size()))
+        return levelKey(levelIndex, item);
+    return levelNames[levelIndex] + "-" + itemName(item, "none");
+}
+
 int Bests::best(const std::string& key) const
 {
     const auto found = times.find(key);
@@ -143,12 +173,12 @@ int Bests::best(const std::string& key) const
 
 int Bests::levelBest(int levelIndex, int item) const
 {
-    return best(levelKey(levelIndex, item));
+    return best(gameLevelKey(levelIndex, item));
 }
 
 int Bests::runBest() const
 {
-    return best(RUN_KEY);
+    return runKey.empty() ? NONE : best(runKey);
 }
 
 void Bests::beforeTick(const World& world)
@@ -181,11 +211,16 @@ void Bests::afterTick(const World& world)
     if (!levelEnded(state))
         return;
 
-    offer(levelKey(timedLevel, timedItem), levelTicks);
+    offer(gameLevelKey(timedLevel, timedItem), levelTicks);
+    progress.markFinished(progressSet, levelName(timedLevel));
+    // A run that started past level 1 (a continue) is no run; one with a
+    // chosen item is timed but no best; a best is only called one when it
+    // is kept.
     if (state == WS_YOU_WIN && runFromFirstLevel) {
         lastRun = runTicks;
-        lastRunBest = runBest() == NONE || runTicks < runBest();
-        offer(RUN_KEY, runTicks);
+        lastRunBest = !runKey.empty() && !folder.empty() && (runBest() == NONE || runTicks < runBest());
+        if (!runKey.empty())
+            offer(runKey, runTicks);
     }
     counting = false;
 }
@@ -226,8 +261,9 @@ std::string Bests::recordingPath(const std::string& folder, const std::string& k
 void Bests::gameEnded(const Recording& game)
 {
     timedLevel = -1;
-    if (unsaved.empty() || folder.empty()) {
+    if ((unsaved.empty() && !progress.hasUnsaved()) || folder.empty()) {
         unsaved.clear();
+        progress.saveUnderLock();
         return;
     }
     const auto fail = [&](const std::string& why) {
@@ -239,6 +275,9 @@ void Bests::gameEnded(const Recording& game)
         return;
     }
     FileLock lock(folder);
+    // The levels finished are saved first and apart: a progress file that
+    // cannot be read costs the bests nothing, nor the other way round.
+    progress.saveUnderLock();
     Settings disk(inFolder(folder, FILE_NAME));
     disk.load();
     if (disk.refused()) {

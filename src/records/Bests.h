@@ -12,6 +12,7 @@
 #define POUNCE_BESTS_H
 
 #include "BestTimes.h"
+#include "records/Progress.h"
 #include "records/Recording.h"
 #include "desktop/Settings.h"
 #include "World.h"
@@ -19,12 +20,26 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class Bests : public BestTimes
 {
 public:
     // folder "" keeps the bests of this session only.
     explicit Bests(const std::string& folder);
+    // The game's levels, when they are not the built-in three: each level's
+    // name in the table (its content hash, levels/LevelHash, after "m", so
+    // that a changed level starts afresh), and the run's name ("" when a run
+    // of this game is no best: a chosen item). Before load.
+    void setLevelNames(const std::vector<std::string>& names, const std::string& runName);
+    // "m" and the hash: a level's name in the table.
+    static std::string ownLevelName(const std::string& hash);
+    // "l1", or the name given: a level of this game in the table.
+    std::string levelName(int levelIndex) const;
+    // The set of levels whose progress this game makes (records/Progress):
+    // each level finished is saved with the bests. "" (the default): none.
+    void setProgressSet(const std::string& name) { progressSet = name; }
+    const Progress& getProgress() const { return progress; }
     // Reads bests.cfg; a missing file is no best yet, a garbled or unreadable
     // one says so in one line and counts as none.
     void load();
@@ -60,14 +75,20 @@ public:
     int lastRunTicks() const override { return lastRun; }
     bool lastRunWasBest() const override { return lastRunBest; }
 
-    // "l1-hook" and "run": the names in bests.cfg and of the recordings.
+    // "l1-hook" and "run": the names in bests.cfg and of the recordings of
+    // the built-in levels; the game's own with setLevelNames.
     static std::string levelKey(int levelIndex, int item);
+    std::string gameLevelKey(int levelIndex, int item) const;
     static const char* const RUN_KEY;
 
 private:
     int best(const std::string& key) const;
 
     std::string folder;
+    std::vector<std::string> levelNames;   // none: the built-in levels
+    std::string runKey;
+    std::string progressSet;
+    Progress progress;
     Settings table;
     std::map<std::string, int> times;   // read from the table once
     std::set<std::string> unsaved;

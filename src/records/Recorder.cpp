@@ -11,7 +11,9 @@ bool endsAGame(WORLD_STATE state)
 
 }
 
-Recorder::Recorder(World& world) : world(world), recording(false), ended(false), stateBefore(WS_START)
+Recorder::Recorder(World& world, const std::string& fingerprint)
+    : world(world), current(fingerprint.empty() ? Recording::levelFingerprint() : fingerprint), recording(false),
+      ended(false), stateBefore(WS_START)
 {
     // The game's own draw, kept for the recording.
     world.setItemSource([this]() {

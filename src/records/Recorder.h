@@ -12,7 +12,8 @@
 class Recorder
 {
 public:
-    explicit Recorder(World& world);
+    // fingerprint: of the levels played ("": the built-in levels).
+    explicit Recorder(World& world, const std::string& fingerprint = "");
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

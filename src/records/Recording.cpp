@@ -239,13 +239,18 @@ bool Recording::save(const std::string& path, std::string& error) const
 
 bool Recording::load(const std::string& path, Recording& out, std::string& error)
 {
+    return load(path, levelFingerprint(), out, error);
+}
+
+bool Recording::load(const std::string& path, const std::string& fingerprint, Recording& out, std::string& error)
+{
     std::string text;
     const ReadOutcome read = readBounded(path, LARGEST_FILE, "a Pounce recording", text, error);
     if (read == ReadOutcome::MISSING)
         error = path + ": " + std::strerror(ENOENT);
     if (read != ReadOutcome::READ)
         return false;
-    if (!fromText(text, levelFingerprint(), out, error)) {
+    if (!fromText(text, fingerprint, out, error)) {
         error = path + ": " + error;
         return false;
     }

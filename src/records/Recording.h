@@ -25,8 +25,8 @@ public:
     static constexpr long MAX_TICKS = 5L * 3600 * 20;
     // The most ticks a frame of the game's loop can have run before it.
     static constexpr int MAX_TICKS_PER_FRAME = 100;
-    // A game hands out one item per level.
-    static constexpr std::size_t MAX_DRAWS = BUILT_IN_LEVEL_COUNT;
+    // A game hands out one item per level; a level pack has at most 99.
+    static constexpr std::size_t MAX_DRAWS = 99;
 
     struct Run
     {
@@ -67,9 +67,11 @@ public:
     // Writes the file whole or not at all (files/SafeSave.h): a folder, a
     // device or a FIFO at path is refused.
     bool save(const std::string& path, std::string& error) const;
-    // Reads a file made for the levels installed now; only a plain file up
-    // to the largest a recording can be is read.
+    // Reads a file made for the levels installed now (or for the levels of
+    // that fingerprint); only a plain file up to the largest a recording can
+    // be is read.
     static bool load(const std::string& path, Recording& out, std::string& error);
+    static bool load(const std::string& path, const std::string& fingerprint, Recording& out, std::string& error);
 
     // A checksum of the level maps and the tile flags the game reads, as 16
     // hex digits: a recording plays back only on the levels it was made on.

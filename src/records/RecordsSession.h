@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct BITMAP;
 class Bests;
@@ -29,14 +30,23 @@ public:
     RecordsSession(const RecordsSession&) = delete;
     RecordsSession& operator=(const RecordsSession&) = delete;
 
+    // The game's levels when they are not the built-in three (a pack's, the
+    // player's own): each one's content hash, in order. Their bests are kept
+    // by content and their recordings carry their fingerprint; progressSet
+    // names the set whose progress they make ("": none, the player's own
+    // files). First of all.
+    void setOwnLevels(const std::vector<std::string>& hashes, const std::string& progressSet);
+
     // Reads the recording to replay, before the window opens: one that is
     // not one of this game's is refused with one line on stderr (false).
     bool readReplay(const std::string& path);
 
     // Once the World stands: the bests, the demo, and the replay or the
-    // recorder. An own game (own levels, a chosen item) keeps its times for
-    // this session only: they are not the game's bests.
-    void start(World& world, ImgLib& images, BITMAP* buffer, bool ownGame);
+    // recorder. With a chosen item the levels' times count, a run's not.
+    void start(World& world, ImgLib& images, BITMAP* buffer, bool itemChosen);
+    // On the title, between games: the next games play these levels (none:
+    // the built-in three), timed, recorded and making progress as they do.
+    void switchLevels(const std::vector<std::string>& hashes, const std::string& progressSet, bool itemChosen);
     // Lets go of everything that holds a part of the World; before it goes.
     void stop();
 
@@ -59,8 +69,12 @@ public:
 
 private:
     void keepEndedGame();
+    void startBests(bool itemChosen);
 
     std::string recordPath;
+    std::vector<std::string> ownLevels;   // content hashes; none: the built-in levels
+    std::string fingerprint;              // of the own levels; "": the built-in ones
+    std::string progressSet;
     World* world = nullptr;
     std::unique_ptr<Recording> replayed;
     std::unique_ptr<Bests> bests;

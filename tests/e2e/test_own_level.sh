@@ -59,12 +59,16 @@ xdotool keydown Right
 won=""
 for _ in $(seq 150); do
   shot "$win" "$E2E_TMP/end.png"
-  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x290+0+0)" = 0 ]; then won=yes; break; fi
+  # Below the line that counts the levels, which a one-level game says anew.
+  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
   sleep 0.1
 done
 xdotool keyup Right
 [ -n "$won" ] || fail "walking right through the corridor did not reach the victory screen"
 pass "the corridor's exit ends the game in victory"
+[ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x20+0+100)" != 0 ] ||
+  fail "the victory after one level still says three levels"
+pass "the victory after one level does not say three levels"
 
 xdotool keydown Escape
 wait_game 10; status=$GAME_STATUS

@@ -1,7 +1,9 @@
-// pounce-levelcheck: proves a level source before it is shared, or draws it.
+// pounce-levelcheck: proves a level source before it is shared, or draws it,
+// or proves a whole level pack and writes its certificate.
 //
 //   pounce-levelcheck [--item shovel|rocket|hook] [--frames 1|3] FILE.txt
 //   pounce-levelcheck --picture FILE.txt OUT.bmp
+//   pounce-levelcheck --pack DIR
 //
 // The check compiles the source as `pounce --level` does, then runs the
 // exhaustive search of the level proof for each item (or the one named), at
@@ -15,6 +17,11 @@
 // none can be trapped, 1 otherwise, 2 for a source with faults (one
 // file:line:col line each) or a command line not understood.
 //
+// --pack proves every level of the pack in DIR with every item at each of
+// the usual paces (1, 2, 3 and 7 input frames per tick) and writes into DIR
+// certificate.txt (levels/Certificate.h) and, per level and item that can
+// finish, its shortest route as an input script. Exit status as for one level.
+//
 // --picture draws the whole level as the game shows it into OUT (.bmp, .pcx
 // or .tga by its extension).
 //
@@ -27,7 +34,11 @@
 #include "LevelFactory.h"
 #include "LevelProof.h"
 #include "LevelShot.h"
+#include "files/SafeSave.h"
+#include "levels/Certificate.h"
 #include "levels/LevelSource.h"
+#include "levels/Pack.h"
+#include "records/InputScript.h"
 #include "headless/HeadlessGame.h"
 
 #include <allegro.h>
@@ -161,6 +172,10 @@ struct Check
 struct Verdict
 {
     bool good = true;
+    bool finishes = true;
+    bool trapped = false;
+    int routeTicks = 0;   // when the check gives the route
+    std::string route;    // the route as an input script
     std::size_t states = 0;
     double seconds = 0;
     long peakKB = 0;
@@ -182,9 +197,12 @@ Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& m
     if (!proof.spawnReachesExit()) {
         out << name << ": cannot finish (" << pace << "): the exit cannot be reached from the spawn\n";
         verdict.good = false;
+        verdict.finishes = false;
     } else if (check.withRoute) {
         std::vector<std::string> route;
         const int routeTicks = proof.shortestRoute(route);
+        verdict.routeTicks = routeTicks;
+        verdict.route = keyRuns(route);
         out << name << ": can finish; shortest route " << seconds(routeTicks * SECONDS_PER_TICK) << " s (" << routeTicks
             << " ticks)\n";
         const std::vector<LevelProof::PressWindow> windows = proof.jumpWindows(route);
@@ -211,6 +229,7 @@ Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& m
             << "  keys from the spawn, one line per run of input frames (" << check.frames << " to a tick):\n"
             << indented(proof.script(trap), "    ");
         verdict.good = false;
+        verdict.trapped = true;
     } else {
         out << name << ": no trap (" << pace << ", " << proof.stateCount() << " states, " << seconds(verdict.seconds)
             << " s, " << megabytes(verdict.peakKB) << ")\n";
@@ -224,7 +243,9 @@ Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& m
 void sendVerdict(int fd, const Verdict& v)
 {
     std::ostringstream out;
-    out << v.good << " " << v.states << " " << v.seconds << " " << v.peakKB << "\n" << v.text;
+    out << v.good << " " << v.states << " " << v.seconds << " " << v.peakKB << " " << v.finishes << " " << v.trapped
+        << " " << v.routeTicks << " " << v.route.size() << "\n"
+        << v.route << v.text;
     const std::string bytes = out.str();
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -242,9 +263,13 @@ bool receiveVerdict(int fd, Verdict& v)
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, static_cast<std::size_t>(n));
     std::istringstream in(bytes);
-    if (!(in >> v.good >> v.states >> v.seconds >> v.peakKB))
+    std::size_t routeSize = 0;
+    if (!(in >> v.good >> v.states >> v.seconds >> v.peakKB >> v.finishes >> v.trapped >> v.routeTicks >> routeSize))
         return false;
     in.get();
+    v.route.resize(routeSize);
+    if (routeSize > 0 && !in.read(&v.route[0], static_cast<std::streamsize>(routeSize)))
+        return false;
     v.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
@@ -352,6 +377,98 @@ int drawPicture(const std::string& gameDir, const std::vector<unsigned char>& ma
     return 0;
 }
 
+// One item's verdict over all the paces it was searched at; the route is the
+// one found at the first pace (one input frame per tick).
+CertifiedItem itemVerdict(int item, const std::vector<Check>& checks, const std::vector<Verdict>& verdicts,
+                          std::string& route)
+{
+    CertifiedItem certified;
+    certified.item = item;
+    bool finishes = true;
+    bool trapped = false;
+    for (std::size_t n = 0; n < checks.size(); ++n) {
+        if (checks[n].item.item != item)
+            continue;
+        finishes = finishes && verdicts[n].finishes;
+        trapped = trapped || verdicts[n].trapped;
+        if (checks[n].withRoute) {
+            certified.routeTicks = verdicts[n].routeTicks;
+            route = verdicts[n].route;
+        }
+    }
+    certified.verdict = !finishes ? CertifiedItem::UNFINISHABLE
+                        : trapped ? CertifiedItem::TRAPPED
+                                  : CertifiedItem::PROVEN;
+    if (!finishes)
+        route.clear();
+    return certified;
+}
+
+int checkPack(const std::string& gameDir, const std::string& folder)
+{
+    Pack pack;
+    std::vector<std::string> messages;
+    if (!loadPack(folder, pack, messages)) {
+        for (const std::string& message : messages)
+            std::cerr << message << "\n";
+        return 2;
+    }
+    std::cout << folder << ": the pack '" << pack.manifest.name << "', " << pack.maps.size() << " level"
+              << (pack.maps.size() == 1 ? "" : "s") << "\n";
+    Certificate certificate;
+    certificate.tool = std::string("pounce-levelcheck ") + POUNCE_VERSION;
+    certificate.paces = usualPaces();
+    std::vector<std::string> failing;
+    const auto began = std::chrono::steady_clock::now();
+    for (std::size_t n = 0; n < pack.maps.size(); ++n) {
+        const std::string& file = pack.manifest.levels[n].file;
+        std::cout << "== " << file << "\n";
+        std::vector<Check> checks;
+        for (int item = 0; item < PLAYER_ITEM_COUNT; ++item)
+            for (int pace : usualPaces())
+                checks.push_back(Check{itemCalled(item), pace, pace == usualPaces().front()});
+        const std::vector<Verdict> verdicts = runChecks(gameDir, pack.maps[n], checks);
+        CertifiedLevel level;
+        level.file = file;
+        level.hash = pack.hashes[n];
+        for (int item = 0; item < PLAYER_ITEM_COUNT; ++item) {
+            std::string route;
+            level.items.push_back(itemVerdict(item, checks, verdicts, route));
+            const std::string routePath = folder + "/" + routeFileName(file, item);
+            std::string error;
+            if (route.empty()) {
+                unlink(routePath.c_str());
+            } else if (!saveWhole(routePath,
+                                  "# " + file + " finished with the " + itemName(item) +
+                                      ": the shortest route, one input frame per tick\n" + route,
+                                  error)) {
+                std::cerr << "pounce-levelcheck: " << error << "\n";
+                return 1;
+            }
+            if (level.items.back().verdict != CertifiedItem::PROVEN)
+                failing.push_back(file + std::string(" with the ") + itemName(item));
+        }
+        certificate.levels.push_back(level);
+    }
+    const std::string path = folder + "/" + CERTIFICATE_FILE;
+    std::string error;
+    if (!saveWhole(path, certificateText(certificate), error)) {
+        std::cerr << "pounce-levelcheck: " << error << "\n";
+        return 1;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (failing.empty()) {
+        std::cout << "good: every level can be finished with every item and none can be trapped (" << seconds(took)
+                  << " s); " << path << " written\n";
+        return 0;
+    }
+    std::cout << "NOT good: " << failing.front();
+    if (failing.size() > 1)
+        std::cout << " and " << failing.size() - 1 << " more";
+    std::cout << " (" << seconds(took) << " s); " << path << " written: the pack is unproven\n";
+    return 1;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -364,9 +481,12 @@ int main(int argc, char** argv)
         items.push_back(itemCalled(item));
     std::vector<std::string> files;
     std::vector<int> paces = {1, 3};
+    std::string packFolder;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--picture") {
             picture = true;
+        } else if (args[i] == "--pack" && i + 1 < args.size()) {
+            packFolder = args[++i];
         } else if (args[i] == "--item" && i + 1 < args.size()) {
             const std::string name = args[++i];
             const int item = itemNamed(name);
@@ -390,6 +510,27 @@ int main(int argc, char** argv)
             return 2;
         } else {
             files.push_back(args[i]);
+        }
+    }
+    if (!packFolder.empty()) {
+        if (!files.empty() || picture) {
+            std::cerr << USAGE;
+            return 2;
+        }
+        const std::string gameDir = findGameDir();
+        if (gameDir.empty()) {
+            std::cerr << "pounce-levelcheck: the game's data (res/) is not beside the program, in its data folder or "
+                         "in the current folder\n";
+            return 2;
+        }
+        try {
+            return checkPack(gameDir, packFolder);
+        } catch (const std::exception& failure) {
+            std::cerr << "pounce-levelcheck: the pack cannot be checked: " << failure.what() << "\n";
+            return 1;
+        } catch (const Exception& failure) {
+            std::cerr << "pounce-levelcheck: the game cannot start: " << failure.getDesc() << "\n";
+            return 1;
         }
     }
     if (files.size() != (picture ? 2u : 1u)) {

@@ -1,0 +1,191 @@
+# Level packs as a player installs them: a folder copied into the data
+# folder's packs/ is listed by pounce --list-levels (no display needed),
+# unproven until pounce-levelcheck --pack has written its certificate; its
+# first level is played to the victory from the title's Levels entry (and
+# with --pack), and the listing then shows the level finished with a best
+# time.
+source "$(dirname "$0")/lib.sh"
+
+dir=$(make_game_dir)
+"$CONVERT" "$dir/res/youwin.bmp" "$E2E_TMP/youwin.png"
+
+pack="$E2E_TMP/corridors"
+mkdir -p "$pack"
+cat >"$pack/pack.cfg" <<'EOF'
+# a pack of one corridor
+name = Corridors
+author = The Tests
+level = corridor.txt, caves
+EOF
+cat >"$pack/corridor.txt" <<'EOF'
+grid
+SSSSSSSSSS
+S........S
+S@......ES
+SSSSSSSSSS
+EOF
+mkdir -p "$XDG_DATA_HOME/pounce/packs"
+cp -r "$pack" "$XDG_DATA_HOME/pounce/packs/"
+installed="$XDG_DATA_HOME/pounce/packs/corridors"
+
+list() {
+  (cd "$dir" && env -u DISPLAY timeout 20 "$POUNCE_BIN" --list-levels) >"$E2E_TMP/list.out" 2>"$E2E_TMP/list.err" ||
+    fail "--list-levels ended with status $?: $(cat "$E2E_TMP/list.err")"
+}
+
+list
+grep -q '^Corridors, by The Tests' "$E2E_TMP/list.out" || fail "the installed pack is not listed: $(cat "$E2E_TMP/list.out")"
+grep -q '^  unproven: no certificate' "$E2E_TMP/list.out" || fail "a pack without a certificate is not marked unproven"
+grep -q '^  1\. corridor .* open$' "$E2E_TMP/list.out" || fail "the pack's first level is not listed open"
+grep -q '^Pounce$' "$E2E_TMP/list.out" || fail "the built-in levels are not listed"
+pass "a pack copied into the packs folder is listed, unproven, without a display"
+
+"$BUILD_DIR/pounce-levelcheck" --pack "$installed" >"$E2E_TMP/check.out" 2>&1 || fail "the check of the pack failed: $(cat "$E2E_TMP/check.out")"
+[ -f "$installed/certificate.txt" ] && [ -f "$installed/corridor-hook.keys" ] || fail "the check wrote no certificate or routes"
+list
+grep -q 'unproven' "$E2E_TMP/list.out" && fail "a certified pack is still unproven"
+pass "pounce-levelcheck --pack certifies the pack"
+
+sed -i 's/^S\.\.\.\.\.\.\.\.S$/S....S...S/' "$installed/corridor.txt"
+list
+grep -q '^  unproven: corridor.txt has changed since it was proven' "$E2E_TMP/list.out" ||
+  fail "a changed level does not make the certificate stale: $(cat "$E2E_TMP/list.out")"
+cp "$pack/corridor.txt" "$installed/corridor.txt"
+pass "a level changed after its check makes the pack unproven"
+
+broken="$E2E_TMP/broken"
+mkdir -p "$broken"
+printf 'name = Broken\nlevel = bad.txt\n' >"$broken/pack.cfg"
+printf 'grid\nS@Q\n' >"$broken/bad.txt"
+set +e
+(cd "$dir" && env -u DISPLAY timeout 20 "$POUNCE_BIN" --pack "$broken") >"$E2E_TMP/refused.out" 2>"$E2E_TMP/refused.err"
+status=$?
+set -e
+[ "$status" = 2 ] || fail "a pack with faults ended with status $status, not 2"
+grep -q "^pack 'Broken' ($broken) cannot be played:" "$E2E_TMP/refused.err" &&
+  grep -q "^$broken/bad.txt:2:3: " "$E2E_TMP/refused.err" ||
+  fail "the refusal does not name the pack and the file: $(cat "$E2E_TMP/refused.err")"
+pass "a pack with faults is refused before any window, naming the pack and the file"
+
+start_xvfb
+keep_game_stderr
+
+# walk_to_victory <what>: Right held until the victory screen shows.
+walk_to_victory() {
+  xdotool keydown Right
+  won=""
+  for _ in $(seq 200); do
+    shot "$win" "$E2E_TMP/end.png"
+    if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
+    sleep 0.1
+  done
+  xdotool keyup Right
+  [ -n "$won" ] || fail "walking right through $1 did not reach the victory screen"
+}
+
+# Through the title's menu: Levels, the set after the built-in one, Continue.
+(cd "$dir" && exec "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool mousemove --window "$win" 0 0
+sleep 0.5
+press Down
+press space
+sleep 0.3
+press Up
+press Up
+press Right
+press Down
+press Down
+press space
+sleep 0.3
+press space
+walk_to_victory "the pack's first level, picked in the level select"
+pass "the pack's first level is played to the victory from the level select"
+xdotool keydown Escape
+wait_game 10; status=$GAME_STATUS
+xdotool keyup Escape
+[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+list
+grep -q '^  1\. corridor .*[0-9] s .*finished$' "$E2E_TMP/list.out" ||
+  fail "the level played from the select is not listed finished: $(cat "$E2E_TMP/list.out")"
+grep -q '^  1\. Level 1 .*open$' "$E2E_TMP/list.out" || fail "the built-in levels made progress from a pack's game"
+pass "the pick's game keeps the pack level's best and finish"
+
+rm -f "$XDG_DATA_HOME/pounce/bests.cfg" "$XDG_DATA_HOME/pounce/progress.cfg"
+(cd "$dir" && exec "$POUNCE_BIN" --pack "$installed") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+press space
+press space
+xdotool keydown Right
+won=""
+for _ in $(seq 200); do
+  shot "$win" "$E2E_TMP/end.png"
+  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
+  sleep 0.1
+done
+xdotool keyup Right
+[ -n "$won" ] || fail "walking right through the pack's first level did not reach the victory screen"
+pass "the pack's first level is played to the victory"
+
+xdotool keydown Escape
+wait_game 10; status=$GAME_STATUS
+xdotool keyup Escape
+[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+
+list
+grep -q '^  1\. corridor .*[0-9] s .*finished$' "$E2E_TMP/list.out" ||
+  fail "the level played is not listed finished with its best: $(cat "$E2E_TMP/list.out")"
+pass "the listing shows the level finished with its best time"
+
+# A continue after the game over: a pack of two levels, the second walked
+# left; three restarts on it end the game, the item key starts the same
+# pack again at the second level with fresh lives, and walking left wins.
+two="$E2E_TMP/two"
+mkdir -p "$two"
+printf 'name = Two\nlevel = right.txt\nlevel = left.txt\n' >"$two/pack.cfg"
+cp "$pack/corridor.txt" "$two/right.txt"
+cat >"$two/left.txt" <<'EOF'
+grid
+SSSSSSSSSS
+S........S
+SE......@S
+SSSSSSSSSS
+EOF
+"$CONVERT" "$dir/res/gameover.bmp" "$E2E_TMP/gameover.png"
+(cd "$dir" && exec "$POUNCE_BIN" --pack "$two") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+xdotool mousemove --window "$win" 240 160
+press space
+press space
+# Right through the first level to the second one's pre-level screen.
+xdotool keydown Right; sleep 3; xdotool keyup Right
+press space
+sleep 0.3
+for _ in 1 2 3; do press r; sleep 2; done
+over=""
+for _ in $(seq 50); do
+  shot "$win" "$E2E_TMP/over.png"
+  if [ "$(differ "$E2E_TMP/over.png" "$E2E_TMP/gameover.png" 480x170+0+0)" = 0 ]; then over=yes; break; fi
+  sleep 0.1
+done
+[ -n "$over" ] || fail "three restarts on the second level did not end the game"
+press c
+sleep 0.5
+press space
+xdotool keydown Left
+won=""
+for _ in $(seq 100); do
+  shot "$win" "$E2E_TMP/end.png"
+  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
+  sleep 0.1
+done
+xdotool keyup Left
+[ -n "$won" ] || fail "the continue did not start at the second level"
+pass "the item key on the game over continues at the furthest level reached"
+xdotool keydown Escape
+wait_game 10
+xdotool keyup Escape
