@@ -263,8 +263,7 @@ void init(const CommandLine& line)
     install_joystick(JOY_TYPE_AUTODETECT);
     // The menus take the mouse too; a desktop without one has the keys.
     if (install_mouse() >= 0) {
-        enable_hardware_cursor();
-        show_mouse(screen);
+        show_os_cursor(MOUSE_CURSOR_ARROW);
         MenuKeys::setPointerMap(pictureAt);
     }
 

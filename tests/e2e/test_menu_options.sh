@@ -60,6 +60,24 @@ start_game "$dir"
 window_sized 960 640 >/dev/null || fail "the next start did not open the window at the saved 2x"
 pass "the next start opens at the saved scale"
 
+# The mouse: a click on the title's Options row opens the screen, a click
+# on Back leaves it.
+xdotool keydown Escape; wait_game 5; xdotool keyup Escape
+start_game "$dir"
+win=$(window_sized 960 640) || fail "no window"
+# click <x> <y>: a press held long enough for a frame to see it.
+click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
+click 80 284   # Options, at 2x
+sleep 0.5
+shot "$win" "$E2E_TMP/clicked.png"
+[ "$(pixel "$E2E_TMP/clicked.png" 480 500)" = "40,30,34" ] || fail "a click on Options did not open the options"
+click 60 $(((46 + 11 * 14 + 4) * 2))   # Back
+sleep 0.5
+shot "$win" "$E2E_TMP/back.png"
+[ "$(pixel "$E2E_TMP/back.png" 480 500)" != "40,30,34" ] || fail "a click on Back did not leave the options"
+xdotool mousemove --window "$win" 20 20
+pass "the mouse clicks the title's Options and the options' Back"
+
 # Closing from inside the screens: the close button (status 0), a signal
 # (128 + its number), in Options and in Controls.
 WMCLOSE="$BUILD_DIR/tests/pounce_wmclose"
