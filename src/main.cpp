@@ -313,8 +313,7 @@ void init(const CommandLine& line)
     install_joystick(JOY_TYPE_AUTODETECT);
     // The menus take the mouse too; a desktop without one has the keys.
     if (install_mouse() >= 0) {
-        enable_hardware_cursor();
-        show_mouse(screen);
+        show_os_cursor(MOUSE_CURSOR_ARROW);
         MenuKeys::setPointerMap(pictureAt);
     }
 
@@ -470,46 +469,6 @@ void openEditor()
     TITLE_MENU->showNote("not yet");
 }
 
-// The title's menu has this frame's keys before the World: with the cursor
-// on Play the World takes them as it always has (Space starts the game);
-// elsewhere the jump button waits, and a pick hands the World the button
-// that does it (jump to play, F1's help, Esc's quit), the way a replay hands
-// it recorded ones, so that a recording starts with the same press.
-void titleFrame(const MenuInput& input, int ticks, bool focusLost)
-{
-    MenuOutcome outcome = TITLE_MENU->menu().take(input);
-    if (startOther) {
-        startOther = false;
-        outcome = MenuOutcome{MENU_PICKED, TITLE_PLAY, 0};
-    }
-    const bool picked = outcome.event == MENU_PICKED;
-    const bool asUsual = outcome.entry == TITLE_PLAY && !picked;
-    if (!asUsual) {
-        CONTROLS->read();
-        unsigned buttons = CONTROLS->buttonMask() & ~(1u << BUTTON_JUMP);
-        if (picked && outcome.entry == TITLE_PLAY)
-            buttons |= 1u << BUTTON_JUMP;
-        else if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
-            buttons |= 1u << BUTTON_HELP;
-        else if (picked && outcome.entry == TITLE_QUIT)
-            buttons |= 1u << BUTTON_QUIT;
-        CONTROLS->playBack(true, buttons);
-    }
-    RECORDS->beforeInput();
-    WORLD->userInput();
-    RECORDS->afterInput(ticks, focusLost);
-    if (!asUsual)
-        CONTROLS->playBack(false);
-    if (!picked || WORLD->getGameState() != WS_START)
-        return;
-    if (outcome.entry == TITLE_OPTIONS)
-        openOptions();
-    else if (outcome.entry == TITLE_LEVELS)
-        openLevelSelect();
-    else if (outcome.entry == TITLE_EDITOR)
-        openEditor();
-}
-
 const unsigned PICK_BUTTONS = (1u << BUTTON_JUMP) | (1u << BUTTON_ITEM) | (1u << BUTTON_QUIT);
 
 // The World's input of one frame, recorded, with the buttons a menu took
@@ -526,6 +485,39 @@ void worldInput(int ticks, bool focusLost, unsigned heldBack, unsigned added)
     RECORDS->afterInput(ticks, focusLost);
     if (takeOver)
         CONTROLS->playBack(false);
+}
+
+// The title's menu has this frame's keys before the World: with the cursor
+// on Play the World takes them as it always has (Space starts the game);
+// elsewhere the jump button waits, and a pick hands the World the button
+// that does it (jump to play, F1's help, Esc's quit), the way a replay hands
+// it recorded ones, so that a recording starts with the same press.
+void titleFrame(const MenuInput& input, int ticks, bool focusLost)
+{
+    MenuOutcome outcome = TITLE_MENU->menu().take(input);
+    // A game the level select chose starts as Play starts the usual one.
+    if (startOther) {
+        startOther = false;
+        outcome = MenuOutcome{MENU_PICKED, TITLE_PLAY, 0};
+    }
+    const bool picked = outcome.event == MENU_PICKED;
+    unsigned added = 0;
+    if (picked && outcome.entry == TITLE_PLAY)
+        added = 1u << BUTTON_JUMP;
+    else if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
+        added = 1u << BUTTON_HELP;
+    else if (picked && outcome.entry == TITLE_QUIT)
+        added = 1u << BUTTON_QUIT;
+    const bool asUsual = outcome.entry == TITLE_PLAY && !picked;
+    worldInput(ticks, focusLost, asUsual ? 0 : 1u << BUTTON_JUMP, added);
+    if (!picked || WORLD->getGameState() != WS_START)
+        return;
+    if (outcome.entry == TITLE_OPTIONS)
+        openOptions();
+    else if (outcome.entry == TITLE_LEVELS)
+        openLevelSelect();
+    else if (outcome.entry == TITLE_EDITOR)
+        openEditor();
 }
 
 // The pause band's menu: the World still takes P, Pause, Esc and F1 itself;

@@ -13,6 +13,7 @@
 #include "headless/PlayHarness.h"
 #include "GameDir.h"
 #include "menus/TitleMenu.h"
+#include "Stderr.h"
 #include "TempFolderTest.h"
 #include "TestAllegro.h"
 
@@ -380,6 +381,23 @@ TEST_F(OptionsTest, EscWithTheQuestionOpenAnswersNoAndEscAgainLeaves)
     options->input();
     key[KEY_ESC] = 0;
     EXPECT_TRUE(options->done());
+}
+
+TEST_F(OptionsTest, AGarbledSettingIsToldOnceNotEveryFrame)
+{
+    writeText(path, "[play]\nspeed = fast\n");
+    Settings garbled(path);
+    garbled.load();
+    std::unique_ptr<OptionsScreen> screen;
+    const std::string opening =
+        stderrOf([&] { screen.reset(new OptionsScreen(window, sounds, controls, garbled, font, nullptr)); });
+    EXPECT_NE(std::string::npos, opening.find("speed")) << opening;
+    EXPECT_EQ("100 %", screen->menu().value(OPTION_SPEED));
+    const std::string frames = stderrOf([&] {
+        for (int i = 0; i < 5; i++)
+            screen->input();
+    });
+    EXPECT_EQ("", frames);
 }
 
 struct RefusalCase

@@ -250,6 +250,10 @@ bool Display::setMode(bool full, int factor)
         fullscreenScale = largestScale(pictureW, pictureH, SCREEN_W, SCREEN_H);
     DesktopEvents::installWindowHandlers();
     DesktopEvents::nameWindow(WINDOW_TITLE, WINDOW_INSTANCE, WINDOW_CLASS);
+    // The menus take the mouse: the desktop's own pointer over every window,
+    // never one drawn into the picture.
+    if (mouse_driver)
+        show_os_cursor(MOUSE_CURSOR_ARROW);
     clear_to_color(screen, makecol(0, 0, 0));
     stale = true;
     std::vector<unsigned char>().swap(lastShown);

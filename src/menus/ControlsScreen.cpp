@@ -46,6 +46,7 @@ int keyDown()
 // The first pad button down, -1 for none.
 int padButtonDown()
 {
+    MenuKeys::pollPads();
     for (int b = 0; b < MAX_JOYSTICK_BUTTONS; b++)
         if (MenuKeys::padButtonDown(b))
             return b;

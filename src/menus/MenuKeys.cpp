@@ -11,14 +11,17 @@ namespace {
 const int STICK_DEAD_ZONE = 64;
 const int STICKS_WITH_A_DPAD = 4;
 
-bool padsFresh()
-{
-    return num_joysticks > 0 && poll_joystick() == 0;
-}
+// Whether the last poll found the pads' state fresh.
+bool padsFresh = false;
 
 }
 
 MenuKeys::PointerMap MenuKeys::pointerMap = nullptr;
+
+void MenuKeys::pollPads()
+{
+    padsFresh = num_joysticks > 0 && poll_joystick() == 0;
+}
 
 MenuKeys::MenuKeys(const Controls& controls)
     : controls(controls), up(true), down(true), left(true), right(true), pick(true), back(true), click(true), lastX(-1),
@@ -27,7 +30,7 @@ MenuKeys::MenuKeys(const Controls& controls)
 
 bool MenuKeys::padPushed(int axis, int sign)
 {
-    if (!padsFresh())
+    if (!padsFresh)
         return false;
     for (int n = 0; n < num_joysticks && n < MAX_JOYSTICKS; n++) {
         const int sticks = joy[n].num_sticks < MAX_JOYSTICK_STICKS ? joy[n].num_sticks : MAX_JOYSTICK_STICKS;
@@ -44,7 +47,7 @@ bool MenuKeys::padPushed(int axis, int sign)
 
 bool MenuKeys::padButtonDown(int button)
 {
-    if (!padsFresh())
+    if (!padsFresh)
         return false;
     for (int n = 0; n < num_joysticks && n < MAX_JOYSTICKS; n++)
         if (button < joy[n].num_buttons && button < MAX_JOYSTICK_BUTTONS && joy[n].button[button].b)
@@ -54,6 +57,7 @@ bool MenuKeys::padButtonDown(int button)
 
 MenuKeys::Held MenuKeys::now() const
 {
+    pollPads();
     Held held;
     held.up = key[KEY_UP] || key[controls.getBinding(BUTTON_UP)] || padPushed(1, -1);
     held.down = key[KEY_DOWN] || padPushed(1, 1);

@@ -43,6 +43,9 @@ public:
     // opens in the same frame as the press that opened it.
     void holdAll();
 
+    // Reads the pads' state once for the frame; the two below answer from
+    // it (false when no pad answered).
+    static void pollPads();
     // Whether the pad's stick or d-pad is pushed that way (-1 up or left,
     // +1 down or right), for the keys' readers; read from joy[].
     static bool padPushed(int axis, int sign);

@@ -65,13 +65,21 @@ void OptionsScreen::setFlag(const char* section, const char* name, bool on)
     settings.save();
 }
 
-void OptionsScreen::refreshValues()
+// The values the window and sound keys can change while the screen is up.
+void OptionsScreen::refreshKeyValues()
 {
     entries.setValue(OPTION_SCALE, std::to_string(window.scale()) + "x");
     entries.setValue(OPTION_FULLSCREEN, onOff(window.fullscreen()));
     entries.setValue(OPTION_MUSIC_VOLUME, percent(sounds.getMusicVolume()));
     entries.setValue(OPTION_FX_VOLUME, percent(sounds.getFxVolume()));
     entries.setValue(OPTION_MUSIC, onOff(!sounds.isMusicMuted()));
+}
+
+// Read from the settings only when the screen opens and after a change: a
+// garbled value is told once, not every frame.
+void OptionsScreen::refreshValues()
+{
+    refreshKeyValues();
     entries.setValue(OPTION_LOOK_AHEAD, onOff(flag(VIEW_SECTION, LOOK_AHEAD, LOOK_AHEAD_DEFAULT)));
     entries.setValue(OPTION_PLAY_HUD, onOff(flag(VIEW_SECTION, PLAY_HUD, PLAY_HUD_DEFAULT)));
     entries.setValue(OPTION_SPEED, percent(settings.getInt(PLAY_SECTION, SPEED, SPEED_MAX, SPEED_MIN, SPEED_MAX) /
@@ -191,7 +199,7 @@ void OptionsScreen::input()
         return;
     }
     // The sound and window keys may have changed a value since the last frame.
-    refreshValues();
+    refreshKeyValues();
     const MenuOutcome outcome = entries.take(keys.read());
     switch (outcome.event) {
     case MENU_MOVED:

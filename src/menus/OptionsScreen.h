@@ -82,6 +82,7 @@ public:
 
 private:
     void refreshValues();
+    void refreshKeyValues();
     void setFlag(const char* section, const char* name, bool on);
     bool flag(const char* section, const char* name, bool fallback) const;
     void changeSound(int entry, int step);

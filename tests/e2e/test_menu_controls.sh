@@ -2,6 +2,8 @@
 # Controls, the jump action given Z by pressing it; the choice is saved in
 # [keys], the pre-level screen now goes on with Z and no longer with Space,
 # and Z makes the cat jump in play. A key another action has is refused.
+# The title's How to play opens the help board, Levels leaves the title as it
+# is, and Quit quits.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -66,3 +68,21 @@ wait_game 5
 xdotool keyup Escape
 [ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
 pass "Esc quits"
+
+start_game "$dir"
+win=$(game_window)
+xdotool mousemove --window "$win" 470 10
+sleep 0.5
+pressn Down 4; press Return
+sleep 0.2
+shot "$win" "$E2E_TMP/help.png"
+[ "$(pixel "$E2E_TMP/help.png" 12 160)" = "40,30,34" ] || fail "How to play shows no help board"
+press F1
+pressn Up 3; press Return
+sleep 0.2
+shot "$win" "$E2E_TMP/levels.png"
+[ "$(title_differs "$E2E_TMP/levels.png" "$dir/res/start.bmp")" = 0 ] || fail "Levels left the title"
+pressn Up 2; press Return
+wait_game 5
+[ "$GAME_STATUS" = 0 ] || fail "Quit in the title's menu ended the game with status $GAME_STATUS"
+pass "How to play opens the help board, Levels stays on the title, Quit quits with status 0"

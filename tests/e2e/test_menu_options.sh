@@ -1,7 +1,9 @@
 # The options screen in the real game: picked from the title's menu, its
 # first entry is the window scale, and Right grows the window at once (seen
 # with xwininfo), Left shrinks it again; the scale is kept for the next
-# start; the title comes back with Esc and Space on it still plays.
+# start; the title comes back with Esc and Space on it still plays. The
+# close button and SIGTERM end the game from inside Options and Controls as
+# they do from the title.
 source "$(dirname "$0")/lib.sh"
 
 # The game's top-level window once it is w x h; waits up to 10 s.
@@ -57,3 +59,52 @@ xdotool keyup Escape
 start_game "$dir"
 window_sized 960 640 >/dev/null || fail "the next start did not open the window at the saved 2x"
 pass "the next start opens at the saved scale"
+
+# The mouse: a click on the title's Options row opens the screen, a click
+# on Back leaves it.
+xdotool keydown Escape; wait_game 5; xdotool keyup Escape
+start_game "$dir"
+win=$(window_sized 960 640) || fail "no window"
+# click <x> <y>: a press held long enough for a frame to see it.
+click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
+click 80 284   # Options, at 2x
+sleep 0.5
+shot "$win" "$E2E_TMP/clicked.png"
+[ "$(pixel "$E2E_TMP/clicked.png" 480 500)" = "40,30,34" ] || fail "a click on Options did not open the options"
+click 60 $(((46 + 11 * 14 + 4) * 2))   # Back
+sleep 0.5
+shot "$win" "$E2E_TMP/back.png"
+[ "$(pixel "$E2E_TMP/back.png" 480 500)" != "40,30,34" ] || fail "a click on Back did not leave the options"
+xdotool mousemove --window "$win" 20 20
+pass "the mouse clicks the title's Options and the options' Back"
+
+# Closing from inside the screens: the close button (status 0), a signal
+# (128 + its number), in Options and in Controls.
+WMCLOSE="$BUILD_DIR/tests/pounce_wmclose"
+[ -x "$WMCLOSE" ] || fail "$WMCLOSE is missing (build the pounce_wmclose target)"
+xdotool keydown Escape; wait_game 5; xdotool keyup Escape
+open_options() {
+  start_game "$dir"
+  win=$(window_sized 960 640) || fail "no window"
+  xdotool mousemove --window "$win" 20 20
+  sleep 0.5
+  for _ in 1 2 3; do press Down; done
+  press Return
+  if [ "$1" = controls ]; then
+    for _ in $(seq 9); do press Down; done
+    press Return
+  fi
+  sleep 0.3
+}
+for where in options controls; do
+  open_options "$where"
+  "$WMCLOSE" "$win"
+  wait_game 10
+  [ "$GAME_STATUS" = 0 ] || fail "the close button in $where: status $GAME_STATUS"
+  open_options "$where"
+  kill -TERM "$GAME_PID"
+  wait_game 10
+  [ "$GAME_STATUS" = 143 ] || fail "SIGTERM in $where: status $GAME_STATUS"
+  grep -q '^pounce: ended by SIGTERM$' "$E2E_TMP/game.err" || fail "SIGTERM in $where: $(cat "$E2E_TMP/game.err")"
+done
+pass "the close button and SIGTERM end the game from Options and Controls"
