@@ -23,6 +23,18 @@ class Projectile;
 class SequencedSprite;
 class BestTimes;
 
+// A menu the shell shows on the title beside the prompt, or in the pause
+// band: the World draws it with its own font over its picture, and draws
+// again whenever its look changes.
+class MenuOverlay
+{
+public:
+    virtual ~MenuOverlay() = default;
+    virtual void draw(BITMAP* target, FONT* font) const = 0;
+    // Changes whenever the drawing would.
+    virtual unsigned look() const = 0;
+};
+
 enum WORLD_STATE
 {
     WS_START = 0,
@@ -100,6 +112,11 @@ public:
     void renderTitlePrompt();
     // The best times the pre-level and victory screens show; none without.
     void setBests(const BestTimes* shown) { bests = shown; }
+    // What the title shows beside its prompt, borrowed; none without.
+    void setTitleOverlay(const MenuOverlay* overlay) { titleOverlay = overlay; }
+    // What the pause band offers, borrowed; without, the band says which
+    // key goes on.
+    void setPauseOverlay(const MenuOverlay* overlay) { pauseOverlay = overlay; }
 
     // The play view's options (the shell sets them from the player's
     // settings): the item and the level number beside the lives (on unless
@@ -144,6 +161,7 @@ private:
         unsigned playChanges;   // ticks and state switches in play
         bool help;
         CatLook cat;
+        unsigned overlayLook;
         bool operator==(const PictureKey& other) const;
     };
     PictureKey pictureKey();
@@ -197,6 +215,8 @@ private:
     const BestTimes* bests = nullptr;
     bool playHud = true;
     bool lookAhead = false;
+    const MenuOverlay* titleOverlay = nullptr;
+    const MenuOverlay* pauseOverlay = nullptr;
 };
 
 #endif

@@ -20,6 +20,11 @@
 #include "desktop/SoundSettings.h"
 #include "desktop/WindowKeys.h"
 #include "levels/LevelSource.h"
+#include "menus/MenuKeys.h"
+#include "menus/OptionsScreen.h"
+#include "menus/PauseMenu.h"
+#include "menus/Screen.h"
+#include "menus/TitleMenu.h"
 #include "records/Playback.h"
 #include "records/RecordTarget.h"
 #include "records/RecordsSession.h"
@@ -68,8 +73,20 @@ WindowKeys* WINDOW_KEYS = nullptr;
 // Every game played is recorded into memory; --record writes it out. A
 // --replay plays its recording first and then gives the game to the player.
 RecordsSession* RECORDS = nullptr;
+SoundKeys* SOUND_KEYS = nullptr;
+TitleMenu* TITLE_MENU = nullptr;
+PauseMenu* PAUSE_MENU = nullptr;
+MenuKeys* MENU_KEYS = nullptr;
 bool demoShown = false;
 int replayTicks = 0;
+// A screen has had the window: the World's picture goes up again, and its
+// input waits until the keys that pick and go back have been let go (only
+// those: a key let go while the window was made anew may never be heard).
+// In play the World goes on reading its buttons, those keys' held back.
+bool screenShown = false;
+bool waitForRelease = false;
+WORLD_STATE shownState = WS_SWITCHING;
+bool pauseShown = false;
 // The sound keys' notes, the end of a replay, and the DEMO or REPLAY mark
 // over whatever plays.
 ScreenNotes NOTES;
@@ -89,8 +106,14 @@ void releaseShellResources()
     SETTINGS = nullptr;
     delete WINDOW_KEYS;
     WINDOW_KEYS = nullptr;
+    delete MENU_KEYS;
+    MENU_KEYS = nullptr;
     delete CONTROLS;
     CONTROLS = nullptr;
+    delete TITLE_MENU;
+    TITLE_MENU = nullptr;
+    delete PAUSE_MENU;
+    PAUSE_MENU = nullptr;
 }
 
 // An unchanged picture is neither drawn nor copied again: the window keeps
@@ -116,8 +139,9 @@ bool showNewPicture()
         demoShown = true;
         return true;
     }
-    const bool newPicture = demoShown || notesChanged || WORLD->hasNewPicture();
+    const bool newPicture = demoShown || screenShown || notesChanged || WORLD->hasNewPicture();
     demoShown = false;
+    screenShown = false;
     if (!newPicture && !DISPLAY.needsPicture())
         return false;
     if (newPicture) {
@@ -128,15 +152,40 @@ bool showNewPicture()
     return true;
 }
 
+// The play view as the settings say: at the start and after the options.
+void takeViewSettings()
+{
+    WORLD->setPlayHud(SETTINGS->getBool("view", "play_hud", true));
+    WORLD->setLookAhead(SETTINGS->getBool("view", "look_ahead", false));
+}
+
 // The player's keys and play view from the settings file; the title tells
-// where the help is.
+// where the help is and shows its menu.
 void applyPlayerSettings()
 {
     CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
-    WORLD->setPlayHud(SETTINGS->getBool("view", "play_hud", true));
-    WORLD->setLookAhead(SETTINGS->getBool("view", "look_ahead", false));
+    WORLD->setTitleOverlay(TITLE_MENU);
+    WORLD->setPauseOverlay(PAUSE_MENU);
+    takeViewSettings();
 }
+
+// A window position in the game's picture, for the menus' mouse.
+bool pictureAt(int windowX, int windowY, int& x, int& y)
+{
+    return DISPLAY.pictureAt(windowX, windowY, x, y);
+}
+
+// The real window as the options screen changes it.
+class ShellWindow : public WindowChoice
+{
+public:
+    int scale() const override { return DISPLAY.getScale(); }
+    int maxScale() const override { return DISPLAY.getMaxScale(); }
+    bool fullscreen() const override { return DISPLAY.isFullscreen(); }
+    void stepScale(int step) override { WINDOW_KEYS->stepScale(step); }
+    void setFullscreen(bool on) override { WINDOW_KEYS->setFullscreen(on); }
+};
 
 }
 
@@ -182,6 +231,9 @@ void init(const CommandLine& line)
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
     CONTROLS = new Controls();
+    MENU_KEYS = new MenuKeys(*CONTROLS);
+    TITLE_MENU = new TitleMenu();
+    PAUSE_MENU = new PauseMenu();
     WINDOW_KEYS = new WindowKeys(DISPLAY, *SETTINGS);
     takeSoundSettings(line);
 
@@ -228,17 +280,27 @@ void init(const CommandLine& line)
     install_keyboard();
     // No gamepad is the usual case, not a fault: the keyboard is enough.
     install_joystick(JOY_TYPE_AUTODETECT);
+    // The menus take the mouse too; a desktop without one has the keys.
+    if (install_mouse() >= 0) {
+        enable_hardware_cursor();
+        show_mouse(screen);
+        MenuKeys::setPointerMap(pictureAt);
+    }
 
     // Only now: no tick can reach a half-built World.
     LOCK_FUNCTION(animate);
     install_int(animate, TICK_MS);
 }
 
+int takeDueTicks()
+{
+    const int due = pendingTicks.exchange(0);
+    return due > MAX_TICKS_IN_A_ROW ? MAX_TICKS_IN_A_ROW : due;
+}
+
 int runPendingTicks()
 {
-    int due = pendingTicks.exchange(0);
-    if (due > MAX_TICKS_IN_A_ROW)
-        due = MAX_TICKS_IN_A_ROW;
+    const int due = takeDueTicks();
     int run = 0;
     for (; run < due && WORLD->getGameState() != WS_QUIT; run++) {
         RECORDS->beforeTick();
@@ -246,8 +308,155 @@ int runPendingTicks()
         RECORDS->afterTick();
         DISPLAY.tick();
         NOTES.tick();
+        if (WORLD->getGameState() == WS_START)
+            TITLE_MENU->tick();
     }
     return run;
+}
+
+// A whole-window screen in a round of the loop of its own, until the player
+// leaves it; the World stands still meanwhile. The close button and an
+// ending signal close the screen and then the game.
+void runScreen(Screen& shown)
+{
+    while (!shown.done()) {
+        if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal()) {
+            shown.close();
+            WORLD->setGameState(WS_QUIT);
+            break;
+        }
+        DesktopEvents::takeFocusLoss();
+        for (int due = takeDueTicks(); due > 0; due--) {
+            shown.tick();
+            DISPLAY.tick();
+        }
+        shown.input();
+        WINDOW_KEYS->poll();
+        SOUND_KEYS->poll();
+        bool sent = false;
+        if (!shown.done() && (shown.hasNewPicture() || DISPLAY.needsPicture())) {
+            if (shown.hasNewPicture())
+                shown.draw(BUFFER);
+            DISPLAY.present(BUFFER);
+            sent = true;
+        }
+        FramePacer::waitForRetrace(sent);
+    }
+    screenShown = true;
+    waitForRelease = true;
+    MENU_KEYS->holdAll();
+    // The title comes back with its cursor on Play.
+    TITLE_MENU->reset();
+}
+
+void openOptions()
+{
+    ShellWindow window;
+    OptionsScreen options(window, FX_LIB, *CONTROLS, *SETTINGS, WORLD->getFont(), IMG_LIBRARY.getImg(IMG_START));
+    runScreen(options);
+    takeViewSettings();
+}
+
+// The level select and the editor come with their own screens.
+void openLevelSelect()
+{
+    TITLE_MENU->showNote("not yet");
+}
+
+void openEditor()
+{
+    TITLE_MENU->showNote("not yet");
+}
+
+// The title's menu has this frame's keys before the World: with the cursor
+// on Play the World takes them as it always has (Space starts the game);
+// elsewhere the jump button (and Space and Enter beside it) waits, and a
+// pick hands the World the button that does it (jump to play, F1's help,
+// Esc's quit), the way a replay hands it recorded ones, so that a recording
+// starts with the same press.
+void titleFrame(const MenuInput& input, int ticks, bool focusLost)
+{
+    const MenuOutcome outcome = TITLE_MENU->menu().take(input);
+    const bool picked = outcome.event == MENU_PICKED;
+    const bool asUsual = outcome.entry == TITLE_PLAY && !picked;
+    if (!asUsual) {
+        CONTROLS->read();
+        const unsigned goOn = (1u << BUTTON_JUMP) | (1u << BUTTON_GO_ON);
+        unsigned buttons = CONTROLS->buttonMask() & ~goOn;
+        // Space or Enter that picked Play is seen too, so that, still held,
+        // it does not go on from the pre-level screen as well.
+        if (picked && outcome.entry == TITLE_PLAY)
+            buttons |= (1u << BUTTON_JUMP) | (CONTROLS->buttonMask() & goOn);
+        else if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
+            buttons |= 1u << BUTTON_HELP;
+        else if (picked && outcome.entry == TITLE_QUIT)
+            buttons |= 1u << BUTTON_QUIT;
+        CONTROLS->playBack(true, buttons);
+    }
+    RECORDS->beforeInput();
+    WORLD->userInput();
+    RECORDS->afterInput(ticks, focusLost);
+    if (!asUsual)
+        CONTROLS->playBack(false);
+    if (!picked || WORLD->getGameState() != WS_START)
+        return;
+    if (outcome.entry == TITLE_OPTIONS)
+        openOptions();
+    else if (outcome.entry == TITLE_LEVELS)
+        openLevelSelect();
+    else if (outcome.entry == TITLE_EDITOR)
+        openEditor();
+}
+
+const unsigned PICK_BUTTONS = (1u << BUTTON_JUMP) | (1u << BUTTON_ITEM) | (1u << BUTTON_QUIT) | (1u << BUTTON_GO_ON);
+
+// The World's input of one frame, recorded, with the buttons a menu took
+// held back and those it stands for added; as the player's when neither.
+void worldInput(int ticks, bool focusLost, unsigned heldBack, unsigned added)
+{
+    const bool takeOver = heldBack != 0 || added != 0;
+    if (takeOver) {
+        CONTROLS->read();
+        CONTROLS->playBack(true, (CONTROLS->buttonMask() & ~heldBack) | added);
+    }
+    RECORDS->beforeInput();
+    WORLD->userInput();
+    RECORDS->afterInput(ticks, focusLost);
+    if (takeOver)
+        CONTROLS->playBack(false);
+}
+
+// The pause band's menu: the World still takes P, Pause, Esc and F1 itself;
+// a pick hands it the buttons that do the same (pause to go on, and restart),
+// so that a recording plays back the same.
+void pauseFrame(const MenuInput& input, int ticks, bool focusLost)
+{
+    const MenuOutcome outcome = PAUSE_MENU->menu().take(input);
+    if (outcome.event != MENU_PICKED) {
+        worldInput(ticks, focusLost, 0, 0);
+        return;
+    }
+    // The key that picked must not jump once play goes on.
+    waitForRelease = true;
+    const unsigned goOn = 1u << BUTTON_PAUSE;
+    switch (outcome.entry) {
+    case PAUSE_RESUME: worldInput(ticks, focusLost, PICK_BUTTONS | goOn, goOn); break;
+    case PAUSE_RESTART: worldInput(ticks, focusLost, PICK_BUTTONS | goOn, goOn | (1u << BUTTON_RESTART)); break;
+    case PAUSE_OPTIONS:
+        worldInput(ticks, focusLost, PICK_BUTTONS, 0);
+        openOptions();
+        break;
+    case PAUSE_TO_TITLE:
+        CONTROLS->read();
+        CONTROLS->playBack(true, CONTROLS->buttonMask() & ~PICK_BUTTONS);
+        RECORDS->beforeInput();
+        WORLD->userInput();
+        WORLD->setGameState(WS_START);
+        RECORDS->afterInput(ticks, focusLost);
+        CONTROLS->playBack(false);
+        break;
+    default: worldInput(ticks, focusLost, 0, 0); break;
+    }
 }
 
 // One frame of play: the ticks due, then the player's input, recorded. On
@@ -255,11 +464,34 @@ int runPendingTicks()
 void playFrame(bool focusLost)
 {
     const int ticks = runPendingTicks();
-    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown()))
+    const MenuInput menuInput = MENU_KEYS->read();
+    const WORLD_STATE state = WORLD->getGameState();
+    // The cursor rests on Play whenever the title comes back.
+    if (state == WS_START && shownState != WS_START)
+        TITLE_MENU->reset();
+    shownState = state;
+    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown())) {
+        TITLE_MENU->reset();
         return;
-    RECORDS->beforeInput();
-    WORLD->userInput();
-    RECORDS->afterInput(ticks, focusLost);
+    }
+    if (waitForRelease)
+        waitForRelease = MENU_KEYS->pickOrBackHeld();
+    if (waitForRelease && state == WS_START)
+        return;
+    if (state == WS_START && !WORLD->isHelpShown()) {
+        titleFrame(menuInput, ticks, focusLost);
+        return;
+    }
+    const bool paused = state == WS_PLAYING && WORLD->isPaused();
+    // The band's cursor rests on Resume whenever play pauses.
+    if (paused && !pauseShown)
+        PAUSE_MENU->reset();
+    pauseShown = paused;
+    if (paused && !WORLD->isHelpShown() && !waitForRelease) {
+        pauseFrame(menuInput, ticks, focusLost);
+        return;
+    }
+    worldInput(ticks, focusLost, waitForRelease ? PICK_BUTTONS : 0, 0);
 }
 
 // One frame of a replay: the recorded frames the ticks due allow (a frame
@@ -349,6 +581,7 @@ int main(int argc, char** argv)
     WORLD->setOwnLevels(ownLevels);
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
+    SOUND_KEYS = &soundKeys;
     while (WORLD->getGameState() != WS_QUIT) {
         const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
@@ -363,6 +596,7 @@ int main(int argc, char** argv)
         FramePacer::waitForRetrace(showNewPicture());
     }
     RECORDS->endOfGame();
+    SOUND_KEYS = nullptr;
     deinit();
 
     if (const int number = DesktopEvents::endingSignal()) {

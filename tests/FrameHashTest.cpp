@@ -8,12 +8,14 @@
 //
 // The playthroughs are tests/frames/<name>.txt; their hashes are
 // tests/frames/<name>.hashes, one line per run of equal frames:
-// "<hash> <frames>", with the play view as the game starts (the item and
-// level beside the lives); <name>.plain.hashes are the same frames without
-// the play view's additions (no item and level, no look-ahead), which must
-// stay the frames the play view always drew. To record them anew, run this
-// suite with POUNCE_RECORD_FRAMES set to the folder to write them into.
+// "<hash> <frames>", with the title's menu and the play view as the game
+// starts (the item and level beside the lives); <name>.plain.hashes are the
+// same frames without the play view's additions (no item and level, no
+// look-ahead), which must stay the frames the play view always drew. To
+// record them anew, run this suite with POUNCE_RECORD_FRAMES set to the
+// folder to write them into.
 #include "headless/PlayHarness.h"
+#include "menus/TitleMenu.h"
 #include "GameDir.h"
 
 #include <allegro.h>
@@ -83,6 +85,8 @@ std::string hashesFile(const std::string& dir, const Playthrough& playthrough, V
 std::vector<std::string> playAndHash(const Playthrough& playthrough, View view)
 {
     PlayHarness game(gameDir());
+    TitleMenu menu;
+    game.world().setTitleOverlay(&menu);
     if (view == PLAIN_VIEW) {
         game.world().setPlayHud(false);
         game.world().setLookAhead(false);
@@ -133,6 +137,8 @@ TEST(FrameHashes, APictureSaidUnchangedIsTheOneShown)
     for (const Playthrough& playthrough : PLAYTHROUGHS) {
         SCOPED_TRACE(playthrough.name);
         PlayHarness game(gameDir());
+        TitleMenu menu;
+        game.world().setTitleOverlay(&menu);
         if (!playthrough.fromTitle)
             game.startLevel(LEVEL_1, playthrough.item);
         World& world = game.world();
@@ -172,7 +178,9 @@ TEST(FrameHashes, APictureSaidUnchangedIsTheOneShown)
 TEST(FrameHashes, TheTitleHasANewPictureOnlyWhenThePromptBlinks)
 {
     PlayHarness game(gameDir());
+    TitleMenu menu;
     World& world = game.world();
+    world.setTitleOverlay(&menu);
     EXPECT_TRUE(world.hasNewPicture());
     world.render();
     std::vector<int> newAt;
@@ -185,6 +193,9 @@ TEST(FrameHashes, TheTitleHasANewPictureOnlyWhenThePromptBlinks)
         }
     }
     EXPECT_EQ((std::vector<int>{6, 12, 18, 24}), newAt);
+    // A move of the menu's cursor is a new picture too, at once.
+    menu.menu().setCursor(TITLE_OPTIONS);
+    EXPECT_TRUE(world.hasNewPicture());
 }
 
 void expectRecordedFrames(View view)

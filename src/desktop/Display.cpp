@@ -271,6 +271,16 @@ void Display::tick()
     }
 }
 
+bool Display::pictureAt(int windowX, int windowY, int& x, int& y) const
+{
+    if (!screen)
+        return false;
+    const int factor = fullscreen ? fullscreenScale : scale;
+    x = (windowX - (SCREEN_W - pictureW * factor) / 2) / factor;
+    y = (windowY - (SCREEN_H - pictureH * factor) / 2) / factor;
+    return windowX >= 0 && windowY >= 0 && x >= 0 && y >= 0 && x < pictureW && y < pictureH;
+}
+
 void Display::present(BITMAP* picture)
 {
     const int factor = fullscreen ? fullscreenScale : scale;
