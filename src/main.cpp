@@ -189,6 +189,13 @@ bool showNewPicture()
     return true;
 }
 
+// The play view as the settings say: at the start and after the options.
+void takeViewSettings()
+{
+    WORLD->setPlayHud(SETTINGS->getBool("view", "play_hud", true));
+    WORLD->setLookAhead(SETTINGS->getBool("view", "look_ahead", false));
+}
+
 // The player's keys and play view from the settings file; the title tells
 // where the help is and shows its menu.
 void applyPlayerSettings()
@@ -197,8 +204,7 @@ void applyPlayerSettings()
     WORLD->setHelpHint(true);
     WORLD->setTitleOverlay(TITLE_MENU);
     WORLD->setPauseOverlay(PAUSE_MENU);
-    WORLD->setPlayHud(SETTINGS->getBool("view", "play_hud", true));
-    WORLD->setLookAhead(SETTINGS->getBool("view", "look_ahead", false));
+    takeViewSettings();
 }
 
 // A window position in the game's picture, for the menus' mouse.
@@ -337,9 +343,9 @@ int runPendingTicks()
         WORLD->animate();
         RECORDS->afterTick();
         DISPLAY.tick();
+        NOTES.tick();
         if (WORLD->getGameState() == WS_START)
             TITLE_MENU->tick();
-        NOTES.tick();
     }
     return run;
 }
@@ -384,6 +390,7 @@ void openOptions()
     ShellWindow window;
     OptionsScreen options(window, FX_LIB, *CONTROLS, *SETTINGS, WORLD->getFont(), IMG_LIBRARY.getImg(IMG_START));
     runScreen(options);
+    takeViewSettings();
 }
 
 // The World and the records set for a game of these levels from first to
@@ -469,7 +476,7 @@ void openEditor()
     TITLE_MENU->showNote("not yet");
 }
 
-const unsigned PICK_BUTTONS = (1u << BUTTON_JUMP) | (1u << BUTTON_ITEM) | (1u << BUTTON_QUIT);
+const unsigned PICK_BUTTONS = (1u << BUTTON_JUMP) | (1u << BUTTON_ITEM) | (1u << BUTTON_QUIT) | (1u << BUTTON_GO_ON);
 
 // The World's input of one frame, recorded, with the buttons a menu took
 // held back and those it stands for added; as the player's when neither.
@@ -489,8 +496,8 @@ void worldInput(int ticks, bool focusLost, unsigned heldBack, unsigned added)
 
 // The title's menu has this frame's keys before the World: with the cursor
 // on Play the World takes them as it always has (Space starts the game);
-// elsewhere the jump button waits, and a pick hands the World the button
-// that does it (jump to play, F1's help, Esc's quit), the way a replay hands
+// elsewhere the jump button (and Space and Enter beside it) waits, and a
+// pick hands the World the button that does it (jump to play, F1's help, Esc's quit), the way a replay hands
 // it recorded ones, so that a recording starts with the same press.
 void titleFrame(const MenuInput& input, int ticks, bool focusLost)
 {
@@ -501,15 +508,20 @@ void titleFrame(const MenuInput& input, int ticks, bool focusLost)
         outcome = MenuOutcome{MENU_PICKED, TITLE_PLAY, 0};
     }
     const bool picked = outcome.event == MENU_PICKED;
+    const unsigned goOn = (1u << BUTTON_JUMP) | (1u << BUTTON_GO_ON);
     unsigned added = 0;
-    if (picked && outcome.entry == TITLE_PLAY)
-        added = 1u << BUTTON_JUMP;
+    // Space or Enter that picked Play is seen too, so that, still held, it
+    // does not go on from the pre-level screen as well.
+    if (picked && outcome.entry == TITLE_PLAY) {
+        CONTROLS->read();
+        added = (1u << BUTTON_JUMP) | (CONTROLS->buttonMask() & goOn);
+    }
     else if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
         added = 1u << BUTTON_HELP;
     else if (picked && outcome.entry == TITLE_QUIT)
         added = 1u << BUTTON_QUIT;
     const bool asUsual = outcome.entry == TITLE_PLAY && !picked;
-    worldInput(ticks, focusLost, asUsual ? 0 : 1u << BUTTON_JUMP, added);
+    worldInput(ticks, focusLost, asUsual ? 0 : goOn, added);
     if (!picked || WORLD->getGameState() != WS_START)
         return;
     if (outcome.entry == TITLE_OPTIONS)

@@ -8,12 +8,12 @@
 //
 // The playthroughs are tests/frames/<name>.txt; their hashes are
 // tests/frames/<name>.hashes, one line per run of equal frames:
-// "<hash> <frames>", with the play view as the game starts (the item and
-// level beside the lives); <name>.plain.hashes are the same frames without
-// the play view's additions (no item and level, no look-ahead), which must
-// stay the frames the play view always drew. The title shows its menu, as
-// in the game. To record them anew, run this suite with
-// POUNCE_RECORD_FRAMES set to the folder to write them into.
+// "<hash> <frames>", with the title's menu and the play view as the game
+// starts (the item and level beside the lives); <name>.plain.hashes are the
+// same frames without the play view's additions (no item and level, no
+// look-ahead), which must stay the frames the play view always drew. To
+// record them anew, run this suite with POUNCE_RECORD_FRAMES set to the
+// folder to write them into.
 #include "headless/PlayHarness.h"
 #include "menus/TitleMenu.h"
 #include "GameDir.h"
