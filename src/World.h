@@ -100,6 +100,12 @@ public:
     void renderTitlePrompt();
     // The best times the pre-level and victory screens show; none without.
     void setBests(const BestTimes* shown) { bests = shown; }
+    // The assists the player chose: the game's speed in percent (the shell
+    // paces the ticks; the World only marks it) and lives that never run
+    // out. The play view marks them while they are on.
+    void setAssists(int speedPercent, bool livesNeverRunOut);
+    bool isAssisted() const { return assistSpeed != FULL_SPEED || infiniteLives; }
+    static constexpr int FULL_SPEED = 100;
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -148,6 +154,7 @@ private:
     bool isDown(BUTTON button) const;
     bool pauseKeyDown() const;
     void renderPauseOverlay();
+    void renderAssistMark();
     void playTick();
     void projectileHits(Projectile* p);
 
@@ -181,6 +188,8 @@ private:
     int itemChoice;
     std::function<int()> itemSource;
     const BestTimes* bests = nullptr;
+    int assistSpeed = FULL_SPEED;
+    bool infiniteLives = false;
 };
 
 #endif

@@ -46,6 +46,9 @@ const int PAUSE_BAND_H = 80;
 const char* const PAUSE_TITLE = "PAUSED";
 const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's name
 
+// The assists' mark, in the top right corner of the play view.
+const int ASSIST_MARK_MARGIN = 6;
+
 // The best times: below the pre-level prompt and icon, and left of the
 // victory prompt.
 const int PRELEVEL_BEST_Y = 285;
@@ -281,8 +284,26 @@ void World::renderPlayView()
         itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay, LIFE_ICONS_X + i * itemTileset->getTileW(),
                                  LIFE_ICONS_Y, true);
 
+    if (isAssisted())
+        renderAssistMark();
     if (paused)
         renderPauseOverlay();
+}
+
+// A small word in the top right corner while an assist is on: the speed
+// when slowed, a plus when lives never run out.
+void World::renderAssistMark()
+{
+    std::string mark = "ASSIST";
+    if (assistSpeed != FULL_SPEED)
+        mark += " " + std::to_string(assistSpeed) + "%";
+    if (infiniteLives)
+        mark += " +LIVES";
+    const int right = targetDisplay->w - ASSIST_MARK_MARGIN;
+    const int left = right - text_length(textFont, mark.c_str());
+    rectfill(targetDisplay, left - 2, ASSIST_MARK_MARGIN - 2, right + 1, ASSIST_MARK_MARGIN + text_height(textFont),
+             makecol(0, 0, 0));
+    textprintf_ex(targetDisplay, textFont, left, ASSIST_MARK_MARGIN, makecol(255, 214, 64), -1, "%s", mark.c_str());
 }
 
 void World::renderPauseOverlay()

@@ -12,6 +12,7 @@
 #include "desktop/Display.h"
 #include "desktop/FramePacer.h"
 #include "desktop/GameFolder.h"
+#include "desktop/PlayOptions.h"
 #include "desktop/ProcessSetup.h"
 #include "desktop/Settings.h"
 #include "desktop/SoundDevice.h"
@@ -64,6 +65,7 @@ Display DISPLAY(WINDOW_W, WINDOW_H);
 Settings* SETTINGS = nullptr;
 Controls* CONTROLS = nullptr;
 WindowKeys* WINDOW_KEYS = nullptr;
+PlayOptions PLAY_OPTIONS;
 // Every game played is recorded into memory; --record writes it out. A
 // --replay plays its recording first and then gives the game to the player.
 RecordsSession* RECORDS = nullptr;
@@ -117,10 +119,12 @@ bool showNewPicture()
     return true;
 }
 
-// The player's keys from the settings file; the title tells where the help is.
+// The player's keys and assists from the settings file; the title tells
+// where the help is.
 void applyPlayerSettings()
 {
     CONTROLS->loadBindings(*SETTINGS);
+    WORLD->setAssists(PLAY_OPTIONS.speed, PLAY_OPTIONS.infiniteLives);
     WORLD->setHelpHint(true);
 }
 
@@ -167,6 +171,7 @@ void init(const CommandLine& line)
     DesktopEvents::installQuitHandlers();
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
+    PLAY_OPTIONS = PlayOptions::read(*SETTINGS, line.speed);
     CONTROLS = new Controls();
     WINDOW_KEYS = new WindowKeys(DISPLAY, *SETTINGS);
     takeSoundSettings(line);
@@ -215,9 +220,10 @@ void init(const CommandLine& line)
     // No gamepad is the usual case, not a fault: the keyboard is enough.
     install_joystick(JOY_TYPE_AUTODETECT);
 
-    // Only now: no tick can reach a half-built World.
+    // Only now: no tick can reach a half-built World. A slower game has
+    // its ticks come less often; each moves the game as much as ever.
     LOCK_FUNCTION(animate);
-    install_int(animate, TICK_MS);
+    install_int(animate, PlayOptions::tickInterval(TICK_MS, PLAY_OPTIONS.speed));
 }
 
 int runPendingTicks()

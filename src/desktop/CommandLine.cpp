@@ -1,5 +1,6 @@
 #include "desktop/CommandLine.h"
 
+#include "desktop/PlayOptions.h"
 #include "records/ItemNames.h"
 
 #include <cstdlib>
@@ -79,6 +80,10 @@ const Option OPTIONS[] = {
              return std::string("wants shovel, rocket or hook");
          line.item = item;
          return std::string();
+     }},
+    {"--speed", "PERCENT", "play at PERCENT of the game's speed, 50 to 100 (an assist: the same game, slower)",
+     [](CommandLine& line, const char* value) {
+         return wholeNumber(value, PlayOptions::SLOWEST_SPEED, PlayOptions::FULL_SPEED, line.speed);
      }},
     {"--record", "FILE", "write each game played to FILE when it ends (a recording)",
      [](CommandLine& line, const char* value) { return fileName(value, line.recordPath); }},
