@@ -22,6 +22,7 @@ class LevelFactory;
 class Projectile;
 class SequencedSprite;
 class BestTimes;
+class PlayOverlay;
 
 enum WORLD_STATE
 {
@@ -100,6 +101,9 @@ public:
     void renderTitlePrompt();
     // The best times the pre-level and victory screens show; none without.
     void setBests(const BestTimes* shown) { bests = shown; }
+    // What the player's records draw over the pictures (borrowed); none
+    // without.
+    void setOverlay(const PlayOverlay* drawn) { overlay = drawn; }
     // The assists the player chose: the game's speed in percent (the shell
     // paces the ticks; the World only marks it) and lives that never run
     // out. The play view marks them while they are on.
@@ -141,6 +145,7 @@ private:
         unsigned playChanges;   // ticks and state switches in play
         bool help;
         CatLook cat;
+        unsigned overlayLook;
         bool operator==(const PictureKey& other) const;
     };
     PictureKey pictureKey();
@@ -188,6 +193,7 @@ private:
     int itemChoice;
     std::function<int()> itemSource;
     const BestTimes* bests = nullptr;
+    const PlayOverlay* overlay = nullptr;
     int assistSpeed = FULL_SPEED;
     bool infiniteLives = false;
 };

@@ -7,6 +7,7 @@
 #include "Cat.h"
 #include "ImgLib.h"
 #include "Map.h"
+#include "PlayOverlay.h"
 #include "Projectile.h"
 #include "SequencedSprite.h"
 #include "Tileset.h"
@@ -123,7 +124,7 @@ bool World::PictureKey::operator==(const PictureKey& other) const
 {
     return state == other.state && promptShown == other.promptShown && item == other.item &&
            screenPicture == other.screenPicture && playChanges == other.playChanges && help == other.help &&
-           cat == other.cat;
+           cat == other.cat && overlayLook == other.overlayLook;
 }
 
 // A screen's picture is its image, the prompt when it shows and, before a
@@ -132,7 +133,7 @@ bool World::PictureKey::operator==(const PictureKey& other) const
 // which the keys change between ticks.
 World::PictureKey World::pictureKey()
 {
-    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook()};
+    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook(), overlay ? overlay->look() : 0};
     if (gameState == WS_PLAYING) {
         key.playChanges = playChanges;
         key.cat = lookOf(*cat);
@@ -157,6 +158,8 @@ void World::render()
         renderPlayView();
     else if (screenOf(gameState))
         renderScreen();
+    if (overlay && (gameState != WS_PLAYING || curLevel))
+        overlay->drawOver(targetDisplay, textFont, gameState);
     if (helpShown)
         renderHelp();
 }
@@ -257,6 +260,9 @@ void World::renderPlayView()
                      ropeColour());
         }
     }
+
+    if (overlay)
+        overlay->drawUnderCat(targetDisplay, *view);
 
     SequencedSprite* sequence = cat->getCurrentSequence();
     const int x = cat->getX();

@@ -12,6 +12,7 @@
 #include "desktop/Display.h"
 #include "desktop/FramePacer.h"
 #include "desktop/GameFolder.h"
+#include "desktop/PlayKeys.h"
 #include "desktop/PlayOptions.h"
 #include "desktop/ProcessSetup.h"
 #include "desktop/Settings.h"
@@ -202,6 +203,7 @@ void init(const CommandLine& line)
     }
     applyPlayerSettings();
     RECORDS->start(*WORLD, IMG_LIBRARY, BUFFER, !line.levelFiles.empty() || line.item != World::ITEM_RANDOM);
+    RECORDS->showAids(PLAY_OPTIONS.timer, PLAY_OPTIONS.ghost);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -336,6 +338,7 @@ int main(int argc, char** argv)
     WORLD->setOwnLevels(ownLevels);
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
+    PlayKeys playKeys(PLAY_OPTIONS, *SETTINGS);
     while (WORLD->getGameState() != WS_QUIT) {
         const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
@@ -346,6 +349,8 @@ int main(int argc, char** argv)
             playFrame(focusLost);
         WINDOW_KEYS->poll();
         soundKeys.poll();
+        if (playKeys.poll())
+            RECORDS->showAids(PLAY_OPTIONS.timer, PLAY_OPTIONS.ghost);
         FramePacer::waitForRetrace(showNewPicture());
     }
     RECORDS->endOfGame();

@@ -3,6 +3,8 @@
 #include "World.h"
 #include "desktop/Settings.h"
 #include "records/Bests.h"
+#include "records/Ghost.h"
+#include "records/PlayAids.h"
 #include "records/Playback.h"
 #include "records/Recorder.h"
 #include "records/Recording.h"
@@ -33,9 +35,13 @@ bool RecordsSession::readReplay(const std::string& path)
 void RecordsSession::start(World& game, ImgLib& images, BITMAP* buffer, bool ownGame)
 {
     world = &game;
-    bests.reset(new Bests(ownGame ? "" : Settings::dataFolder()));
+    this->images = &images;
+    bestsFolder = ownGame ? "" : Settings::dataFolder();
+    bests.reset(new Bests(bestsFolder));
     bests->load();
     world->setBests(bests.get());
+    aids.reset(new PlayAids(*bests));
+    world->setOverlay(aids.get());
     titleDemo.reset(new TitleDemo(game, images, buffer, Settings::dataFolder()));
     if (replayed)
         playback.reset(new Playback(game, *replayed));
@@ -51,8 +57,12 @@ void RecordsSession::stop()
     playback.reset();
     replayed.reset();
     recorder.reset();
-    if (world)
+    if (world) {
         world->setBests(nullptr);
+        world->setOverlay(nullptr);
+    }
+    ghost.reset();
+    aids.reset();
     bests.reset();
     world = nullptr;
 }
@@ -67,11 +77,70 @@ void RecordsSession::replayOver()
 void RecordsSession::beforeTick()
 {
     bests->beforeTick(*world);
+    tickTimed = bests->isCounting();
 }
 
 void RecordsSession::afterTick()
 {
     bests->afterTick(*world);
+    if (tickTimed)
+        followGhost();
+}
+
+void RecordsSession::showAids(bool timer, bool ghostOn)
+{
+    if (!aids)
+        return;
+    aids->showTimer(timer);
+    ghostShown = ghostOn;
+    if (!ghostShown) {
+        aids->setGhost(nullptr);
+        ghost.reset();
+    }
+}
+
+// The ghost moves with the level's clock: a new level (or a new game on
+// it) brings the best game of that level with that item, brought to the
+// tick the clock shows.
+void RecordsSession::followGhost()
+{
+    if (!ghostShown)
+        return;
+    const int level = bests->levelTimed();
+    const int item = bests->itemTimed();
+    if (bests->levelTicksNow() == 1 || level != ghostLevel || item != ghostItem)
+        loadGhost(level, item);
+    if (ghost)
+        ghost->step();
+}
+
+// The plain best's game, else the assisted one's; none is no ghost, quietly
+// (the pre-level screen says whether there is a best).
+void RecordsSession::loadGhost(int level, int item)
+{
+    aids->setGhost(nullptr);
+    ghost.reset();
+    ghostLevel = level;
+    ghostItem = item;
+    std::string path = Bests::recordingPath(bestsFolder, Bests::levelKey(level, item));
+    if (path.empty())
+        path = Bests::recordingPath(bestsFolder, Bests::assistedKey(Bests::levelKey(level, item)));
+    Recording best;
+    std::string error;
+    if (path.empty() || !Recording::load(path, best, error))
+        return;
+    try {
+        ghost.reset(new Ghost(*images, best));
+    } catch (...) {
+        return;
+    }
+    if (!ghost->reach(level, item)) {
+        ghost.reset();
+        return;
+    }
+    for (int t = 1; t < bests->levelTicksNow(); t++)
+        ghost->step();
+    aids->setGhost(ghost.get());
 }
 
 void RecordsSession::beforeInput()
