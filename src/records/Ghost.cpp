@@ -20,8 +20,7 @@ const long MOST_TICKS = Recording::MAX_TICKS;
 }
 
 Ghost::Ghost(ImgLib& images, const Recording& recorded)
-    : game(recorded), buffer(nullptr), world(nullptr), cursor(game), ticksBeforeInput(0), levelIndex(-1),
-      running(false)
+    : game(recorded), buffer(nullptr), world(nullptr), cursor(game), ticksBeforeInput(0), levelIndex(-1), running(false)
 {
     silence.setMusicMuted(true);
     silence.setFxVolume(0);
@@ -57,7 +56,9 @@ void Ghost::beginFrame()
         world->setPaused(true);
 }
 
-bool Ghost::runOneTick()
+// The input frames due before the next tick, so that whether that tick is
+// on the clock is read as the game's loop would read it.
+void Ghost::takeDueInput()
 {
     while (!cursor.atEnd() && ticksBeforeInput == 0) {
         recordedKeys.playBack(true, cursor.nextButtons() & ~(Recording::FOCUS_LOST | (1u << BUTTON_QUIT)));
@@ -65,6 +66,11 @@ bool Ghost::runOneTick()
         cursor.advance();
         beginFrame();
     }
+}
+
+bool Ghost::runOneTick()
+{
+    takeDueInput();
     if (cursor.atEnd())
         return false;
     world->animate();
@@ -84,6 +90,7 @@ bool Ghost::reach(int level, int item)
     levelIndex = level;
     running = false;
     for (long t = 0; t < MOST_TICKS; t++) {
+        takeDueInput();
         if (onTheClock() && world->getCat()->getCurItem() == item) {
             running = true;
             return true;
@@ -99,6 +106,7 @@ void Ghost::step()
     if (!running)
         return;
     for (long t = 0; t < MOST_TICKS; t++) {
+        takeDueInput();
         const bool counted = onTheClock();
         if (!runOneTick()) {
             running = false;

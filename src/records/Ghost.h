@@ -46,6 +46,7 @@ public:
 
 private:
     bool onTheClock() const;
+    void takeDueInput();
     bool runOneTick();
     void beginFrame();
 

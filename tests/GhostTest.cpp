@@ -1,0 +1,138 @@
+// The ghost of a best game follows its recording exactly: played beside a
+// live cat that dies and starts again, its cat is where the recorded game's
+// cat was, tick by tick of the level's clock, for games recorded at one,
+// three and seven input frames to a tick; it never touches the live level,
+// and it goes at its exit.
+#include "headless/PlayHarness.h"
+#include "Map.h"
+#include "records/Bests.h"
+#include "records/Ghost.h"
+#include "records/ItemNames.h"
+#include "records/Recorder.h"
+#include "records/Recording.h"
+#include "GameDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Recorded
+{
+    Recording game;
+    int item;
+    std::vector<std::pair<int, int>> path;   // the cat after each tick of level 1's clock
+    bool reachedExit;
+};
+
+// A game from the title into level 1 along its route for the item drawn,
+// recorded as the game's loop records it: per tick the tick, then the input
+// frames, the keys down in the last of them.
+Recorded recordLevel1(int framesPerTick)
+{
+    PlayHarness h(gameDir(), 5);
+    World& world = h.world();
+    Recorder recorder(world);
+    Bests clock("");
+    Recorded out;
+    bool started = false;
+    const auto tick = [&](const std::string& keys) {
+        if (started) {
+            clock.beforeTick(world);
+            const bool timed = clock.isCounting() && clock.levelTimed() == 0;
+            world.animate();
+            clock.afterTick(world);
+            if (timed)
+                out.path.push_back({h.cat().getX(), h.cat().getY()});
+        }
+        for (int f = 0; f < framesPerTick; f++) {
+            recorder.beforeInput();
+            h.frame(f == framesPerTick - 1 ? keys : "");
+            recorder.afterInput(f == 0 && started ? 1 : 0, false);
+            started = true;
+        }
+    };
+    tick("S");
+    tick("");
+    tick("S");
+    out.item = h.cat().getCurItem();
+    const InputScript route = InputScript::load(routePath(std::string("l1-") + itemName(out.item) + ".txt"));
+    for (const auto& run : route.runs)
+        for (int i = 0; i < run.first && world.getGameState() == WS_PLAYING; i++)
+            tick(run.second);
+    for (int i = 0; i < 2 && world.getGameState() == WS_PLAYING; i++)
+        tick("");
+    out.reachedExit = world.getGameState() == WS_PRELEVEL;
+    tick("E");
+    recorder.endOfGame();
+    out.game = recorder.takeGame();
+    return out;
+}
+
+TEST(Ghost, FollowsItsRecordingTickByTickBesideALiveCatThatDies)
+{
+    for (int framesPerTick : {1, 3, 7}) {
+        SCOPED_TRACE(std::to_string(framesPerTick) + " frames per tick");
+        const Recorded recorded = recordLevel1(framesPerTick);
+        ASSERT_GT(recorded.path.size(), 50u);
+        if (framesPerTick == 1) {
+            EXPECT_TRUE(recorded.reachedExit);
+        }
+
+        PlayHarness live(gameDir(), 9);
+        live.startLevel(LEVEL_1, static_cast<PLAYER_ITEM>(recorded.item));
+        Ghost ghost(live.images(), recorded.game);
+        ASSERT_TRUE(ghost.reach(0, recorded.item));
+        Bests clock("");
+        World& world = live.world();
+        const std::vector<unsigned char> levelBefore = [&] {
+            std::vector<unsigned char> cells;
+            Map* map = world.getLevel()->getMap();
+            for (int r = 0; r < map->getMapRows(); r++)
+                for (int c = 0; c < map->getMapCols(); c++)
+                    cells.push_back(static_cast<unsigned char>(map->getTile(LAYER_SOLID, c, r)));
+            return cells;
+        }();
+        std::size_t followed = 0;
+        int deaths = 0;
+        for (int t = 0; t < static_cast<int>(recorded.path.size()) + 20 && ghost.isRunning(); t++) {
+            // The live cat stands, and twice restarts (a death each time).
+            const std::string keys = t == 30 || t == 120 ? "X" : "";
+            for (int f = 0; f < framesPerTick; f++)
+                live.frame(keys);
+            clock.beforeTick(world);
+            const bool timed = clock.isCounting();
+            const int lives = live.cat().getLives();
+            world.animate();
+            clock.afterTick(world);
+            deaths += live.cat().getLives() < lives;
+            if (!timed)
+                continue;
+            ghost.step();
+            if (!ghost.isRunning())
+                break;
+            ASSERT_LT(followed, recorded.path.size());
+            ASSERT_EQ(recorded.path[followed].first, ghost.catX()) << "level tick " << followed + 1;
+            ASSERT_EQ(recorded.path[followed].second, ghost.catY()) << "level tick " << followed + 1;
+            followed++;
+        }
+        EXPECT_GE(deaths, 1);
+        // At its exit the ghost goes: it was seen for every tick but the
+        // last, in which its level ended.
+        if (recorded.reachedExit) {
+            EXPECT_EQ(recorded.path.size() - 1, followed);
+            EXPECT_FALSE(ghost.isRunning());
+        }
+        Map* map = world.getLevel()->getMap();
+        std::vector<unsigned char> levelAfter;
+        for (int r = 0; r < map->getMapRows(); r++)
+            for (int c = 0; c < map->getMapCols(); c++)
+                levelAfter.push_back(static_cast<unsigned char>(map->getTile(LAYER_SOLID, c, r)));
+        EXPECT_EQ(levelBefore, levelAfter);
+    }
+}
+
+}
