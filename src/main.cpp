@@ -331,7 +331,8 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     RECORDS = new RecordsSession(line.recordPath);
-    if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)))
+    if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)) ||
+        (!line.splitsPath.empty() && !RECORDS->openSplits(line.splitsPath)))
         return EXIT_USAGE;
 
     init(line);

@@ -8,6 +8,7 @@
 #include "records/Bests.h"
 #include "records/PlayAids.h"
 #include "records/Recording.h"
+#include "records/SplitsFile.h"
 #include "records/TitleDemo.h"
 #include "GameDir.h"
 #include "TempFolderTest.h"
@@ -24,9 +25,15 @@ namespace {
 // The shipped routes as the player's game from the title to the victory,
 // each tick timed by bests; extraIdle ticks of standing still at the start
 // of the first level make a slower game.
-void playShippedGame(PlayHarness& h, Bests& bests, int extraIdle = 0)
+void playShippedGame(PlayHarness& h, Bests& bests, int extraIdle = 0, SplitsFile* file = nullptr, int pauseTicks = 0)
 {
     World& world = h.world();
+    const auto input = [&](unsigned buttons) {
+        world.getControls()->playBack(true, buttons);
+        world.userInput();
+        if (file)
+            file->look(world, bests);
+    };
     Recording game;
     ASSERT_TRUE(TitleDemo::shippedGame(game));
     RecordingCursor draws(game);
@@ -35,20 +42,29 @@ void playShippedGame(PlayHarness& h, Bests& bests, int extraIdle = 0)
         bests.beforeTick(world);
         world.animate();
         bests.afterTick(world);
+        if (file)
+            file->look(world, bests);
     };
     bool idled = false;
     for (RecordingCursor frame(game); !frame.atEnd(); frame.advance()) {
         if (!idled && world.getGameState() == WS_PLAYING) {
             idled = true;
-            world.getControls()->playBack(true, 0);
-            world.userInput();
+            input(0);
             for (int t = 0; t < extraIdle; t++)
                 tick();
+            if (pauseTicks) {
+                tick();
+                input(1u << BUTTON_PAUSE);
+                for (int t = 0; t < pauseTicks; t++)
+                    tick();
+                input(0);
+                input(1u << BUTTON_PAUSE);
+                input(0);
+            }
         }
         for (int t = 0; t < frame.nextTicks(); t++)
             tick();
-        world.getControls()->playBack(true, frame.nextButtons());
-        world.userInput();
+        input(frame.nextButtons());
     }
     world.getControls()->playBack(false);
     world.setItemSource(nullptr);
@@ -195,6 +211,56 @@ TEST(Timer, TheVictoryScreenShowsTheSplitsWhenTheTimerIsOn)
     EXPECT_GT(differ, 0);
     destroy_bitmap(plain);
     h.world().setOverlay(nullptr);
+}
+
+}
+
+namespace {
+
+class SplitsFileTest : public TempFolderTest
+{};
+
+// A whole run, paused once in level 1: the file says so line by line, and
+// its splits add up to the run's time.
+TEST_F(SplitsFileTest, AWholeRunIsWrittenEventByEvent)
+{
+    const std::string path = dir + "/splits.txt";
+    Bests bests("");
+    PlayHarness h(gameDir());
+    {
+        SplitsFile file;
+        std::string error;
+        ASSERT_TRUE(file.open(path, error)) << error;
+        playShippedGame(h, bests, 0, &file, 30);
+        ASSERT_EQ(WS_YOU_WIN, h.world().getGameState());
+    }
+    const std::vector<Bests::Split>& splits = bests.runSplits();
+    ASSERT_EQ(3u, splits.size());
+    const int run = bests.runTicksNow();
+    std::ostringstream expected;
+    expected << "start 0\n"
+             << "pause 1\n"
+             << "resume 1\n";
+    int sum = 0;
+    for (const Bests::Split& split : splits) {
+        sum += split.ticks;
+        expected << "split " << split.levelIndex + 1 << " " << split.ticks << " " << sum << "\n";
+    }
+    expected << "end " << run << " victory\n";
+    EXPECT_EQ(sum, run);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(expected.str(), text.str());
+}
+
+TEST_F(SplitsFileTest, AFileThatCannotBeWrittenIsOneLine)
+{
+    SplitsFile file;
+    std::string error;
+    EXPECT_FALSE(file.open(dir + "/no/such/folder/splits.txt", error));
+    EXPECT_NE(std::string::npos, error.find("no/such/folder"));
+    EXPECT_EQ(std::string::npos, error.find('\n'));
 }
 
 }

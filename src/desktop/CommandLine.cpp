@@ -87,6 +87,8 @@ const Option OPTIONS[] = {
      }},
     {"--record", "FILE", "write each game played to FILE when it ends (a recording)",
      [](CommandLine& line, const char* value) { return fileName(value, line.recordPath); }},
+    {"--splits", "FILE", "write the run's events (start, splits, pauses, end) to FILE as they happen",
+     [](CommandLine& line, const char* value) { return fileName(value, line.splitsPath); }},
     {"--replay", "FILE", "play the recording in FILE back in the window (Esc stops)",
      [](CommandLine& line, const char* value) { return fileName(value, line.replayPath); }},
 };
@@ -196,6 +198,7 @@ void CommandLine::anchorPaths(const std::string& folder)
         file = anchored(folder, file);
     recordPath = anchored(folder, recordPath);
     replayPath = anchored(folder, replayPath);
+    splitsPath = anchored(folder, splitsPath);
 }
 
 std::string CommandLine::helpText(const std::string& keysInForce)

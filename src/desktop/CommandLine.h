@@ -27,6 +27,7 @@ struct CommandLine
     int item = RANDOM_ITEM;                // a PLAYER_ITEM before every level, or the usual random one
     std::string recordPath;                // where each game's recording is written; "" none
     std::string replayPath;                // a recording to play back; "" none
+    std::string splitsPath;                // where the run's events go as they happen; "" none
     int speed = SPEED_UNSET;               // percent of the game's speed; unset: the saved one
 
     // "" when the line was understood, else the one line to print.

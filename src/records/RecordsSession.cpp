@@ -8,6 +8,7 @@
 #include "records/Playback.h"
 #include "records/Recorder.h"
 #include "records/Recording.h"
+#include "records/SplitsFile.h"
 #include "records/TitleDemo.h"
 
 #include <cstdio>
@@ -27,6 +28,18 @@ bool RecordsSession::readReplay(const std::string& path)
         std::fprintf(stderr, "pounce: cannot replay %s\n",
                      error.empty() ? (path + ": an empty recording").c_str() : error.c_str());
         replayed.reset();
+        return false;
+    }
+    return true;
+}
+
+bool RecordsSession::openSplits(const std::string& path)
+{
+    splits.reset(new SplitsFile());
+    std::string error;
+    if (!splits->open(path, error)) {
+        std::fprintf(stderr, "pounce: cannot write the splits to %s\n", error.c_str());
+        splits.reset();
         return false;
     }
     return true;
@@ -85,6 +98,8 @@ void RecordsSession::afterTick()
     bests->afterTick(*world);
     if (tickTimed)
         followGhost();
+    if (splits)
+        splits->look(*world, *bests);
 }
 
 void RecordsSession::showAids(bool timer, bool ghostOn)
@@ -151,6 +166,8 @@ void RecordsSession::beforeInput()
 void RecordsSession::afterInput(int ticksRun, bool focusLost)
 {
     recorder->afterInput(ticksRun, focusLost);
+    if (splits)
+        splits->look(*world, *bests);
     keepEndedGame();
 }
 
@@ -159,6 +176,8 @@ void RecordsSession::endOfGame()
     if (!recorder)
         return;
     recorder->endOfGame();
+    if (splits)
+        splits->look(*world, *bests);
     keepEndedGame();
 }
 

@@ -16,6 +16,7 @@ struct BITMAP;
 class Bests;
 class Ghost;
 class PlayAids;
+class SplitsFile;
 class ImgLib;
 class Playback;
 class Recorder;
@@ -60,6 +61,10 @@ public:
     // The program is stopping: a game under way ends here.
     void endOfGame();
 
+    // Opens the --splits file, before the window opens: one line on stderr
+    // and false when it cannot be written.
+    bool openSplits(const std::string& path);
+
     // The timer and the ghost of the level's best game, shown or not.
     void showAids(bool timer, bool ghost);
 
@@ -78,6 +83,7 @@ private:
     int ghostItem = -1;
     std::unique_ptr<PlayAids> aids;
     std::unique_ptr<Ghost> ghost;
+    std::unique_ptr<SplitsFile> splits;
     std::unique_ptr<Recording> replayed;
     std::unique_ptr<Bests> bests;
     std::unique_ptr<TitleDemo> titleDemo;
