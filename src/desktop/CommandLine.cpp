@@ -122,6 +122,8 @@ const char* const KEYS_HELP =
     "  M                   music off and on\n"
     "  F5, F6              music quieter, louder\n"
     "  F7, F8              sound effects quieter, louder\n"
+    "  T                   timer and splits on and off\n"
+    "  G                   ghost of your best on and off\n"
     "  Esc                 quit, from every screen\n";
 
 const char* const FILES_HELP =
