@@ -53,6 +53,7 @@ const int ASSIST_MARK_MARGIN = 6;
 // The best times: below the pre-level prompt and icon, and left of the
 // victory prompt.
 const int PRELEVEL_BEST_Y = 285;
+const int PRELEVEL_LINE_GAP = 3;
 const int VICTORY_TIME_X = 8;
 const int VICTORY_TIME_Y = 295;
 
@@ -196,6 +197,12 @@ void World::renderBestTime()
         if (best != BestTimes::NONE)
             textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2, PRELEVEL_BEST_Y, white, -1,
                                  "Best with this item: %s s", BestTimes::seconds(best).c_str());
+        // With an assist on, its own best below, marked: it is kept apart.
+        const int assisted = isAssisted() ? bests->assistedLevelBest(levelIndex, cat->getCurItem()) : BestTimes::NONE;
+        if (assisted != BestTimes::NONE)
+            textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2,
+                                 PRELEVEL_BEST_Y + text_height(textFont) + PRELEVEL_LINE_GAP, white, -1,
+                                 "Best with an assist: %s s (assist)", BestTimes::seconds(assisted).c_str());
     } else if (gameState == WS_YOU_WIN && bests->lastRunTicks() != BestTimes::NONE) {
         const std::string time = BestTimes::seconds(bests->lastRunTicks());
         if (bests->lastRunWasBest())

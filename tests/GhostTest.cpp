@@ -4,14 +4,18 @@
 // three and seven input frames to a tick; it never touches the live level,
 // and it goes at its exit.
 #include "headless/PlayHarness.h"
+#include "Level.h"
 #include "Map.h"
+#include "Viewport.h"
 #include "records/Bests.h"
 #include "records/Ghost.h"
+#include "records/PlayAids.h"
 #include "records/ItemNames.h"
 #include "records/Recorder.h"
 #include "records/Recording.h"
 #include "GameDir.h"
 
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +137,60 @@ TEST(Ghost, FollowsItsRecordingTickByTickBesideALiveCatThatDies)
                 levelAfter.push_back(static_cast<unsigned char>(map->getTile(LAYER_SOLID, c, r)));
         EXPECT_EQ(levelBefore, levelAfter);
     }
+}
+
+}
+
+namespace {
+
+// Drawn, the ghost is a see-through cat where its cat is: the level shows
+// through it, and nothing else of the picture changes.
+TEST(Ghost, IsDrawnSeeThroughWhereItsCatIs)
+{
+    const Recorded recorded = recordLevel1(1);
+    PlayHarness live(gameDir(), 9);
+    live.startLevel(LEVEL_1, static_cast<PLAYER_ITEM>(recorded.item));
+    Ghost ghost(live.images(), recorded.game);
+    ASSERT_TRUE(ghost.reach(0, recorded.item));
+    // Far enough along that it no longer stands on the live cat, which
+    // stands while the camera comes to it.
+    for (int t = 0; t < 40; t++) {
+        live.step("");
+        ghost.step();
+    }
+    ASSERT_TRUE(ghost.isRunning());
+    ASSERT_NE(live.cat().getX(), ghost.catX());
+
+    Bests none("");
+    PlayAids aids(none);
+    World& world = live.world();
+    world.setOverlay(&aids);
+    world.render();
+    BITMAP* plain = create_bitmap(480, 320);
+    blit(live.screen(), plain, 0, 0, 0, 0, 480, 320);
+    aids.setGhost(&ghost);
+    ASSERT_TRUE(world.hasNewPicture());
+    world.render();
+    const Viewport* view = world.getLevel()->getViewport();
+    const int gx = view->MapX_to_ViewX(ghost.catX());
+    const int gy = view->MapY_to_ViewY(ghost.catY());
+    int changed = 0;
+    bool blended = false;
+    for (int y = 0; y < 320; y++)
+        for (int x = 0; x < 480; x++) {
+            const int before = getpixel(plain, x, y);
+            const int after = getpixel(live.screen(), x, y);
+            if (before == after)
+                continue;
+            changed++;
+            ASSERT_TRUE(x >= gx && x < gx + 64 && y >= gy && y < gy + 64) << x << "," << y;
+            // Half of each: never the cat's own colour over the sky.
+            blended = blended || (getr(after) != 0 && getr(after) != 255 && getr(after) != getr(before));
+        }
+    EXPECT_GT(changed, 20);
+    EXPECT_TRUE(blended);
+    world.setOverlay(nullptr);
+    destroy_bitmap(plain);
 }
 
 }
