@@ -10,6 +10,9 @@
 #include "records/Bests.h"
 #include "records/Ghost.h"
 #include "records/PlayAids.h"
+#include "records/RecordsSession.h"
+#include "records/TitleDemo.h"
+#include "TempFolderTest.h"
 #include "records/ItemNames.h"
 #include "records/Recorder.h"
 #include "records/Recording.h"
@@ -18,7 +21,11 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <cstdint>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -191,6 +198,61 @@ TEST(Ghost, IsDrawnSeeThroughWhereItsCatIs)
     EXPECT_TRUE(blended);
     world.setOverlay(nullptr);
     destroy_bitmap(plain);
+}
+
+}
+
+namespace {
+
+class GhostInTheGame : public TempFolderTest
+{};
+
+// The player's records bring the ghost on their own: with G on and a best
+// of level 1 with the hook saved, play on that level shows it from the
+// level's first tick on; with G off, the picture is the plain one.
+TEST_F(GhostInTheGame, TheRecordsBringTheBestGameOfTheLevel)
+{
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    std::vector<std::uint64_t> shown[2];
+    for (int on = 0; on < 2; on++) {
+        PlayHarness h(gameDir());
+        Recording best;
+        ASSERT_TRUE(TitleDemo::shippedGame(best));
+        std::string error;
+        std::filesystem::create_directories(dir + "/pounce");
+        ASSERT_TRUE(best.save(dir + "/pounce/best-l1-hook-300.rec", error)) << error;
+        std::ofstream(dir + "/pounce/bests.cfg") << "[bests]\nl1-hook = 300\n";
+        RecordsSession records("");
+        records.start(h.world(), h.images(), h.screen(), false);
+        records.showAids(false, on == 1);
+        h.startLevel(LEVEL_1, ITEM_HOOK);
+        for (int t = 0; t < 30; t++) {
+            h.frame("");
+            records.beforeTick();
+            h.world().animate();
+            records.afterTick();
+            h.world().render();
+            std::uint64_t hash = 14695981039346656037ull;
+            for (int y = 0; y < 320; y++)
+                for (int x = 0; x < 480; x++) {
+                    hash ^= static_cast<std::uint32_t>(getpixel(h.screen(), x, y));
+                    hash *= 1099511628211ull;
+                }
+            shown[on].push_back(hash);
+        }
+        records.stop();
+    }
+    if (before)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    // The ghost walks off along its route while the live cat stands.
+    int differ = 0;
+    for (std::size_t t = 0; t < shown[0].size(); t++)
+        differ += shown[0][t] != shown[1][t];
+    EXPECT_GT(differ, 10);
 }
 
 }
