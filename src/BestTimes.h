@@ -5,6 +5,7 @@
 #define POUNCE_BESTTIMES_H
 
 #include <string>
+#include <vector>
 
 class BestTimes
 {
@@ -21,8 +22,19 @@ public:
     virtual int lastRunTicks() const = 0;
     virtual bool lastRunWasBest() const = 0;
 
+    // The best of a level with an item made with an assist on (kept apart:
+    // it never replaces the plain one), or NONE.
+    virtual int assistedLevelBest(int levelIndex, int item) const
+    {
+        (void)levelIndex;
+        (void)item;
+        return NONE;
+    }
+
     // "13.7": ticks of 50 ms as seconds with one decimal.
     static std::string seconds(int ticks);
+    // "01:02.35": ticks of 50 ms as minutes, seconds and hundredths.
+    static std::string clock(int ticks);
 };
 
 #endif

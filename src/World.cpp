@@ -31,6 +31,8 @@ const int HOOK_RANGE = 320;
 
 const int ITEM_TILE_SIZE = 32;
 
+const int START_LIVES = 3;
+
 const char* const FONT_FILE = "res\\font.bmp";
 
 const MUSIC_ID LEVEL_TUNES[] = {MUSIC_MEADOW, MUSIC_CAVES, MUSIC_DEEP};
@@ -128,6 +130,13 @@ void World::setPaused(bool on)
         fxLib->resumeMusic();
 }
 
+void World::setAssists(int speedPercent, bool livesNeverRunOut)
+{
+    assistSpeed = speedPercent;
+    infiniteLives = livesNeverRunOut;
+    playChanges++;
+}
+
 void World::setGameState(WORLD_STATE state)
 {
     setPaused(false);
@@ -140,7 +149,7 @@ void World::setGameState(WORLD_STATE state)
     switch (state) {
     case WS_START:
         levelIndex = -1;
-        cat->setLives(3);
+        cat->setLives(START_LIVES);
         break;
     case WS_PLAYING:
         if (levelIndex >= 0)
@@ -263,6 +272,9 @@ void World::playTick()
     curLevel->animate();
 
     if (cat->getAction() == ACTION_DEAD) {
+        // The death took its life; with lives that never run out it comes back.
+        if (infiniteLives)
+            cat->setLives(START_LIVES);
         setGameState(cat->getLives() > 0 ? WS_PLAYING : WS_GAME_OVER);
         cat->setAction(ACTION_RESET);
         return;

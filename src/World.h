@@ -22,6 +22,7 @@ class LevelFactory;
 class Projectile;
 class SequencedSprite;
 class BestTimes;
+class PlayOverlay;
 
 // A menu the shell shows on the title beside the prompt, or in the pause
 // band: the World draws it with its own font over its picture, and draws
@@ -134,6 +135,15 @@ public:
     bool getPlayHud() const { return playHud; }
     void setLookAhead(bool on);
     bool getLookAhead() const { return lookAhead; }
+    // What the player's records draw over the pictures (borrowed); none
+    // without.
+    void setOverlay(const PlayOverlay* drawn) { overlay = drawn; }
+    // The assists the player chose: the game's speed in percent (the shell
+    // paces the ticks; the World only marks it) and lives that never run
+    // out. The play view marks them while they are on.
+    void setAssists(int speedPercent, bool livesNeverRunOut);
+    bool isAssisted() const { return assistSpeed != FULL_SPEED || infiniteLives; }
+    static constexpr int FULL_SPEED = 100;
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -169,7 +179,8 @@ private:
         unsigned playChanges;   // ticks and state switches in play
         bool help;
         CatLook cat;
-        unsigned overlayLook;
+        unsigned overlayLook;   // the title's or the pause band's menu
+        unsigned aidsLook;      // what the player's records draw over play
         bool operator==(const PictureKey& other) const;
     };
     PictureKey pictureKey();
@@ -189,6 +200,7 @@ private:
     bool pauseKeyDown() const;
     void renderPauseOverlay();
     void renderPlayHud();
+    void renderAssistMark();
     void playTick();
     void projectileHits(Projectile* p);
 
@@ -230,6 +242,9 @@ private:
     std::vector<MUSIC_ID> levelTunes;
     int firstLevel = 0;
     int lastLevel = -1;
+    const PlayOverlay* overlay = nullptr;
+    int assistSpeed = FULL_SPEED;
+    bool infiniteLives = false;
 };
 
 #endif

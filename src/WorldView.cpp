@@ -7,6 +7,7 @@
 #include "Cat.h"
 #include "ImgLib.h"
 #include "Map.h"
+#include "PlayOverlay.h"
 #include "Projectile.h"
 #include "ScreenWords.h"
 #include "SequencedSprite.h"
@@ -57,9 +58,13 @@ const int PAUSE_BAND_H = 80;
 const char* const PAUSE_TITLE = "PAUSED";
 const char* const PAUSE_HINT = "%s to go on - Esc to quit";   // the pause key's name
 
+// The assists' mark, in the top right corner of the play view.
+const int ASSIST_MARK_MARGIN = 6;
+
 // The best times: below the pre-level prompt and icon, and left of the
 // victory prompt.
 const int PRELEVEL_BEST_Y = 285;
+const int PRELEVEL_LINE_GAP = 3;
 const int VICTORY_TIME_X = 8;
 const int VICTORY_TIME_Y = 295;
 // The band of the victory picture's line under its title.
@@ -177,7 +182,7 @@ bool World::PictureKey::operator==(const PictureKey& other) const
 {
     return state == other.state && promptShown == other.promptShown && item == other.item &&
            screenPicture == other.screenPicture && playChanges == other.playChanges && help == other.help &&
-           cat == other.cat && overlayLook == other.overlayLook;
+           cat == other.cat && overlayLook == other.overlayLook && aidsLook == other.aidsLook;
 }
 
 // A screen's picture is its image, the prompt when it shows and, before a
@@ -186,7 +191,7 @@ bool World::PictureKey::operator==(const PictureKey& other) const
 // which the keys change between ticks.
 World::PictureKey World::pictureKey()
 {
-    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook(), 0};
+    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook(), 0, overlay ? overlay->look() : 0u};
     if (gameState == WS_PLAYING) {
         key.playChanges = playChanges;
         key.cat = lookOf(*cat);
@@ -215,6 +220,8 @@ void World::render()
         renderPlayView();
     else if (screenOf(gameState))
         renderScreen();
+    if (overlay && (gameState != WS_PLAYING || curLevel))
+        overlay->drawOver(targetDisplay, textFont, gameState);
     if (helpShown)
         renderHelp();
 }
@@ -266,6 +273,12 @@ void World::renderBestTime()
         if (best != BestTimes::NONE)
             textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2, PRELEVEL_BEST_Y, white, -1,
                                  "Best with this item: %s s", BestTimes::seconds(best).c_str());
+        // With an assist on, its own best below, marked: it is kept apart.
+        const int assisted = isAssisted() ? bests->assistedLevelBest(levelIndex, cat->getCurItem()) : BestTimes::NONE;
+        if (assisted != BestTimes::NONE)
+            textprintf_centre_ex(targetDisplay, textFont, targetDisplay->w / 2,
+                                 PRELEVEL_BEST_Y + text_height(textFont) + PRELEVEL_LINE_GAP, white, -1,
+                                 "Best with an assist: %s s (assist)", BestTimes::seconds(assisted).c_str());
     } else if (gameState == WS_YOU_WIN && bests->lastRunTicks() != BestTimes::NONE) {
         const std::string time = BestTimes::seconds(bests->lastRunTicks());
         if (bests->lastRunWasBest())
@@ -358,6 +371,9 @@ void World::renderPlayView()
         }
     }
 
+    if (overlay)
+        overlay->drawUnderCat(targetDisplay, *view);
+
     SequencedSprite* sequence = cat->getCurrentSequence();
     const int x = cat->getX();
     const int y = cat->getY();
@@ -387,6 +403,8 @@ void World::renderPlayView()
     if (playHud)
         renderPlayHud();
 
+    if (isAssisted())
+        renderAssistMark();
     if (paused)
         renderPauseOverlay();
 }
@@ -406,6 +424,22 @@ void World::renderPlayHud()
     drawBoard(targetDisplay, x, y, w, h);
     // Printed as it is: the formatting printers take memory every frame.
     textout_ex(targetDisplay, textFont, level.c_str(), x + p, y + p, makecol(0xF2, 0xC2, 0x30), -1);
+}
+
+// A small word in the top right corner while an assist is on: the speed
+// when slowed, a plus when lives never run out.
+void World::renderAssistMark()
+{
+    std::string mark = "ASSIST";
+    if (assistSpeed != FULL_SPEED)
+        mark += " " + std::to_string(assistSpeed) + "%";
+    if (infiniteLives)
+        mark += " +LIVES";
+    const int right = targetDisplay->w - ASSIST_MARK_MARGIN;
+    const int left = right - text_length(textFont, mark.c_str());
+    rectfill(targetDisplay, left - 2, ASSIST_MARK_MARGIN - 2, right + 1, ASSIST_MARK_MARGIN + text_height(textFont),
+             makecol(0, 0, 0));
+    textprintf_ex(targetDisplay, textFont, left, ASSIST_MARK_MARGIN, makecol(255, 214, 64), -1, "%s", mark.c_str());
 }
 
 void World::renderPauseOverlay()

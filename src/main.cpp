@@ -12,6 +12,8 @@
 #include "desktop/Display.h"
 #include "desktop/FramePacer.h"
 #include "desktop/GameFolder.h"
+#include "desktop/PlayKeys.h"
+#include "desktop/PlayOptions.h"
 #include "desktop/ProcessSetup.h"
 #include "desktop/ScreenNotes.h"
 #include "desktop/Settings.h"
@@ -76,6 +78,9 @@ Display DISPLAY(WINDOW_W, WINDOW_H);
 Settings* SETTINGS = nullptr;
 Controls* CONTROLS = nullptr;
 WindowKeys* WINDOW_KEYS = nullptr;
+PlayOptions PLAY_OPTIONS;
+// --speed, over the saved speed for this run; 0: none given.
+int LINE_SPEED = 0;
 // Every game played is recorded into memory; --record writes it out. A
 // --replay plays its recording first and then gives the game to the player.
 RecordsSession* RECORDS = nullptr;
@@ -201,6 +206,7 @@ void takeViewSettings()
 void applyPlayerSettings()
 {
     CONTROLS->loadBindings(*SETTINGS);
+    WORLD->setAssists(PLAY_OPTIONS.speed, PLAY_OPTIONS.infiniteLives);
     WORLD->setHelpHint(true);
     WORLD->setTitleOverlay(TITLE_MENU);
     WORLD->setPauseOverlay(PAUSE_MENU);
@@ -267,6 +273,8 @@ void init(const CommandLine& line)
     DesktopEvents::installQuitHandlers();
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
+    LINE_SPEED = line.speed;
+    PLAY_OPTIONS = PlayOptions::read(*SETTINGS, LINE_SPEED);
     CONTROLS = new Controls();
     MENU_KEYS = new MenuKeys(*CONTROLS);
     TITLE_MENU = new TitleMenu();
@@ -300,6 +308,7 @@ void init(const CommandLine& line)
     }
     applyPlayerSettings();
     RECORDS->start(*WORLD, IMG_LIBRARY, BUFFER, line.item != World::ITEM_RANDOM);
+    RECORDS->showAids(PLAY_OPTIONS.timer, PLAY_OPTIONS.ghost);
 
     // The title goes on screen before sound, timer and keyboard are
     // installed, which under X take longer than everything before together:
@@ -323,9 +332,10 @@ void init(const CommandLine& line)
         MenuKeys::setPointerMap(pictureAt);
     }
 
-    // Only now: no tick can reach a half-built World.
+    // Only now: no tick can reach a half-built World. A slower game has
+    // its ticks come less often; each moves the game as much as ever.
     LOCK_FUNCTION(animate);
-    install_int(animate, TICK_MS);
+    install_int(animate, PlayOptions::tickInterval(TICK_MS, PLAY_OPTIONS.speed));
 }
 
 int takeDueTicks()
@@ -391,6 +401,14 @@ void openOptions()
     OptionsScreen options(window, FX_LIB, *CONTROLS, *SETTINGS, WORLD->getFont(), IMG_LIBRARY.getImg(IMG_START));
     runScreen(options);
     takeViewSettings();
+    // The assists as the options left them: a new speed paces the ticks at
+    // once (the timer only changes its interval).
+    const PlayOptions chosen = PlayOptions::read(*SETTINGS, LINE_SPEED);
+    if (chosen.speed != PLAY_OPTIONS.speed)
+        install_int(animate, PlayOptions::tickInterval(TICK_MS, chosen.speed));
+    PLAY_OPTIONS.speed = chosen.speed;
+    PLAY_OPTIONS.infiniteLives = chosen.infiniteLives;
+    WORLD->setAssists(PLAY_OPTIONS.speed, PLAY_OPTIONS.infiniteLives);
 }
 
 // The World and the records set for a game of these levels from first to
@@ -753,7 +771,8 @@ int main(int argc, char** argv)
     LINE_GAME = own;
     LINE_ITEM = line.item;
     LINE_PACK = line.packFolder;
-    if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)))
+    if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)) ||
+        (!line.splitsPath.empty() && !RECORDS->openSplits(line.splitsPath)))
         return EXIT_USAGE;
 
     init(line);
@@ -762,6 +781,7 @@ int main(int argc, char** argv)
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
     SOUND_KEYS = &soundKeys;
+    PlayKeys playKeys(PLAY_OPTIONS, *SETTINGS);
     while (WORLD->getGameState() != WS_QUIT) {
         const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)
@@ -773,6 +793,8 @@ int main(int argc, char** argv)
         WINDOW_KEYS->poll();
         if (soundKeys.poll())
             NOTES.showNote(soundKeys.lastNote());
+        if (playKeys.poll())
+            RECORDS->showAids(PLAY_OPTIONS.timer, PLAY_OPTIONS.ghost);
         FramePacer::waitForRetrace(showNewPicture());
     }
     RECORDS->endOfGame();

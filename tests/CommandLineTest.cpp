@@ -66,6 +66,10 @@ TEST(CommandLineTest, MistakesGiveOneLineNamingTheWord)
         {{"--scale="}, "not ''"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--scale", "2", "--what"}, "unknown option '--what'"},
+        {{"--speed", "40"}, "--speed wants a whole number from 50 to 100, not '40'"},
+        {{"--speed", "101"}, "not '101'"},
+        {{"--speed=fast"}, "not 'fast'"},
+        {{"--speed"}, "--speed wants a value"},
     };
     for (const Refused& c : cases) {
         const CommandLine line = parseWords(c.words);
@@ -164,6 +168,16 @@ TEST(CommandLineTest, FileNamesAreTakenFromTheStartingFolder)
         EXPECT_EQ(c.record, line.recordPath);
         EXPECT_EQ(c.replay, line.replayPath);
     }
+}
+
+// The game's speed for this run only, from half to full; unset, the saved one.
+TEST(CommandLineTest, TheSpeedIsAPercentFromHalfToFull)
+{
+    EXPECT_EQ(CommandLine::SPEED_UNSET, parseWords({}).speed);
+    EXPECT_EQ(50, parseWords({"--speed", "50"}).speed);
+    EXPECT_EQ(70, parseWords({"--speed=70"}).speed);
+    EXPECT_EQ(100, parseWords({"--speed", "100"}).speed);
+    EXPECT_NE(std::string::npos, CommandLine::helpText().find("--speed PERCENT"));
 }
 
 TEST(CommandLineTest, HelpNamesEveryOptionKeyAndStatus)

@@ -1,5 +1,6 @@
 #include "desktop/CommandLine.h"
 
+#include "desktop/PlayOptions.h"
 #include "records/ItemNames.h"
 
 #include <cstdlib>
@@ -94,8 +95,14 @@ const Option OPTIONS[] = {
          line.item = item;
          return std::string();
      }},
+    {"--speed", "PERCENT", "play at PERCENT of the game's speed, 50 to 100 (an assist: the same game, slower)",
+     [](CommandLine& line, const char* value) {
+         return wholeNumber(value, PlayOptions::SLOWEST_SPEED, PlayOptions::FULL_SPEED, line.speed);
+     }},
     {"--record", "FILE", "write each game played to FILE when it ends (a recording)",
      [](CommandLine& line, const char* value) { return fileName(value, line.recordPath); }},
+    {"--splits", "FILE", "write the run's events (start, splits, pauses, end) to FILE as they happen",
+     [](CommandLine& line, const char* value) { return fileName(value, line.splitsPath); }},
     {"--replay", "FILE", "play the recording in FILE back in the window (Esc stops)",
      [](CommandLine& line, const char* value) { return fileName(value, line.replayPath); }},
 };
@@ -129,6 +136,8 @@ const char* const KEYS_HELP =
     "  M                   music off and on\n"
     "  F5, F6              music quieter, louder\n"
     "  F7, F8              sound effects quieter, louder\n"
+    "  T                   timer and splits on and off\n"
+    "  G                   ghost of your best on and off\n"
     "  Esc                 quit, from every screen\n";
 
 const char* const FILES_HELP =
@@ -208,6 +217,7 @@ void CommandLine::anchorPaths(const std::string& folder)
     packFolder = anchored(folder, packFolder);
     recordPath = anchored(folder, recordPath);
     replayPath = anchored(folder, replayPath);
+    splitsPath = anchored(folder, splitsPath);
 }
 
 std::string CommandLine::helpText(const std::string& keysInForce)

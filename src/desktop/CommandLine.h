@@ -16,6 +16,7 @@ struct CommandLine
     static const int SCALE_UNSET = 0;
     static const int SCALE_MAX = 16;
     static const int RANDOM_ITEM = -1;
+    static constexpr int SPEED_UNSET = 0;
 
     bool showHelp = false;
     bool showVersion = false;
@@ -28,6 +29,8 @@ struct CommandLine
     int item = RANDOM_ITEM;                // a PLAYER_ITEM before every level, or the usual random one
     std::string recordPath;                // where each game's recording is written; "" none
     std::string replayPath;                // a recording to play back; "" none
+    std::string splitsPath;                // where the run's events go as they happen; "" none
+    int speed = SPEED_UNSET;               // percent of the game's speed; unset: the saved one
 
     // "" when the line was understood, else the one line to print.
     std::string error;

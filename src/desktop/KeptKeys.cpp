@@ -25,6 +25,8 @@ const KeptKey KEPT_KEYS[] = {
     {KEY_F6, KEPT_MUSIC_UP, "F6 turns the music up"},
     {KEY_F7, KEPT_FX_DOWN, "F7 turns the effects down"},
     {KEY_F8, KEPT_FX_UP, "F8 turns the effects up"},
+    {KEY_T, KEPT_TIMER, "T shows the timer"},
+    {KEY_G, KEPT_GHOST, "G shows the ghost"},
 };
 
 }
@@ -39,6 +41,8 @@ std::vector<std::pair<std::string, std::string>> keptKeysHelp()
         {"M", "music on / off"},
         {"F5 / F6", "music quieter / louder"},
         {"F7 / F8", "effects quieter / louder"},
+        {"T", "timer on / off"},
+        {"G", "ghost of your best on / off"},
     };
 }
 

@@ -21,7 +21,9 @@ enum KEPT_ACTION
     KEPT_MUSIC_DOWN,
     KEPT_MUSIC_UP,
     KEPT_FX_DOWN,
-    KEPT_FX_UP
+    KEPT_FX_UP,
+    KEPT_TIMER,
+    KEPT_GHOST
 };
 
 // Whether any key kept for the action is down in the library's key array.

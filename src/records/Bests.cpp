@@ -70,6 +70,13 @@ bool startsWith(const std::string& text, const std::string& start)
     return text.compare(0, start.size(), start) == 0;
 }
 
+// A split's best is a figure only: the game it was made in is kept with the
+// level's and the run's bests.
+bool keepsRecording(const std::string& key)
+{
+    return key.find("split-") == std::string::npos;
+}
+
 // Under the folder's lock, with the table just saved: the recordings of
 // replaced bests, and what a crash left of a save (a recording the table
 // never came to name, a hidden temporary file), since every save into the
@@ -125,9 +132,14 @@ void Bests::load()
     if (!runKey.empty() && runKey != RUN_KEY)
         keys.push_back(runKey);
     const int levels = levelNames.empty() ? BUILT_IN_LEVEL_COUNT : static_cast<int>(levelNames.size());
-    for (int level = 0; level < levels; level++)
+    for (int level = 0; level < levels; level++) {
+        keys.push_back(gameSplitKey(level));
         for (int item = 0; item < PLAYER_ITEM_COUNT; item++)
             keys.push_back(gameLevelKey(level, item));
+    }
+    const std::size_t plain = keys.size();
+    for (std::size_t k = 0; k < plain; k++)
+        keys.push_back(assistedKey(keys[k]));
     for (const std::string& key : keys) {
         const int ticks = table.getInt(SECTION, key.c_str(), NONE, 1, INT_MAX);
         if (ticks != NONE)
@@ -165,6 +177,46 @@ std::string Bests::gameLevelKey(int levelIndex, int item) const
     return levelNames[levelIndex] + "-" + itemName(item, "none");
 }
 
+std::string Bests::gameSplitKey(int levelIndex) const
+{
+    return "split-" + levelName(levelIndex);
+}
+
+std::string Bests::splitKey(int levelIndex)
+{
+    return "split-l" + std::to_string(levelIndex + 1);
+}
+
+std::string Bests::assistedKey(const std::string& key)
+{
+    return "assist-" + key;
+}
+
+// The key a time of the game being timed goes under: apart when assisted.
+std::string Bests::ofThisRun(const std::string& key) const
+{
+    return runAssisted ? assistedKey(key) : key;
+}
+
+int Bests::assistedLevelBest(int levelIndex, int item) const
+{
+    return best(assistedKey(gameLevelKey(levelIndex, item)));
+}
+
+int Bests::sumOfBestSplits() const
+{
+    if (splits.empty())
+        return NONE;
+    int sum = 0;
+    for (const Split& split : splits) {
+        const int splitBest = best(ofThisRun(gameSplitKey(split.levelIndex)));
+        if (splitBest == NONE)
+            return NONE;
+        sum += splitBest;
+    }
+    return sum;
+}
+
 int Bests::best(const std::string& key) const
 {
     const auto found = times.find(key);
@@ -192,10 +244,18 @@ void Bests::beforeTick(const World& world)
     if (world.getLevelIndex() != timedLevel) {
         timedLevel = world.getLevelIndex();
         levelTicks = 0;
+        levelAssisted = false;
         if (timedLevel <= 0) {
             runTicks = 0;
             runFromFirstLevel = timedLevel == 0;
+            runAssisted = false;
+            splits.clear();
         }
+    }
+    // An assist in any tick of a level or a run makes it an assisted one.
+    if (counting && world.isAssisted()) {
+        levelAssisted = true;
+        runAssisted = true;
     }
     if (state == WS_PRELEVEL || state == WS_PLAYING)
         timedItem = world.getCat()->getCurItem();
@@ -211,16 +271,23 @@ void Bests::afterTick(const World& world)
     if (!levelEnded(state))
         return;
 
-    offer(gameLevelKey(timedLevel, timedItem), levelTicks);
+    const std::string level = gameLevelKey(timedLevel, timedItem);
+    offer(levelAssisted ? assistedKey(level) : level, levelTicks);
     progress.markFinished(progressSet, levelName(timedLevel));
+    if (runFromFirstLevel) {
+        const std::string split = ofThisRun(gameSplitKey(timedLevel));
+        splits.push_back({timedLevel, levelTicks, best(split)});
+        offer(split, levelTicks);
+    }
     // A run that started past level 1 (a continue) is no run; one with a
     // chosen item is timed but no best; a best is only called one when it
     // is kept.
     if (state == WS_YOU_WIN && runFromFirstLevel) {
+        const std::string run = ofThisRun(runKey);
         lastRun = runTicks;
-        lastRunBest = !runKey.empty() && !folder.empty() && (runBest() == NONE || runTicks < runBest());
+        lastRunBest = !runKey.empty() && !folder.empty() && (best(run) == NONE || runTicks < best(run));
         if (!runKey.empty())
-            offer(runKey, runTicks);
+            offer(run, runTicks);
     }
     counting = false;
 }
@@ -287,10 +354,16 @@ void Bests::gameEnded(const Recording& game)
 
     std::vector<std::string> written;
     std::string error;
+    bool changedTable = false;
     for (const std::string& key : unsaved) {
         const int theirs = savedTicks(disk, key);
         if (theirs != NONE && theirs <= times[key]) {
             times[key] = theirs;
+            continue;
+        }
+        if (!keepsRecording(key)) {
+            disk.setInt(SECTION, key.c_str(), times[key]);
+            changedTable = true;
             continue;
         }
         const std::string path = inFolder(folder, recordingName(key, times[key]));
@@ -302,9 +375,10 @@ void Bests::gameEnded(const Recording& game)
         }
         written.push_back(path);
         disk.setInt(SECTION, key.c_str(), times[key]);
+        changedTable = true;
     }
     unsaved.clear();
-    if (written.empty())
+    if (!changedTable)
         return;
     if (!disk.saveUnderLock()) {
         for (const std::string& orphan : written)

@@ -5,9 +5,12 @@
 // best is saved in the data folder with the game's recording:
 // bests.cfg ([bests] l1-hook = ticks ..., run = ticks) and, for each, the
 // recording best-l1-hook-TICKS.rec, best-run-TICKS.rec (best-l1-hook.rec
-// from before the ticks were in the name). Two windows save in turn, each
-// keeping the better of each best. Owns its table; reads the World only
-// while timing.
+// from before the ticks were in the name). A run from level 1 also keeps
+// each level's split and its best (split-l1 = ticks ..., no recording),
+// whatever the item. Times made with an assist on are kept apart under
+// assist- names (assist-l1-hook, assist-run, assist-split-l1) and never
+// replace the others. Two windows save in turn, each keeping the better of
+// each best. Owns its table; reads the World only while timing.
 #ifndef POUNCE_BESTS_H
 #define POUNCE_BESTS_H
 
@@ -19,6 +22,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,33 @@ public:
     // The best ticks, or NONE.
     int levelBest(int levelIndex, int item) const override;
     int runBest() const override;
+    int assistedLevelBest(int levelIndex, int item) const override;
+
+    // The game being timed: its level's and its run's ticks so far (pauses
+    // and help left out, deaths counted), and whether an assist was on in
+    // any of the run's ticks.
+    int levelTicksNow() const { return levelTicks; }
+    int runTicksNow() const { return runTicks; }
+    bool runIsAssisted() const { return runAssisted; }
+    bool isCounting() const { return counting; }
+    // The level and the item being timed (or last timed).
+    int levelTimed() const { return timedLevel; }
+    int itemTimed() const { return timedItem; }
+
+    // A level finished in a run from level 1: its ticks and the best split
+    // of that level before it (NONE for a first one), of the kind the run is
+    // (assisted or not).
+    struct Split
+    {
+        int levelIndex;
+        int ticks;
+        int bestBefore;
+    };
+    // The splits of the run under way or just won, in order.
+    const std::vector<Split>& runSplits() const { return splits; }
+    // The sum of the best splits of the levels the run has split, of its
+    // kind; NONE while one of them has none.
+    int sumOfBestSplits() const;
 
     // Around every tick of the game the player plays (never a replay's or the
     // title demo's).
@@ -79,10 +110,16 @@ public:
     // the built-in levels; the game's own with setLevelNames.
     static std::string levelKey(int levelIndex, int item);
     std::string gameLevelKey(int levelIndex, int item) const;
+    static std::string splitKey(int levelIndex);
+    // The name an assisted time of a key is kept under.
+    static std::string assistedKey(const std::string& key);
+    // A split's name for the levels of the game being played.
+    std::string gameSplitKey(int levelIndex) const;
     static const char* const RUN_KEY;
 
 private:
     int best(const std::string& key) const;
+    std::string ofThisRun(const std::string& key) const;
 
     std::string folder;
     std::vector<std::string> levelNames;   // none: the built-in levels
@@ -99,6 +136,9 @@ private:
     int levelTicks;
     int runTicks;
     bool runFromFirstLevel;   // a run is timed from level 1 only
+    bool levelAssisted = false;
+    bool runAssisted = false;
+    std::vector<Split> splits;
     bool untimed = false;
     int lastRun;
     bool lastRunBest;

@@ -5,9 +5,12 @@
 #include "levels/LevelHash.h"
 #include "levels/LevelSets.h"
 #include "records/Bests.h"
+#include "records/Ghost.h"
+#include "records/PlayAids.h"
 #include "records/Playback.h"
 #include "records/Recorder.h"
 #include "records/Recording.h"
+#include "records/SplitsFile.h"
 #include "records/TitleDemo.h"
 
 #include <cstdio>
@@ -43,9 +46,22 @@ bool RecordsSession::readReplay(const std::string& path)
     return true;
 }
 
+bool RecordsSession::openSplits(const std::string& path)
+{
+    splits.reset(new SplitsFile());
+    std::string error;
+    if (!splits->open(path, error)) {
+        std::fprintf(stderr, "pounce: cannot write the splits to %s\n", error.c_str());
+        splits.reset();
+        return false;
+    }
+    return true;
+}
+
 void RecordsSession::start(World& game, ImgLib& images, BITMAP* buffer, bool itemChosen)
 {
     world = &game;
+    this->images = &images;
     startBests(itemChosen);
     titleDemo.reset(new TitleDemo(game, images, buffer, Settings::dataFolder()));
     if (replayed)
@@ -65,6 +81,12 @@ void RecordsSession::switchLevels(const std::vector<std::string>& hashes, const 
 
 void RecordsSession::startBests(bool itemChosen)
 {
+    // The aids and the ghost read the bests they were made with.
+    world->setOverlay(nullptr);
+    if (aids)
+        aids->setGhost(nullptr);
+    ghost.reset();
+    aids.reset();
     bests.reset(new Bests(Settings::dataFolder()));
     if (!ownLevels.empty()) {
         std::vector<std::string> names;
@@ -79,6 +101,10 @@ void RecordsSession::startBests(bool itemChosen)
     }
     bests->load();
     world->setBests(bests.get());
+    aids.reset(new PlayAids(*bests));
+    world->setOverlay(aids.get());
+    ghost.reset();
+    ghostLevel = -1;
 }
 
 // The demo, the playback and the recorder hold parts of the World; the
@@ -89,8 +115,12 @@ void RecordsSession::stop()
     playback.reset();
     replayed.reset();
     recorder.reset();
-    if (world)
+    if (world) {
         world->setBests(nullptr);
+        world->setOverlay(nullptr);
+    }
+    ghost.reset();
+    aids.reset();
     bests.reset();
     world = nullptr;
 }
@@ -105,11 +135,76 @@ void RecordsSession::replayOver()
 void RecordsSession::beforeTick()
 {
     bests->beforeTick(*world);
+    tickTimed = bests->isCounting();
 }
 
 void RecordsSession::afterTick()
 {
     bests->afterTick(*world);
+    if (tickTimed)
+        followGhost();
+    if (splits)
+        splits->look(*world, *bests);
+}
+
+void RecordsSession::showAids(bool timer, bool ghostOn)
+{
+    if (!aids)
+        return;
+    aids->showTimer(timer);
+    ghostShown = ghostOn;
+    if (!ghostShown) {
+        aids->setGhost(nullptr);
+        ghost.reset();
+    }
+}
+
+// The ghost moves with the level's clock: a new level (or a new game on
+// it) brings the best game of that level with that item, brought to the
+// tick the clock shows.
+void RecordsSession::followGhost()
+{
+    if (!ghostShown)
+        return;
+    const int level = bests->levelTimed();
+    const int item = bests->itemTimed();
+    if (bests->levelTicksNow() == 1 || level != ghostLevel || item != ghostItem)
+        loadGhost(level, item);
+    if (ghost)
+        ghost->step();
+}
+
+// The plain best's game, else the assisted one's; none is no ghost, quietly
+// (the pre-level screen says whether there is a best).
+void RecordsSession::loadGhost(int level, int item)
+{
+    aids->setGhost(nullptr);
+    ghost.reset();
+    ghostLevel = level;
+    ghostItem = item;
+    // The ghost's World plays the built-in levels only.
+    if (!ownLevels.empty())
+        return;
+    const std::string folder = Settings::dataFolder();
+    std::string path = Bests::recordingPath(folder, Bests::levelKey(level, item));
+    if (path.empty())
+        path = Bests::recordingPath(folder, Bests::assistedKey(Bests::levelKey(level, item)));
+    Recording best;
+    std::string error;
+    if (path.empty() || !Recording::load(path, best, error))
+        return;
+    try {
+        ghost.reset(new Ghost(*images, best));
+    } catch (...) {
+        return;
+    }
+    if (!ghost->reach(level, item)) {
+        ghost.reset();
+        return;
+    }
+    for (int t = 1; t < bests->levelTicksNow(); t++)
+        ghost->step();
+    aids->setGhost(ghost.get());
 }
 
 void RecordsSession::beforeInput()
@@ -120,6 +215,8 @@ void RecordsSession::beforeInput()
 void RecordsSession::afterInput(int ticksRun, bool focusLost)
 {
     recorder->afterInput(ticksRun, focusLost);
+    if (splits)
+        splits->look(*world, *bests);
     keepEndedGame();
 }
 
@@ -128,6 +225,8 @@ void RecordsSession::endOfGame()
     if (!recorder)
         return;
     recorder->endOfGame();
+    if (splits)
+        splits->look(*world, *bests);
     keepEndedGame();
 }
 

@@ -4,7 +4,8 @@
 // goes to that file. A --replay plays its recording first and then gives the
 // game to the player. On the title a stored game plays as the demo. Owns the
 // recorder or the playback, the bests, the title's demo and the replayed
-// recording; borrows the World, the image table and the back buffer.
+// recording, the play aids (the timer, the ghost); borrows the World, the
+// image table and the back buffer.
 #ifndef POUNCE_RECORDSSESSION_H
 #define POUNCE_RECORDSSESSION_H
 
@@ -14,6 +15,9 @@
 
 struct BITMAP;
 class Bests;
+class Ghost;
+class PlayAids;
+class SplitsFile;
 class ImgLib;
 class Playback;
 class Recorder;
@@ -67,15 +71,32 @@ public:
     // The program is stopping: a game under way ends here.
     void endOfGame();
 
+    // Opens the --splits file, before the window opens: one line on stderr
+    // and false when it cannot be written.
+    bool openSplits(const std::string& path);
+
+    // The timer and the ghost of the level's best game, shown or not.
+    void showAids(bool timer, bool ghost);
+
 private:
     void keepEndedGame();
     void startBests(bool itemChosen);
+    void followGhost();
+    void loadGhost(int levelIndex, int item);
 
     std::string recordPath;
     std::vector<std::string> ownLevels;   // content hashes; none: the built-in levels
     std::string fingerprint;              // of the own levels; "": the built-in ones
     std::string progressSet;
     World* world = nullptr;
+    ImgLib* images = nullptr;
+    bool tickTimed = false;
+    bool ghostShown = false;
+    int ghostLevel = -1;
+    int ghostItem = -1;
+    std::unique_ptr<PlayAids> aids;
+    std::unique_ptr<Ghost> ghost;
+    std::unique_ptr<SplitsFile> splits;
     std::unique_ptr<Recording> replayed;
     std::unique_ptr<Bests> bests;
     std::unique_ptr<TitleDemo> titleDemo;
