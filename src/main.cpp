@@ -533,8 +533,7 @@ void titleFrame(const MenuInput& input, int ticks, bool focusLost)
     if (picked && outcome.entry == TITLE_PLAY) {
         CONTROLS->read();
         added = (1u << BUTTON_JUMP) | (CONTROLS->buttonMask() & goOn);
-    }
-    else if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
+    } else if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
         added = 1u << BUTTON_HELP;
     else if (picked && outcome.entry == TITLE_QUIT)
         added = 1u << BUTTON_QUIT;
