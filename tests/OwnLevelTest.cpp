@@ -138,7 +138,8 @@ TEST(OwnLevelTest, RefusalsListEveryFaultInPlace)
          "SSSS!S\n",
          {"2:5: unknown field 'bx' (expected bg, solid, fg or flag)",
           "3:1: cell character 'Q' is already defined on line 1", "5:4: unknown tile character '?'",
-          "6:4: row 2 has 3 cells, the first row has 6", "7:5: unknown tile character '!'"}},
+          "6:4: row 2 has 3 cells, the first row has 6", "7:5: unknown tile character '!'",
+          "6:2: a second spawn cell; the first is at 5:2"}},
         {"flags once the cells are sound",
          "grid\n"
          "S@..S\n"
@@ -206,7 +207,7 @@ TEST(OwnLevelTest, AFileOfFaultsListsTheFirstFewDozen)
     EXPECT_FALSE(compileLevelFile(dir + "/l.txt", grid, faults));
     ASSERT_EQ(31u, faults.size());
     EXPECT_EQ(dir + "/l.txt:2:1: unknown tile character '?'", faults.front());
-    EXPECT_EQ(dir + "/l.txt: and 9970 more faults", faults.back());
+    EXPECT_EQ(dir + "/l.txt: and 9972 more faults", faults.back());
     removeTree(dir);
 }
 
