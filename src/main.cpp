@@ -18,6 +18,9 @@
 #include "desktop/SoundKeys.h"
 #include "desktop/SoundSettings.h"
 #include "desktop/WindowKeys.h"
+#include "files/SafeSave.h"
+#include "levels/EditorScreen.h"
+#include "levels/LevelDraft.h"
 #include "levels/LevelSource.h"
 #include "records/Playback.h"
 #include "records/RecordTarget.h"
@@ -297,6 +300,56 @@ bool takeDesktopEvents()
     return focusLost;
 }
 
+// The level editor in the game's window, until the player leaves it: the
+// ticks due, then its input, the window and sound keys, and its picture when
+// it has a new one. A window closed with changes unsaved keeps them beside
+// the file, since there is no asking then.
+void runEditor(const std::string& path, const LevelDraft& draft, SoundKeys& soundKeys)
+{
+    // Without a mouse the keyboard does everything.
+    const bool mouse = install_mouse() >= 0;
+    EditorScreen editor(path, draft, IMG_LIBRARY, WORLD->getFont(), BUFFER, CONTROLS);
+    if (mouse)
+        editor.setPointer([](int wx, int wy, int& x, int& y) { DISPLAY.toPicture(wx, wy, x, y); });
+    SETTINGS->setString("editor", "last_file", path);
+    SETTINGS->save();
+    bool closed = false;
+    while (!editor.done()) {
+        if (DesktopEvents::takeFocusLoss())
+            editor.focusLost();
+        if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal()) {
+            closed = true;
+            editor.close();
+            break;
+        }
+        int due = pendingTicks.exchange(0);
+        if (due > MAX_TICKS_IN_A_ROW)
+            due = MAX_TICKS_IN_A_ROW;
+        for (int i = 0; i < due; i++) {
+            editor.tick();
+            DISPLAY.tick();
+        }
+        editor.input();
+        WINDOW_KEYS->poll();
+        soundKeys.poll();
+        const bool newPicture = editor.hasNewPicture();
+        const bool shown = newPicture || DISPLAY.needsPicture();
+        if (newPicture)
+            editor.draw(BUFFER);
+        if (shown)
+            DISPLAY.present(BUFFER);
+        FramePacer::waitForRetrace(shown);
+    }
+    if (closed && editor.level().unsaved()) {
+        std::string error;
+        const std::string kept = path + ".unsaved";
+        if (saveWhole(kept, editor.level().text(), error))
+            std::fprintf(stderr, "pounce: the level's unsaved changes are kept in %s\n", kept.c_str());
+        else
+            std::fprintf(stderr, "pounce: the level's unsaved changes are lost: %s\n", error.c_str());
+    }
+}
+
 int main(int argc, char** argv)
 {
     CommandLine line = CommandLine::parse(argc, argv);
@@ -322,6 +375,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", fault.c_str());
         return EXIT_USAGE;
     }
+    LevelDraft draft;
+    std::string editError;
+    if (!line.editPath.empty() && !draft.open(line.editPath, editError)) {
+        std::fprintf(stderr, "%s\n", editError.c_str());
+        return EXIT_USAGE;
+    }
     RECORDS = new RecordsSession(line.recordPath);
     if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)))
         return EXIT_USAGE;
@@ -330,6 +389,10 @@ int main(int argc, char** argv)
     WORLD->setOwnLevels(ownLevels);
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
+    if (!line.editPath.empty()) {
+        runEditor(line.editPath, draft, soundKeys);
+        WORLD->setGameState(WS_QUIT);
+    }
     while (WORLD->getGameState() != WS_QUIT) {
         const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)

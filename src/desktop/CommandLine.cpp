@@ -84,6 +84,10 @@ const Option OPTIONS[] = {
      [](CommandLine& line, const char* value) { return fileName(value, line.recordPath); }},
     {"--replay", "FILE", "play the recording in FILE back in the window (Esc stops)",
      [](CommandLine& line, const char* value) { return fileName(value, line.replayPath); }},
+    {"--edit", "FILE",
+     "open the level source FILE in the level editor (a new level when there\n"
+     "                      is no such file; F1 there shows the editor's keys)",
+     [](CommandLine& line, const char* value) { return fileName(value, line.editPath); }},
 };
 
 std::string anchored(const std::string& folder, const std::string& name)
@@ -182,6 +186,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
     else if ((!line.levelFiles.empty() || line.item != RANDOM_ITEM) &&
              (!line.recordPath.empty() || !line.replayPath.empty()))
         line.error = "--record and --replay go with the built-in levels and random items, not with --level or --item";
+    else if (!line.editPath.empty() && (!line.levelFiles.empty() || !line.recordPath.empty() ||
+                                        !line.replayPath.empty() || line.item != RANDOM_ITEM))
+        line.error = "--edit opens the editor alone, without --level, --item, --record or --replay";
     return line;
 }
 
@@ -191,6 +198,7 @@ void CommandLine::anchorPaths(const std::string& folder)
         file = anchored(folder, file);
     recordPath = anchored(folder, recordPath);
     replayPath = anchored(folder, replayPath);
+    editPath = anchored(folder, editPath);
 }
 
 std::string CommandLine::helpText(const std::string& keysInForce)

@@ -26,6 +26,7 @@ struct CommandLine
     int item = RANDOM_ITEM;                // a PLAYER_ITEM before every level, or the usual random one
     std::string recordPath;                // where each game's recording is written; "" none
     std::string replayPath;                // a recording to play back; "" none
+    std::string editPath;                  // a level source to open in the editor; "" none
 
     // "" when the line was understood, else the one line to print.
     std::string error;

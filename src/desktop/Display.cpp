@@ -271,6 +271,18 @@ void Display::tick()
     }
 }
 
+void Display::toPicture(int windowX, int windowY, int& x, int& y) const
+{
+    const int factor = fullscreen ? fullscreenScale : scale;
+    const int left = (SCREEN_W - pictureW * factor) / 2;
+    const int top = (SCREEN_H - pictureH * factor) / 2;
+    // Rounded down, so that a point just left of or above the picture is
+    // outside it.
+    auto down = [factor](int d) { return d >= 0 ? d / factor : -((-d + factor - 1) / factor); };
+    x = down(windowX - left);
+    y = down(windowY - top);
+}
+
 void Display::present(BITMAP* picture)
 {
     const int factor = fullscreen ? fullscreenScale : scale;
