@@ -19,6 +19,7 @@
 #include "desktop/SoundSettings.h"
 #include "desktop/WindowKeys.h"
 #include "files/SafeSave.h"
+#include "headless/LiveCheck.h"
 #include "levels/EditorScreen.h"
 #include "levels/LevelDraft.h"
 #include "levels/LevelSource.h"
@@ -308,7 +309,10 @@ void runEditor(const std::string& path, const LevelDraft& draft, SoundKeys& soun
 {
     // Without a mouse the keyboard does everything.
     const bool mouse = install_mouse() >= 0;
+    // The game is in its own folder: the proof's games read the data there.
+    LiveCheck check;
     EditorScreen editor(path, draft, IMG_LIBRARY, WORLD->getFont(), BUFFER, CONTROLS);
+    editor.setLevelCheck(&check);
     if (mouse)
         editor.setPointer([](int wx, int wy, int& x, int& y) { DISPLAY.toPicture(wx, wy, x, y); });
     SETTINGS->setString("editor", "last_file", path);

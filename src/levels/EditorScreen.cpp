@@ -26,6 +26,9 @@ const int STRIP_TILES = 13;
 const int STATUS_Y = STRIP_Y + STRIP_H + 2;
 const int STATUS_LINE_H = 11;
 const int TEXT_X = 4;
+// A route or trap played back goes on this long after its last keys, so
+// that the cat is seen where they leave it.
+const int ROUTE_AFTER_TICKS = 40;
 
 // The level and its cells drawn as the play view draws them.
 int skyColour()
@@ -456,22 +459,25 @@ bool EditorScreen::playHasNewPicture() const
 void EditorScreen::playFrame()
 {
     if (routeShown) {
-        // One input frame of the route a tick: the keys the proof found,
+        // The input frames of the route a tick: the keys the proof found,
         // played as a player would play them.
-        const std::string keys = routeAt < route.size() ? route[routeAt++] : "";
-        unsigned mask = 0;
-        for (char c : keys) {
-            const int button = c == 'L'   ? BUTTON_LEFT
-                               : c == 'R' ? BUTTON_RIGHT
-                               : c == 'U' ? BUTTON_UP
-                               : c == 'S' ? BUTTON_JUMP
-                               : c == 'C' ? BUTTON_ITEM
-                                          : -1;
-            if (button >= 0)
-                mask |= 1u << button;
+        for (int f = 0; f < routeKeysPerTick; ++f) {
+            const std::string keys = routeAt < route.size() ? route[routeAt] : "";
+            ++routeAt;
+            unsigned mask = 0;
+            for (char c : keys) {
+                const int button = c == 'L'   ? BUTTON_LEFT
+                                   : c == 'R' ? BUTTON_RIGHT
+                                   : c == 'U' ? BUTTON_UP
+                                   : c == 'S' ? BUTTON_JUMP
+                                   : c == 'C' ? BUTTON_ITEM
+                                              : -1;
+                if (button >= 0)
+                    mask |= 1u << button;
+            }
+            controls->playBack(true, mask);
+            play->userInput();
         }
-        controls->playBack(true, mask);
-        play->userInput();
     }
     play->animate();
     ++playTicks;
@@ -482,8 +488,8 @@ void EditorScreen::playFrame()
     const WORLD_STATE state = play->getGameState();
     if (state == WS_PRELEVEL || state == WS_YOU_WIN || state == WS_NEXT_LEVEL)
         stopPlay("Reached the exit in " + seconds(playTicks) + ".");
-    else if (routeShown && routeAt >= route.size() + 40)
-        stopPlay("The keys are played out.");
+    else if (routeShown && routeAt >= route.size() + ROUTE_AFTER_TICKS * routeKeysPerTick)
+        stopPlay(routeEnd);
 }
 
 void EditorScreen::stopPlay(const std::string& why)
@@ -515,14 +521,14 @@ void EditorScreen::showRoute(bool trap)
                  : std::string("No route to the exit with the ") + itemName(item) + ".");
         return;
     }
-    const int before = item;
     startPlay(false);
     if (!play)
         return;
-    item = before;
     route = keys;
     routeAt = 0;
+    routeKeysPerTick = trap ? found.trapKeysPerTick : found.keysPerTick;
     routeShown = true;
+    routeEnd = trap ? "Trapped: " + found.trapWhere : "The route ends.";
     say(trap ? "The keys into the trap." : "The shortest route.");
 }
 
@@ -659,9 +665,11 @@ std::string EditorScreen::messageLine() const
         out << errors.size() << (errors.size() == 1 ? " fault: " : " faults, the first: ") << errors.front().message;
         return out.str();
     }
-    CheckReport report;
-    if (!check || !check->reportFor(draft.revision(), report))
+    if (!check)
         return "No faults. F1: the editor's keys.";
+    CheckReport report;
+    if (!check->reportFor(draft.revision(), report))
+        return "Checking the level...";
     return describeCheck(report);
 }
 

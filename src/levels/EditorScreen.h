@@ -138,7 +138,9 @@ private:
     // A route played back on the level: the input frames, one a tick.
     std::vector<std::string> route;
     std::size_t routeAt = 0;
+    int routeKeysPerTick = 1;
     bool routeShown = false;
+    std::string routeEnd;   // said when the keys are played out
 
     LevelCheck* check = nullptr;
 };

@@ -20,9 +20,11 @@ struct ItemCheck
     bool finishable = false;              // the spawn reaches the exit at every pace
     bool trapped = false;                 // a trap at some pace
     int routeTicks = -1;                  // the shortest route, at one input frame a tick; -1 none
-    std::vector<std::string> routeKeys;   // its input frames, one a tick
-    std::vector<std::string> trapKeys;    // the input frames into the trap, one a tick
+    std::vector<std::string> routeKeys;   // its input frames, keysPerTick a tick
+    std::vector<std::string> trapKeys;    // the input frames into the trap, trapKeysPerTick a tick
     std::string trapWhere;                // where the cat is trapped, in words
+    int keysPerTick = 1;
+    int trapKeysPerTick = 1;
 };
 
 struct CheckReport

@@ -25,7 +25,7 @@
 #include "records/ItemNames.h"
 #include "Level.h"
 #include "LevelFactory.h"
-#include "LevelProof.h"
+#include "headless/LevelProof.h"
 #include "LevelShot.h"
 #include "levels/LevelSource.h"
 #include "headless/HeadlessGame.h"
