@@ -164,7 +164,6 @@ void EditorScreen::input()
 {
     if (play) {
         if (key[KEY_ESC]) {
-            escHeld = true;
             stopPlay("Back from test-play.");
             return;
         }
@@ -182,12 +181,16 @@ void EditorScreen::input()
 
 void EditorScreen::takeKeys()
 {
-    // Esc held from the test-play comes back as no press.
-    if (escHeld) {
-        if (key[KEY_ESC])
-            return;
-        escHeld = false;
+    // Keys held from the test-play (Esc, an arrow) act in the editor only
+    // once they have been let go.
+    if (keysHeld) {
+        bool anyDown = false;
+        for (int k = 1; k < KEY_MAX; ++k)
+            anyDown = anyDown || (key[k] && k < KEY_MODIFIERS);
         clear_keybuf();
+        if (anyDown)
+            return;
+        keysHeld = false;
     }
     while (keypressed()) {
         const int pressed = readkey();
@@ -499,6 +502,7 @@ void EditorScreen::stopPlay(const std::string& why)
     delete play;
     play = nullptr;
     routeShown = false;
+    keysHeld = true;
     clear_keybuf();
     say(why);
 }

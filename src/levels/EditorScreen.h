@@ -134,7 +134,7 @@ private:
     FXLib silence;
     World* play = nullptr;
     int playTicks = 0;
-    bool escHeld = false;
+    bool keysHeld = false;   // keys down when the test-play ended: not presses yet
     // A route played back on the level: the input frames, one a tick.
     std::vector<std::string> route;
     std::size_t routeAt = 0;
