@@ -18,20 +18,22 @@ std::vector<unsigned char> compiled(const std::string& source)
 }
 
 // A walk right to the exit: every item finishes, nothing traps.
-const std::string CORRIDOR = "grid\n"
-                             "SSSSSSSS\n"
-                             "S......S\n"
-                             "S@....ES\n"
-                             "SSSSSSSS\n";
+const std::string CORRIDOR =
+    "grid\n"
+    "SSSSSSSS\n"
+    "S......S\n"
+    "S@....ES\n"
+    "SSSSSSSS\n";
 // The exit behind a wall the cat cannot climb: the cat walks about for
 // ever, trapped.
-const std::string WALLED = "grid\n"
-                           "SSSSSSSS\n"
-                           "S...S..S\n"
-                           "S...S..S\n"
-                           "S...S..S\n"
-                           "S@..S.ES\n"
-                           "SSSSSSSS\n";
+const std::string WALLED =
+    "grid\n"
+    "SSSSSSSS\n"
+    "S...S..S\n"
+    "S...S..S\n"
+    "S...S..S\n"
+    "S@..S.ES\n"
+    "SSSSSSSS\n";
 
 struct Answer
 {
