@@ -27,6 +27,10 @@ if(DEFINED POUNCE_DATA_FROM_BIN)
 endif()
 target_compile_definitions(pounce-levelcheck PRIVATE POUNCE_DATA_FROM_BIN="${POUNCE_LEVELCHECK_DATA}")
 
+# The tile sheet with the numbers a level source gives (docs/tilesheet.png).
+add_executable(tilesheet ${CMAKE_SOURCE_DIR}/tools/tilesheet/main.cpp)
+target_link_libraries(tilesheet PRIVATE pounce_core)
+
 add_executable(levelsearch ${CMAKE_SOURCE_DIR}/tools/levelsearch/main.cpp)
 target_link_libraries(levelsearch PRIVATE pounce_headless)
 
