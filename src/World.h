@@ -23,6 +23,18 @@ class Projectile;
 class SequencedSprite;
 class BestTimes;
 
+// A menu the shell shows on the title beside the prompt, or in the pause
+// band: the World draws it with its own font over its picture, and draws
+// again whenever its look changes.
+class MenuOverlay
+{
+public:
+    virtual ~MenuOverlay() = default;
+    virtual void draw(BITMAP* target, FONT* font) const = 0;
+    // Changes whenever the drawing would.
+    virtual unsigned look() const = 0;
+};
+
 enum WORLD_STATE
 {
     WS_START = 0,
@@ -100,6 +112,11 @@ public:
     void renderTitlePrompt();
     // The best times the pre-level and victory screens show; none without.
     void setBests(const BestTimes* shown) { bests = shown; }
+    // What the title shows beside its prompt, borrowed; none without.
+    void setTitleOverlay(const MenuOverlay* overlay) { titleOverlay = overlay; }
+    // What the pause band offers, borrowed; without, the band says which
+    // key goes on.
+    void setPauseOverlay(const MenuOverlay* overlay) { pauseOverlay = overlay; }
 
     void switchToLevel(LEVEL_ENUM level);
     void destroyCurLevel();
@@ -135,6 +152,7 @@ private:
         unsigned playChanges;   // ticks and state switches in play
         bool help;
         CatLook cat;
+        unsigned overlayLook;
         bool operator==(const PictureKey& other) const;
     };
     PictureKey pictureKey();
@@ -181,6 +199,8 @@ private:
     int itemChoice;
     std::function<int()> itemSource;
     const BestTimes* bests = nullptr;
+    const MenuOverlay* titleOverlay = nullptr;
+    const MenuOverlay* pauseOverlay = nullptr;
 };
 
 #endif

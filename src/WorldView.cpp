@@ -125,7 +125,7 @@ bool World::PictureKey::operator==(const PictureKey& other) const
 {
     return state == other.state && promptShown == other.promptShown && item == other.item &&
            screenPicture == other.screenPicture && playChanges == other.playChanges && help == other.help &&
-           cat == other.cat;
+           cat == other.cat && overlayLook == other.overlayLook;
 }
 
 // A screen's picture is its image, the prompt when it shows and, before a
@@ -134,14 +134,18 @@ bool World::PictureKey::operator==(const PictureKey& other) const
 // which the keys change between ticks.
 World::PictureKey World::pictureKey()
 {
-    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook()};
+    PictureKey key = {gameState, false, 0, nullptr, 0, helpShown, CatLook(), 0};
     if (gameState == WS_PLAYING) {
         key.playChanges = playChanges;
         key.cat = lookOf(*cat);
+        if (paused && pauseOverlay)
+            key.overlayLook = pauseOverlay->look();
     } else if (const ScreenLook* look = screenOf(gameState)) {
         key.promptShown = promptShownAt(tickCounter);
         key.item = gameState == WS_PRELEVEL ? cat->getCurItem() : 0;
         key.screenPicture = imageLibrary->getImg(look->picture);
+        if (gameState == WS_START && titleOverlay)
+            key.overlayLook = titleOverlay->look();
     }
     return key;
 }
@@ -185,6 +189,8 @@ void World::renderScreen()
     // Beside the title's prompt, clear of the picture above it.
     if (gameState == WS_START && helpHint)
         textprintf_ex(targetDisplay, textFont, HELP_HINT_X, HELP_HINT_Y, makecol(255, 255, 255), -1, "%s", HELP_HINT);
+    if (gameState == WS_START && titleOverlay)
+        titleOverlay->draw(targetDisplay, textFont);
 }
 
 void World::renderBestTime()
@@ -305,6 +311,15 @@ void World::renderPauseOverlay()
     const int white = makecol(255, 255, 255);
     rectfill(targetDisplay, 0, PAUSE_BAND_Y, w - 1, PAUSE_BAND_Y + PAUSE_BAND_H - 1, makecol(0, 0, 0));
     const int lineH = text_height(textFont);
+    if (pauseOverlay) {
+        // The title and the keys left, the menu's rows right.
+        const int titleY = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
+        textprintf_centre_ex(targetDisplay, textFont, w / 4, titleY, white, -1, "%s", PAUSE_TITLE);
+        textprintf_centre_ex(targetDisplay, textFont, w / 4, titleY + 2 * lineH, white, -1, PAUSE_HINT,
+                             buttons ? buttons->keyName(BUTTON_PAUSE).c_str() : "");
+        pauseOverlay->draw(targetDisplay, textFont);
+        return;
+    }
     const int top = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
     textprintf_centre_ex(targetDisplay, textFont, centre, top, white, -1, "%s", PAUSE_TITLE);
     textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, PAUSE_HINT,

@@ -18,11 +18,16 @@
 #include "desktop/SoundKeys.h"
 #include "desktop/SoundSettings.h"
 #include "desktop/WindowKeys.h"
-#include "files/SafeSave.h"
+#include "files/DataFolders.h"
 #include "headless/LiveCheck.h"
 #include "levels/EditorScreen.h"
 #include "levels/LevelDraft.h"
 #include "levels/LevelSource.h"
+#include "menus/MenuKeys.h"
+#include "menus/OptionsScreen.h"
+#include "menus/PauseMenu.h"
+#include "menus/Screen.h"
+#include "menus/TitleMenu.h"
 #include "records/Playback.h"
 #include "records/RecordTarget.h"
 #include "records/RecordsSession.h"
@@ -71,8 +76,20 @@ WindowKeys* WINDOW_KEYS = nullptr;
 // Every game played is recorded into memory; --record writes it out. A
 // --replay plays its recording first and then gives the game to the player.
 RecordsSession* RECORDS = nullptr;
+SoundKeys* SOUND_KEYS = nullptr;
+TitleMenu* TITLE_MENU = nullptr;
+PauseMenu* PAUSE_MENU = nullptr;
+MenuKeys* MENU_KEYS = nullptr;
 bool demoShown = false;
 int replayTicks = 0;
+// A screen has had the window: the World's picture goes up again, and its
+// input waits until the keys that pick and go back have been let go (only
+// those: a key let go while the window was made anew may never be heard).
+// In play the World goes on reading its buttons, those keys' held back.
+bool screenShown = false;
+bool waitForRelease = false;
+WORLD_STATE shownState = WS_SWITCHING;
+bool pauseShown = false;
 
 void releaseShellResources()
 {
@@ -85,8 +102,14 @@ void releaseShellResources()
     SETTINGS = nullptr;
     delete WINDOW_KEYS;
     WINDOW_KEYS = nullptr;
+    delete MENU_KEYS;
+    MENU_KEYS = nullptr;
     delete CONTROLS;
     CONTROLS = nullptr;
+    delete TITLE_MENU;
+    TITLE_MENU = nullptr;
+    delete PAUSE_MENU;
+    PAUSE_MENU = nullptr;
 }
 
 // An unchanged picture is neither drawn nor copied again: the window keeps
@@ -106,8 +129,9 @@ bool showNewPicture()
         demoShown = true;
         return true;
     }
-    if (demoShown) {
+    if (demoShown || screenShown) {
         demoShown = false;
+        screenShown = false;
         WORLD->render();
         DISPLAY.present(BUFFER);
         return true;
@@ -121,12 +145,32 @@ bool showNewPicture()
     return true;
 }
 
-// The player's keys from the settings file; the title tells where the help is.
+// The player's keys from the settings file; the title tells where the help is
+// and shows its menu.
 void applyPlayerSettings()
 {
     CONTROLS->loadBindings(*SETTINGS);
     WORLD->setHelpHint(true);
+    WORLD->setTitleOverlay(TITLE_MENU);
+    WORLD->setPauseOverlay(PAUSE_MENU);
 }
+
+// A window position in the game's picture, for the menus' mouse.
+bool pictureAt(int windowX, int windowY, int& x, int& y)
+{
+    return DISPLAY.pictureAt(windowX, windowY, x, y);
+}
+
+// The real window as the options screen changes it.
+class ShellWindow : public WindowChoice
+{
+public:
+    int scale() const override { return DISPLAY.getScale(); }
+    int maxScale() const override { return DISPLAY.getMaxScale(); }
+    bool fullscreen() const override { return DISPLAY.isFullscreen(); }
+    void stepScale(int step) override { WINDOW_KEYS->stepScale(step); }
+    void setFullscreen(bool on) override { WINDOW_KEYS->setFullscreen(on); }
+};
 
 }
 
@@ -172,6 +216,9 @@ void init(const CommandLine& line)
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
     CONTROLS = new Controls();
+    MENU_KEYS = new MenuKeys(*CONTROLS);
+    TITLE_MENU = new TitleMenu();
+    PAUSE_MENU = new PauseMenu();
     WINDOW_KEYS = new WindowKeys(DISPLAY, *SETTINGS);
     takeSoundSettings(line);
 
@@ -218,25 +265,217 @@ void init(const CommandLine& line)
     install_keyboard();
     // No gamepad is the usual case, not a fault: the keyboard is enough.
     install_joystick(JOY_TYPE_AUTODETECT);
+    // The menus take the mouse too; a desktop without one has the keys.
+    if (install_mouse() >= 0) {
+        enable_hardware_cursor();
+        show_mouse(screen);
+        MenuKeys::setPointerMap(pictureAt);
+    }
 
     // Only now: no tick can reach a half-built World.
     LOCK_FUNCTION(animate);
     install_int(animate, TICK_MS);
 }
 
+int takeDueTicks()
+{
+    const int due = pendingTicks.exchange(0);
+    return due > MAX_TICKS_IN_A_ROW ? MAX_TICKS_IN_A_ROW : due;
+}
+
 int runPendingTicks()
 {
-    int due = pendingTicks.exchange(0);
-    if (due > MAX_TICKS_IN_A_ROW)
-        due = MAX_TICKS_IN_A_ROW;
+    const int due = takeDueTicks();
     int run = 0;
     for (; run < due && WORLD->getGameState() != WS_QUIT; run++) {
         RECORDS->beforeTick();
         WORLD->animate();
         RECORDS->afterTick();
         DISPLAY.tick();
+        if (WORLD->getGameState() == WS_START)
+            TITLE_MENU->tick();
     }
     return run;
+}
+
+// A whole-window screen in a round of the loop of its own, until the player
+// leaves it; the World stands still meanwhile. The close button and an
+// ending signal close the screen and then the game.
+void runScreen(Screen& shown)
+{
+    while (!shown.done()) {
+        if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal()) {
+            shown.close();
+            WORLD->setGameState(WS_QUIT);
+            break;
+        }
+        if (DesktopEvents::takeFocusLoss())
+            shown.focusLost();
+        for (int due = takeDueTicks(); due > 0; due--) {
+            shown.tick();
+            DISPLAY.tick();
+        }
+        shown.input();
+        WINDOW_KEYS->poll();
+        SOUND_KEYS->poll();
+        bool sent = false;
+        if (!shown.done() && (shown.hasNewPicture() || DISPLAY.needsPicture())) {
+            if (shown.hasNewPicture())
+                shown.draw(BUFFER);
+            DISPLAY.present(BUFFER);
+            sent = true;
+        }
+        FramePacer::waitForRetrace(sent);
+    }
+    screenShown = true;
+    waitForRelease = true;
+    MENU_KEYS->holdAll();
+    // The title comes back with its cursor on Play.
+    TITLE_MENU->reset();
+}
+
+void openOptions()
+{
+    ShellWindow window;
+    OptionsScreen options(window, FX_LIB, *CONTROLS, *SETTINGS, WORLD->getFont(), IMG_LIBRARY.getImg(IMG_START));
+    runScreen(options);
+}
+
+// The level select and the editor come with their own screens.
+void openLevelSelect()
+{
+    TITLE_MENU->showNote("not yet");
+}
+
+// The level editor on a source, in the loop of a screen, with the proof
+// running behind it. The settings remember the level for the title's Editor.
+void editLevel(const std::string& path, const LevelDraft& draft)
+{
+    // Without a mouse the keyboard does everything.
+    const bool mouse = install_mouse() >= 0;
+    // The game is in its own folder: the proof's games read the data there.
+    LiveCheck check;
+    EditorScreen editor(path, draft, IMG_LIBRARY, WORLD->getFont(), BUFFER, CONTROLS);
+    editor.setLevelCheck(&check);
+    if (mouse)
+        editor.setPointer([](int wx, int wy, int& x, int& y) {
+            if (!DISPLAY.pictureAt(wx, wy, x, y))
+                x = y = -1;
+        });
+    SETTINGS->setString("editor", "last_file", path);
+    SETTINGS->save();
+    runScreen(editor);
+    if (!editor.keptUnsaved().empty())
+        std::fprintf(stderr, "pounce: %s\n", editor.keptUnsaved().c_str());
+}
+
+// The level last edited, else a new one in the player's data folder.
+void openEditor()
+{
+    std::string path = SETTINGS->getString("editor", "last_file", "");
+    if (path.empty()) {
+        const std::string folder = Settings::dataFolder();
+        if (folder.empty() || !makeFolders(folder + "/levels")) {
+            TITLE_MENU->showNote("no folder for a level");
+            return;
+        }
+        path = folder + "/levels/my-level.txt";
+    }
+    LevelDraft draft;
+    std::string error;
+    if (!draft.open(path, error)) {
+        std::fprintf(stderr, "pounce: %s\n", error.c_str());
+        TITLE_MENU->showNote("cannot open the level");
+        return;
+    }
+    editLevel(path, draft);
+}
+
+// The title's menu has this frame's keys before the World: with the cursor
+// on Play the World takes them as it always has (Space starts the game);
+// elsewhere the jump button waits, and a pick hands the World the button
+// that does it (jump to play, F1's help, Esc's quit), the way a replay hands
+// it recorded ones, so that a recording starts with the same press.
+void titleFrame(const MenuInput& input, int ticks, bool focusLost)
+{
+    const MenuOutcome outcome = TITLE_MENU->menu().take(input);
+    const bool picked = outcome.event == MENU_PICKED;
+    const bool asUsual = outcome.entry == TITLE_PLAY && !picked;
+    if (!asUsual) {
+        CONTROLS->read();
+        unsigned buttons = CONTROLS->buttonMask() & ~(1u << BUTTON_JUMP);
+        if (picked && outcome.entry == TITLE_PLAY)
+            buttons |= 1u << BUTTON_JUMP;
+        else if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
+            buttons |= 1u << BUTTON_HELP;
+        else if (picked && outcome.entry == TITLE_QUIT)
+            buttons |= 1u << BUTTON_QUIT;
+        CONTROLS->playBack(true, buttons);
+    }
+    RECORDS->beforeInput();
+    WORLD->userInput();
+    RECORDS->afterInput(ticks, focusLost);
+    if (!asUsual)
+        CONTROLS->playBack(false);
+    if (!picked || WORLD->getGameState() != WS_START)
+        return;
+    if (outcome.entry == TITLE_OPTIONS)
+        openOptions();
+    else if (outcome.entry == TITLE_LEVELS)
+        openLevelSelect();
+    else if (outcome.entry == TITLE_EDITOR)
+        openEditor();
+}
+
+const unsigned PICK_BUTTONS = (1u << BUTTON_JUMP) | (1u << BUTTON_ITEM) | (1u << BUTTON_QUIT);
+
+// The World's input of one frame, recorded, with the buttons a menu took
+// held back and those it stands for added; as the player's when neither.
+void worldInput(int ticks, bool focusLost, unsigned heldBack, unsigned added)
+{
+    const bool takeOver = heldBack != 0 || added != 0;
+    if (takeOver) {
+        CONTROLS->read();
+        CONTROLS->playBack(true, (CONTROLS->buttonMask() & ~heldBack) | added);
+    }
+    RECORDS->beforeInput();
+    WORLD->userInput();
+    RECORDS->afterInput(ticks, focusLost);
+    if (takeOver)
+        CONTROLS->playBack(false);
+}
+
+// The pause band's menu: the World still takes P, Pause, Esc and F1 itself;
+// a pick hands it the buttons that do the same (pause to go on, and restart),
+// so that a recording plays back the same.
+void pauseFrame(const MenuInput& input, int ticks, bool focusLost)
+{
+    const MenuOutcome outcome = PAUSE_MENU->menu().take(input);
+    if (outcome.event != MENU_PICKED) {
+        worldInput(ticks, focusLost, 0, 0);
+        return;
+    }
+    // The key that picked must not jump once play goes on.
+    waitForRelease = true;
+    const unsigned goOn = 1u << BUTTON_PAUSE;
+    switch (outcome.entry) {
+    case PAUSE_RESUME: worldInput(ticks, focusLost, PICK_BUTTONS | goOn, goOn); break;
+    case PAUSE_RESTART: worldInput(ticks, focusLost, PICK_BUTTONS | goOn, goOn | (1u << BUTTON_RESTART)); break;
+    case PAUSE_OPTIONS:
+        worldInput(ticks, focusLost, PICK_BUTTONS, 0);
+        openOptions();
+        break;
+    case PAUSE_TO_TITLE:
+        CONTROLS->read();
+        CONTROLS->playBack(true, CONTROLS->buttonMask() & ~PICK_BUTTONS);
+        RECORDS->beforeInput();
+        WORLD->userInput();
+        WORLD->setGameState(WS_START);
+        RECORDS->afterInput(ticks, focusLost);
+        CONTROLS->playBack(false);
+        break;
+    default: worldInput(ticks, focusLost, 0, 0); break;
+    }
 }
 
 // One frame of play: the ticks due, then the player's input, recorded. On
@@ -244,11 +483,34 @@ int runPendingTicks()
 void playFrame(bool focusLost)
 {
     const int ticks = runPendingTicks();
-    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown()))
+    const MenuInput menuInput = MENU_KEYS->read();
+    const WORLD_STATE state = WORLD->getGameState();
+    // The cursor rests on Play whenever the title comes back.
+    if (state == WS_START && shownState != WS_START)
+        TITLE_MENU->reset();
+    shownState = state;
+    if (!key[KEY_ESC] && RECORDS->demo().frame(ticks, Controls::anyInputDown())) {
+        TITLE_MENU->reset();
         return;
-    RECORDS->beforeInput();
-    WORLD->userInput();
-    RECORDS->afterInput(ticks, focusLost);
+    }
+    if (waitForRelease)
+        waitForRelease = MENU_KEYS->pickOrBackHeld();
+    if (waitForRelease && state == WS_START)
+        return;
+    if (state == WS_START && !WORLD->isHelpShown()) {
+        titleFrame(menuInput, ticks, focusLost);
+        return;
+    }
+    const bool paused = state == WS_PLAYING && WORLD->isPaused();
+    // The band's cursor rests on Resume whenever play pauses.
+    if (paused && !pauseShown)
+        PAUSE_MENU->reset();
+    pauseShown = paused;
+    if (paused && !WORLD->isHelpShown() && !waitForRelease) {
+        pauseFrame(menuInput, ticks, focusLost);
+        return;
+    }
+    worldInput(ticks, focusLost, waitForRelease ? PICK_BUTTONS : 0, 0);
 }
 
 // One frame of a replay: the recorded frames the ticks due allow (a frame
@@ -301,59 +563,6 @@ bool takeDesktopEvents()
     return focusLost;
 }
 
-// The level editor in the game's window, until the player leaves it: the
-// ticks due, then its input, the window and sound keys, and its picture when
-// it has a new one. A window closed with changes unsaved keeps them beside
-// the file, since there is no asking then.
-void runEditor(const std::string& path, const LevelDraft& draft, SoundKeys& soundKeys)
-{
-    // Without a mouse the keyboard does everything.
-    const bool mouse = install_mouse() >= 0;
-    // The game is in its own folder: the proof's games read the data there.
-    LiveCheck check;
-    EditorScreen editor(path, draft, IMG_LIBRARY, WORLD->getFont(), BUFFER, CONTROLS);
-    editor.setLevelCheck(&check);
-    if (mouse)
-        editor.setPointer([](int wx, int wy, int& x, int& y) { DISPLAY.toPicture(wx, wy, x, y); });
-    SETTINGS->setString("editor", "last_file", path);
-    SETTINGS->save();
-    bool closed = false;
-    while (!editor.done()) {
-        if (DesktopEvents::takeFocusLoss())
-            editor.focusLost();
-        if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal()) {
-            closed = true;
-            editor.close();
-            break;
-        }
-        int due = pendingTicks.exchange(0);
-        if (due > MAX_TICKS_IN_A_ROW)
-            due = MAX_TICKS_IN_A_ROW;
-        for (int i = 0; i < due; i++) {
-            editor.tick();
-            DISPLAY.tick();
-        }
-        editor.input();
-        WINDOW_KEYS->poll();
-        soundKeys.poll();
-        const bool newPicture = editor.hasNewPicture();
-        const bool shown = newPicture || DISPLAY.needsPicture();
-        if (newPicture)
-            editor.draw(BUFFER);
-        if (shown)
-            DISPLAY.present(BUFFER);
-        FramePacer::waitForRetrace(shown);
-    }
-    if (closed && editor.level().unsaved()) {
-        std::string error;
-        const std::string kept = path + ".unsaved";
-        if (saveWhole(kept, editor.level().text(), error))
-            std::fprintf(stderr, "pounce: the level's unsaved changes are kept in %s\n", kept.c_str());
-        else
-            std::fprintf(stderr, "pounce: the level's unsaved changes are lost: %s\n", error.c_str());
-    }
-}
-
 int main(int argc, char** argv)
 {
     CommandLine line = CommandLine::parse(argc, argv);
@@ -393,8 +602,9 @@ int main(int argc, char** argv)
     WORLD->setOwnLevels(ownLevels);
     WORLD->setItemChoice(line.item);
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
+    SOUND_KEYS = &soundKeys;
     if (!line.editPath.empty()) {
-        runEditor(line.editPath, draft, soundKeys);
+        editLevel(line.editPath, draft);
         WORLD->setGameState(WS_QUIT);
     }
     while (WORLD->getGameState() != WS_QUIT) {
@@ -410,6 +620,7 @@ int main(int argc, char** argv)
         FramePacer::waitForRetrace(showNewPicture());
     }
     RECORDS->endOfGame();
+    SOUND_KEYS = nullptr;
     deinit();
 
     if (const int number = DesktopEvents::endingSignal()) {

@@ -8,9 +8,10 @@
 //
 // The playthroughs are tests/frames/<name>.txt; their hashes are
 // tests/frames/<name>.hashes, one line per run of equal frames:
-// "<hash> <frames>". To record them anew, run this suite with
+// "<hash> <frames>". The title shows its menu, as in the game. To record them anew, run this suite with
 // POUNCE_RECORD_FRAMES set to the folder to write the .hashes files into.
 #include "headless/PlayHarness.h"
+#include "menus/TitleMenu.h"
 #include "GameDir.h"
 
 #include <allegro.h>
@@ -67,6 +68,8 @@ std::string hashOf(BITMAP* picture)
 std::vector<std::string> playAndHash(const Playthrough& playthrough)
 {
     PlayHarness game(gameDir());
+    TitleMenu menu;
+    game.world().setTitleOverlay(&menu);
     if (!playthrough.fromTitle)
         game.startLevel(LEVEL_1, playthrough.item);
     game.setDrawing(true);
@@ -113,6 +116,8 @@ TEST(FrameHashes, APictureSaidUnchangedIsTheOneShown)
     for (const Playthrough& playthrough : PLAYTHROUGHS) {
         SCOPED_TRACE(playthrough.name);
         PlayHarness game(gameDir());
+        TitleMenu menu;
+        game.world().setTitleOverlay(&menu);
         if (!playthrough.fromTitle)
             game.startLevel(LEVEL_1, playthrough.item);
         World& world = game.world();
@@ -152,7 +157,9 @@ TEST(FrameHashes, APictureSaidUnchangedIsTheOneShown)
 TEST(FrameHashes, TheTitleHasANewPictureOnlyWhenThePromptBlinks)
 {
     PlayHarness game(gameDir());
+    TitleMenu menu;
     World& world = game.world();
+    world.setTitleOverlay(&menu);
     EXPECT_TRUE(world.hasNewPicture());
     world.render();
     std::vector<int> newAt;
@@ -165,6 +172,9 @@ TEST(FrameHashes, TheTitleHasANewPictureOnlyWhenThePromptBlinks)
         }
     }
     EXPECT_EQ((std::vector<int>{6, 12, 18, 24}), newAt);
+    // A move of the menu's cursor is a new picture too, at once.
+    menu.menu().setCursor(TITLE_OPTIONS);
+    EXPECT_TRUE(world.hasNewPicture());
 }
 
 TEST(FrameHashes, EveryFrameOfThePlaythroughsIsAsRecorded)

@@ -163,6 +163,49 @@ int Controls::getBinding(BUTTON button) const
     return button >= 0 && button < BINDABLE_BUTTONS ? bindings[button] : KEY_ESC;
 }
 
+void Controls::setBinding(BUTTON button, int scancode)
+{
+    if (button >= 0 && button < BINDABLE_BUTTONS && scancode > 0 && scancode < KEY_MAX)
+        bindings[button] = scancode;
+}
+
+int Controls::defaultBinding(BUTTON button)
+{
+    return button >= 0 && button < BINDABLE_BUTTONS ? DEFAULT_KEYS[button] : 0;
+}
+
+int Controls::getPadButton(BUTTON button) const
+{
+    switch (button) {
+    case BUTTON_JUMP: return padJump;
+    case BUTTON_ITEM: return padItem;
+    case BUTTON_PAUSE: return padPause;
+    default: return -1;
+    }
+}
+
+void Controls::setPadButton(BUTTON button, int padButton)
+{
+    if (padButton < 0 || padButton >= MAX_JOYSTICK_BUTTONS)
+        return;
+    if (button == BUTTON_JUMP)
+        padJump = padButton;
+    else if (button == BUTTON_ITEM)
+        padItem = padButton;
+    else if (button == BUTTON_PAUSE)
+        padPause = padButton;
+}
+
+int Controls::defaultPadButton(BUTTON button)
+{
+    switch (button) {
+    case BUTTON_JUMP: return PAD_JUMP_BUTTON;
+    case BUTTON_ITEM: return PAD_ITEM_BUTTON;
+    case BUTTON_PAUSE: return PAD_PAUSE_BUTTON;
+    default: return -1;
+    }
+}
+
 void Controls::loadBindings(const Settings& settings)
 {
     for (int b = 0; b < BINDABLE_BUTTONS; b++) {

@@ -25,11 +25,20 @@ public:
     // default, with one line on stderr.
     void loadBindings(const Settings& settings);
     int getBinding(BUTTON button) const;
+    // A key chosen on the controls screen, in force at once; the screen has
+    // refused kept keys and keys another action has.
+    void setBinding(BUTTON button, int scancode);
+    static int defaultBinding(BUTTON button);
 
     // The pad buttons that jump, use the item and pause.
     int getPadJump() const { return padJump; }
     int getPadItem() const { return padItem; }
     int getPadPause() const { return padPause; }
+    // The pad button of jump, item or pause; -1 for the actions the stick
+    // does. Setting one of the others does nothing.
+    int getPadButton(BUTTON button) const;
+    void setPadButton(BUTTON button, int padButton);
+    static int defaultPadButton(BUTTON button);
 
     // Reads the keyboard and the pads into the buttons; once per frame.
     void read() override;

@@ -271,16 +271,14 @@ void Display::tick()
     }
 }
 
-void Display::toPicture(int windowX, int windowY, int& x, int& y) const
+bool Display::pictureAt(int windowX, int windowY, int& x, int& y) const
 {
+    if (!screen)
+        return false;
     const int factor = fullscreen ? fullscreenScale : scale;
-    const int left = (SCREEN_W - pictureW * factor) / 2;
-    const int top = (SCREEN_H - pictureH * factor) / 2;
-    // Rounded down, so that a point just left of or above the picture is
-    // outside it.
-    auto down = [factor](int d) { return d >= 0 ? d / factor : -((-d + factor - 1) / factor); };
-    x = down(windowX - left);
-    y = down(windowY - top);
+    x = (windowX - (SCREEN_W - pictureW * factor) / 2) / factor;
+    y = (windowY - (SCREEN_H - pictureH * factor) / 2) / factor;
+    return windowX >= 0 && windowY >= 0 && x >= 0 && y >= 0 && x < pictureW && y < pictureH;
 }
 
 void Display::present(BITMAP* picture)

@@ -60,9 +60,9 @@ public:
     // Puts the picture on screen: one stretch, centred, and the note.
     void present(BITMAP* picture);
     const std::string& getNote() const { return note; }
-    // The picture's pixel under a point of the window (the mouse's); it may
-    // lie outside the picture.
-    void toPicture(int windowX, int windowY, int& x, int& y) const;
+    // The point of the picture under a point of the window; false when the
+    // window's point lies outside the picture (fullscreen's black border).
+    bool pictureAt(int windowX, int windowY, int& x, int& y) const;
 
 private:
     bool setMode(bool full, int factor);

@@ -38,9 +38,25 @@ void WindowKeys::poll()
         return;
 
     if (switchMode)
-        display.setFullscreen(!display.isFullscreen());
+        setFullscreen(!display.isFullscreen());
     else
-        display.stepScale(grow ? 1 : -1);
+        stepScale(grow ? 1 : -1);
+}
+
+void WindowKeys::stepScale(int step)
+{
+    display.stepScale(step);
+    windowChanged();
+}
+
+void WindowKeys::setFullscreen(bool on)
+{
+    display.setFullscreen(on);
+    windowChanged();
+}
+
+void WindowKeys::windowChanged()
+{
     if (!screen) {
         allegro_message("The window could not be opened again: %s", allegro_error);
         std::exit(-1);

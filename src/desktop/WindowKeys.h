@@ -26,7 +26,14 @@ public:
     // game with a message box, as one that cannot be opened at all does.
     void poll();
 
+    // What the keys do, for the options screen: one step of the window's
+    // factor, or fullscreen on or off, kept in the settings at once.
+    void stepScale(int step);
+    void setFullscreen(bool on);
+
 private:
+    void windowChanged();
+
     Display& display;
     Settings& settings;
     PressLatch larger;

@@ -1,5 +1,6 @@
 #include "levels/EditorScreen.h"
 
+#include "files/SafeSave.h"
 #include "levels/LevelCheck.h"
 #include "records/ItemNames.h"
 
@@ -88,6 +89,8 @@ EditorScreen::EditorScreen(const std::string& path, const LevelDraft& draft, Img
     : path(path), draft(draft), palette(draft.text()), images(images), font(font), buffer(buffer), controls(controls),
       tiles(new Tileset(images.getImg(IMG_TILESET), CELL, CELL))
 {
+    // The key that opened the editor (a menu's pick) acts only once let go.
+    keysHeld = true;
     clear_keybuf();
     // The cursor starts on the spawn, where a level maker looks first.
     for (int row = 0; row < draft.rows(); ++row)
@@ -119,9 +122,19 @@ void EditorScreen::setLevelCheck(LevelCheck* proof)
     edited();
 }
 
+// A closing window cannot ask about unsaved changes: they are kept beside
+// the file instead, never over it.
 void EditorScreen::close()
 {
     leaving = true;
+    if (!draft.unsaved())
+        return;
+    const std::string kept = path + ".unsaved";
+    std::string error;
+    if (saveWhole(kept, draft.text(), error))
+        unsavedNote = "the level's unsaved changes are kept in " + kept;
+    else
+        unsavedNote = "the level's unsaved changes are lost: " + error;
 }
 
 void EditorScreen::focusLost()

@@ -58,7 +58,10 @@ public:
     bool done() const override { return leaving; }
     void close() override;
     // The window went to the background: a test-play pauses.
-    void focusLost();
+    void focusLost() override;
+    // After a close() with changes unsaved: where they were kept (beside
+    // the file), or why they could not be; "" when nothing was unsaved.
+    const std::string& keptUnsaved() const { return unsavedNote; }
 
     // One key press as input() takes it from the keyboard buffer: the
     // library's scancode and its shift flags (KB_CTRL_FLAG, ...).
@@ -122,6 +125,7 @@ private:
     bool leaving = false;
     bool newPicture = true;
     std::string message;
+    std::string unsavedNote;
     std::vector<LevelError> errors;
     unsigned checkedRevision = 0;
 

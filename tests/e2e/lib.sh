@@ -132,6 +132,21 @@ differ() {
   compare -metric AE "$a" "$b" null: 2>&1 || true
 }
 
+# title_differs <png> <start png> [scale]: differing pixels of the title
+# picture above the prompt's strip, the menu's board left aside (it is
+# guarded by the title's frame hashes).
+title_differs() {
+  local a=$1 b=$2 s=${3:-1} n total=0 crop
+  for crop in "480x98+0+0" "340x290+140+0" "480x112+0+178"; do
+    local w=${crop%%x*} rest=${crop#*x}
+    local h=${rest%%+*} xy=${rest#*+}
+    local x=${xy%%+*} y=${xy#*+}
+    n=$(differ "$a" "$b" "$((w * s))x$((h * s))+$((x * s))+$((y * s))")
+    total=$((total + n))
+  done
+  echo "$total"
+}
+
 # The text of a message box the game opened (allegro_message runs xmessage
 # as its child): waits up to $1 seconds; empty when none appeared.
 message_text() {

@@ -62,7 +62,7 @@ sleep 0.3
 
 # The hint sits below the title's picture, left of its prompt.
 shot "$win" "$E2E_TMP/title.png"
-[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "the title picture changed"
+[ "$(title_differs "$E2E_TMP/title.png" "$E2E_TMP/start.png")" = 0 ] || fail "the title picture changed"
 [ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 200x30+0+290)" != 0 ] || fail "no F1 hint on the title"
 pass "the title shows its picture and the F1 hint"
 
@@ -71,7 +71,7 @@ shot "$win" "$E2E_TMP/help.png"
 [ "$(pixel "$E2E_TMP/help.png" 12 160)" = "40,30,34" ] || fail "F1 shows no help board"
 press F1
 shot "$win" "$E2E_TMP/nohelp.png"
-[ "$(differ "$E2E_TMP/nohelp.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "F1 again does not close the help"
+[ "$(title_differs "$E2E_TMP/nohelp.png" "$E2E_TMP/start.png")" = 0 ] || fail "F1 again does not close the help"
 pass "F1 opens and closes the help board"
 
 into_play "$win"

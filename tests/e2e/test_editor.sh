@@ -83,3 +83,34 @@ cmp "$E2E_TMP/expected.txt" "$dir/mine.txt" || fail "leaving without saving chan
 pass "unsaved changes are asked about once; the second Esc leaves with status 0"
 
 [ -z "$(game_lines)" ] || fail "the editor said: $(game_lines)"
+
+# The title's Editor opens the level last edited, as --edit opens it.
+keep_game_stderr
+(cd "$dir" && exec "$POUNCE_BIN" --edit mine.txt) >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+GAME_PID=$!
+win=$(game_window)
+sleep 1
+shot "$win" "$E2E_TMP/opened.png"
+press Escape
+wait_game 10
+[ "$GAME_STATUS" = 0 ] || fail "leaving the editor ended with status $GAME_STATUS"
+start_game "$dir"
+win=$(game_window)
+sleep 1
+press Down
+press Down
+press Return
+same=""
+for _ in $(seq 50); do
+  sleep 0.1
+  shot "$win" "$E2E_TMP/fromtitle.png"
+  if [ "$(differ "$E2E_TMP/fromtitle.png" "$E2E_TMP/opened.png" 480x296+0+0)" = 0 ]; then same=yes; break; fi
+done
+[ -n "$same" ] || fail "the title's Editor did not open the level last edited"
+press Escape
+sleep 0.5
+kill -0 "$GAME_PID" 2>/dev/null || fail "leaving the editor from the title ended the game"
+pass "the title's Editor opens the level last edited, and Esc goes back to the title"
+press Escape
+wait_game 10
+[ "$GAME_STATUS" = 0 ] || fail "Esc on the title ended with status $GAME_STATUS"

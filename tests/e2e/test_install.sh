@@ -62,7 +62,7 @@ xdotool mousemove --window "$win" 240 160
 sleep 0.3
 shot "$win" "$E2E_TMP/title.png"
 "$CONVERT" "$prefix/share/pounce/res/start.bmp" "$E2E_TMP/start.png"
-[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "installed game does not show its title"
+[ "$(title_differs "$E2E_TMP/title.png" "$E2E_TMP/start.png")" = 0 ] || fail "installed game does not show its title"
 pass "installed launcher shows the title from an unrelated folder"
 xdotool keydown Escape
 wait_game 5; status=$GAME_STATUS

@@ -19,7 +19,7 @@ start_game "$dir"
 win=$(game_window)
 sleep 0.5
 shot "$win" "$E2E_TMP/title.png"
-[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "title picture differs from res/start.bmp"
+[ "$(title_differs "$E2E_TMP/title.png" "$E2E_TMP/start.png")" = 0 ] || fail "title picture differs from res/start.bmp"
 pass "the title shows"
 
 press space

@@ -109,19 +109,19 @@ win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 sleep 1
 shot "$win" "$E2E_TMP/title.png"
-[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "no title to start with"
+[ "$(title_differs "$E2E_TMP/title.png" "$E2E_TMP/start.png")" = 0 ] || fail "no title to start with"
 demo=no
 for _ in $(seq 40); do
   sleep 0.5
   shot "$win" "$E2E_TMP/demo.png"
-  if [ "$(differ "$E2E_TMP/demo.png" "$E2E_TMP/start.png" 480x290+0+0)" != 0 ]; then demo=yes; break; fi
+  if [ "$(title_differs "$E2E_TMP/demo.png" "$E2E_TMP/start.png")" != 0 ]; then demo=yes; break; fi
 done
 [ "$demo" = yes ] || fail "no demo after 20 idle seconds"
 pass "the title plays its demo after idle seconds"
 press shift
 sleep 0.3
 shot "$win" "$E2E_TMP/back.png"
-[ "$(differ "$E2E_TMP/back.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "a key did not bring the title back"
+[ "$(title_differs "$E2E_TMP/back.png" "$E2E_TMP/start.png")" = 0 ] || fail "a key did not bring the title back"
 pass "a key ends the demo and the title is back"
 press Escape
 wait_game 20

@@ -16,7 +16,7 @@ pass "window is 480x320"
 # The title picture, prompt area aside, is exactly res/start.bmp.
 sleep 0.3
 shot "$win" "$E2E_TMP/title.png"
-[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "title picture differs from res/start.bmp"
+[ "$(title_differs "$E2E_TMP/title.png" "$E2E_TMP/start.png")" = 0 ] || fail "title picture differs from res/start.bmp"
 pass "title shows res/start.bmp"
 
 # The prompt blinks: within a second its area shows two different pictures.

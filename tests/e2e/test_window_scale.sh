@@ -44,7 +44,7 @@ win=$(window_sized 960 640) || fail "--scale 2 did not open a 960x640 window"
 xdotool mousemove --window "$win" 480 320
 sleep 0.3
 shot "$win" "$E2E_TMP/title2.png"
-[ "$(differ "$E2E_TMP/title2.png" "$E2E_TMP/start2.png" 960x580+0+0)" = 0 ] || fail "the title at 2x is not res/start.bmp in 2x2 squares"
+[ "$(title_differs "$E2E_TMP/title2.png" "$E2E_TMP/start2.png" 2)" = 0 ] || fail "the title at 2x is not res/start.bmp in 2x2 squares"
 pass "--scale 2: a 960x640 window, every pixel a 2x2 square"
 
 press space; press space
@@ -93,7 +93,7 @@ xwd -silent -root >"$E2E_TMP/root.xwd"; "$CONVERT" "xwd:$E2E_TMP/root.xwd" "$E2E
 [ "$(pixel "$E2E_TMP/full.png" 40 40)" = 0,0,0 ] || fail "no black border in fullscreen"
 "$CONVERT" "$dir/res/start.bmp" -filter point -resize 300% "$E2E_TMP/start3.png"
 "$CONVERT" "$E2E_TMP/full.png" -crop 1440x870+80+120 +repage "$E2E_TMP/full-title.png"
-[ "$(differ "$E2E_TMP/full-title.png" "$E2E_TMP/start3.png" 1440x870+0+0)" = 0 ] || fail "fullscreen does not show the title at 3x, centred"
+[ "$(title_differs "$E2E_TMP/full-title.png" "$E2E_TMP/start3.png" 3)" = 0 ] || fail "fullscreen does not show the title at 3x, centred"
 grep -qx 'fullscreen = yes' "$settings" || fail "fullscreen was not kept"
 press F11
 win=$(window_sized 960 640) || fail "F11 did not come back to the 960x640 window"
