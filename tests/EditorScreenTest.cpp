@@ -111,6 +111,14 @@ TEST_F(EditorScreenTest, KeysEditAsTheHelpSays)
          15,
          6},
         {"F1 shows the help, and keys wait", {{KEY_F1, 0}, {KEY_SPACE, 0}, {KEY_RIGHT, 0}}, 1, 4, 'G', {}, 15, 6},
+        {"L shows the legend, whose arrows walk the palette",
+         {{KEY_L, 0}, {KEY_DOWN, 0}, {KEY_RIGHT, 0}, {KEY_SPACE, 0}, {KEY_L, 0}, {KEY_L, 0}, {KEY_RIGHT, 0}},
+         2,
+         4,
+         'c',
+         {},
+         15,
+         6},
         {"F1 again lets them act", {{KEY_F1, 0}, {KEY_F1, 0}, {KEY_RIGHT, 0}}, 2, 4, 'G', {}, 15, 6},
     };
     for (const KeyCase& c : cases) {

@@ -66,6 +66,7 @@ const char* const HELP_LINES[][2] = {
     {"Tab, Shift+Tab", "next, previous cell of the palette"},
     {"PgDn, PgUp", "the same"},
     {"P", "pick the cell under the cursor"},
+    {"L", "the legend: every cell with its name"},
     {"Ctrl+Arrow", "add a row or column at that edge"},
     {"Ctrl+Shift+Arrow", "remove the row or column at that edge"},
     {"Ctrl+Z", "undo"},
@@ -81,6 +82,9 @@ const char* const HELP_LINES[][2] = {
     {"Esc", "leave the editor"},
 };
 const int HELP_KEYS_W = 150;
+// The legend board: rows and columns of the palette at half size.
+const int LEGEND_ROWS = 13;
+const int LEGEND_COLUMNS = 3;
 
 }   // namespace
 
@@ -222,6 +226,10 @@ void EditorScreen::press(int scancode, int shifts)
         leaveAsked = false;
     if (helpShown && scancode != KEY_F1 && scancode != KEY_ESC)
         return;
+    if (legendShown) {
+        legendKey(scancode, shift);
+        return;
+    }
 
     if (ctrl) {
         GridEdge edge;
@@ -279,6 +287,7 @@ void EditorScreen::press(int scancode, int shifts)
             askToLeave();
         break;
     case KEY_F1: helpShown = !helpShown; break;
+    case KEY_L: legendShown = true; break;
     case KEY_LEFT: moveCursor(-1, 0); break;
     case KEY_RIGHT: moveCursor(1, 0); break;
     case KEY_UP: moveCursor(0, -1); break;
@@ -357,6 +366,26 @@ void EditorScreen::takeMouse()
         draft.endStroke();
     }
     mouseButtons = buttons;
+}
+
+// With the legend board up the arrows and Tab walk the palette, column by
+// column as the board shows it; L, Esc, Enter or Space put it away.
+void EditorScreen::legendKey(int scancode, bool shift)
+{
+    switch (scancode) {
+    case KEY_UP: stepPalette(-1); break;
+    case KEY_DOWN: stepPalette(1); break;
+    case KEY_LEFT: stepPalette(-LEGEND_ROWS); break;
+    case KEY_RIGHT: stepPalette(LEGEND_ROWS); break;
+    case KEY_TAB: stepPalette(shift ? -1 : 1); break;
+    case KEY_L:
+    case KEY_ESC:
+    case KEY_ENTER:
+    case KEY_ENTER_PAD:
+    case KEY_SPACE: legendShown = false; break;
+    default: return;
+    }
+    newPicture = true;
 }
 
 void EditorScreen::moveCursor(int dCol, int dRow)
@@ -566,6 +595,8 @@ void EditorScreen::draw(BITMAP* target)
     drawStatus(target);
     if (helpShown)
         drawHelp(target);
+    else if (legendShown)
+        drawLegend(target);
     newPicture = false;
 }
 
@@ -697,6 +728,39 @@ void EditorScreen::drawStatus(BITMAP* target)
     textout_ex(target, font, statusLine().c_str(), TEXT_X, STATUS_Y, white, -1);
     textout_ex(target, font, messageLine().c_str(), TEXT_X, STATUS_Y + STATUS_LINE_H,
                errors.empty() ? grey : faultColour(), -1);
+}
+
+// Every cell of the palette as its tile, half size, with its name: a page
+// of LEGEND_ROWS rows in LEGEND_COLUMNS columns, the page of the chosen one.
+void EditorScreen::drawLegend(BITMAP* target)
+{
+    const int perPage = LEGEND_ROWS * LEGEND_COLUMNS;
+    const int first = chosen / perPage * perPage;
+    const int columnW = PICTURE_W / LEGEND_COLUMNS;
+    const int rowH = VIEW_H / LEGEND_ROWS;
+    rectfill(target, 0, 0, PICTURE_W - 1, VIEW_H - 1, makecol(0, 0, 0));
+    BITMAP* tile = create_bitmap(CELL, CELL);
+    for (int i = first; i < palette.size() && i < first + perPage; ++i) {
+        const int x = 2 + (i - first) / LEGEND_ROWS * columnW;
+        const int y = 1 + (i - first) % LEGEND_ROWS * rowH;
+        const int half = CELL / 2;
+        if (tile) {
+            clear_to_color(tile, skyColour());
+            drawCell(tile, palette.at(i).character, 0, 0);
+            stretch_blit(tile, target, 0, 0, CELL, CELL, x, y, half, half);
+        }
+        const std::string name = std::string(1, palette.at(i).character) + " " + palette.at(i).name;
+        // A long name stops short of the next column.
+        set_clip_rect(target, x, y, x + columnW - 4, y + rowH - 1);
+        textout_ex(target, font, name.c_str(), x + half + 4, y + (half - text_height(font)) / 2,
+                   i == chosen ? cursorColour() : makecol(255, 255, 255), -1);
+        set_clip_rect(target, 0, 0, target->w - 1, target->h - 1);
+        if (i == chosen)
+            rect(target, x - 1, y - 1, x + half, y + half, cursorColour());
+    }
+    if (tile)
+        destroy_bitmap(tile);
+    set_clip_rect(target, 0, 0, target->w - 1, target->h - 1);
 }
 
 void EditorScreen::drawHelp(BITMAP* target)

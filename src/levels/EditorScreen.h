@@ -101,6 +101,8 @@ private:
     int firstShown() const;
     void drawStatus(BITMAP* target);
     void drawHelp(BITMAP* target);
+    void drawLegend(BITMAP* target);
+    void legendKey(int scancode, bool shift);
     // The picture's place of the level's top-left corner: centred when the
     // level is smaller than the view, else scrolled.
     int originX() const;
@@ -121,6 +123,7 @@ private:
     int chosen = 0;
     int item = ITEM_HOOK;
     bool helpShown = false;
+    bool legendShown = false;
     bool leaveAsked = false;
     bool leaving = false;
     bool newPicture = true;
