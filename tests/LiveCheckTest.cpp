@@ -1,11 +1,15 @@
 // The proof behind the editor: what it answers for a level, and the rule that
 // an answer is only ever given for the revision it was made for.
+#include "files/ResPath.h"
+#include "headless/HeadlessGame.h"
 #include "headless/LiveCheck.h"
 #include "levels/LevelSource.h"
 #include "GameDir.h"
 #include "TestAllegro.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -107,6 +111,24 @@ TEST(LiveCheckTest, NeverAnswersForAnotherRevision)
     ASSERT_TRUE(check.reportFor(4, report));
     EXPECT_TRUE(report.levelHasFaults);
     EXPECT_FALSE(report.items[0].finished);
+}
+
+// The games of a proof read the data folder they are given and never enter
+// it: the game runs them beside its window, whose other threads open files
+// relative to the folder it is in.
+TEST(LiveCheckTest, TheHeadlessGameNeverEntersAFolder)
+{
+    startAllegro();
+    const std::filesystem::path here = std::filesystem::current_path();
+    {
+        HeadlessGame game(gameDir());
+        EXPECT_EQ(here, std::filesystem::current_path());
+        EXPECT_EQ(gameDir(), dataFolder());
+        game.startLevel(LEVEL_1, ITEM_HOOK);
+        EXPECT_NE(nullptr, game.world().getLevel());
+    }
+    EXPECT_EQ(here, std::filesystem::current_path());
+    EXPECT_EQ("", dataFolder());
 }
 
 TEST(LiveCheckTest, KeyScriptsBecomeFrames)
