@@ -5,7 +5,7 @@
 // states searched, states per second and the process's peak memory so far.
 #include "BenchSupport.h"
 
-#include "LevelProof.h"
+#include "headless/LevelProof.h"
 
 #include <string>
 #include <sys/resource.h>

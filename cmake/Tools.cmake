@@ -1,7 +1,7 @@
 # Tools over the real game: levelshot draws each whole level into a picture,
 # levelproof proves every level free of traps and pounce-levelcheck proves a
-# level maker's own source (both through the search of pounce_proof, which
-# needs no test framework), levelsearch finds the input scripts that
+# level maker's own source (both through the search in pounce_headless,
+# which needs no test framework), levelsearch finds the input scripts that
 # tests/replays keeps. All of them drive the game through the headless game
 # of src/headless (pounce_headless).
 
@@ -11,9 +11,10 @@ target_link_libraries(pounce_levelshot PUBLIC pounce_core)
 add_executable(levelshot ${CMAKE_SOURCE_DIR}/tools/levelshot/main.cpp)
 target_link_libraries(levelshot PRIVATE pounce_levelshot)
 
-add_library(pounce_proof STATIC ${CMAKE_SOURCE_DIR}/tools/levelproof/LevelProof.cpp)
-target_include_directories(pounce_proof PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelproof)
-target_link_libraries(pounce_proof PUBLIC pounce_headless)
+# The search itself lives in the headless game's library (src/headless/),
+# since the game's editor proves the level being drawn with it.
+add_library(pounce_proof INTERFACE)
+target_link_libraries(pounce_proof INTERFACE pounce_headless)
 add_executable(levelproof ${CMAKE_SOURCE_DIR}/tools/levelproof/main.cpp)
 target_link_libraries(levelproof PRIVATE pounce_proof)
 
@@ -27,6 +28,10 @@ if(DEFINED POUNCE_DATA_FROM_BIN)
   set(POUNCE_LEVELCHECK_DATA ${POUNCE_DATA_FROM_BIN})
 endif()
 target_compile_definitions(pounce-levelcheck PRIVATE POUNCE_DATA_FROM_BIN="${POUNCE_LEVELCHECK_DATA}")
+
+# The tile sheet with the numbers a level source gives (docs/tilesheet.png).
+add_executable(tilesheet ${CMAKE_SOURCE_DIR}/tools/tilesheet/main.cpp)
+target_link_libraries(tilesheet PRIVATE pounce_core)
 
 add_executable(levelsearch ${CMAKE_SOURCE_DIR}/tools/levelsearch/main.cpp)
 target_link_libraries(levelsearch PRIVATE pounce_headless)

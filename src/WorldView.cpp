@@ -148,6 +148,11 @@ int skyColour()
 {
     return makecol(86, 198, 226);
 }
+// Around a level smaller than the window.
+int outsideColour()
+{
+    return makecol(36, 36, 44);
+}
 int ropeColour()
 {
     return makecol(140, 106, 3);
@@ -356,18 +361,28 @@ void World::renderPlayView()
         return;   // the pre-level picture stays on screen
     Viewport* view = curLevel->getViewport();
 
-    clear_to_color(targetDisplay, skyColour());
-    view->render_view_layer(LAYER_BACKGROUND, targetDisplay, 0, 0);
-    view->render_view_layer(LAYER_SOLID, targetDisplay, 0, 0);
+    // A level smaller than the window stands in its middle, framed by the
+    // colour of no level; a larger one fills the window from its corner.
+    const int left = (targetDisplay->w - view->getViewW()) / 2;
+    const int top = (targetDisplay->h - view->getViewH()) / 2;
+    auto toX = [view, left](int mapX) { return left + view->MapX_to_ViewX(mapX); };
+    auto toY = [view, top](int mapY) { return top + view->MapY_to_ViewY(mapY); };
+    if (left > 0 || top > 0) {
+        clear_to_color(targetDisplay, outsideColour());
+        rectfill(targetDisplay, left, top, left + view->getViewW() - 1, top + view->getViewH() - 1, skyColour());
+    } else {
+        clear_to_color(targetDisplay, skyColour());
+    }
+    view->render_view_layer(LAYER_BACKGROUND, targetDisplay, left, top);
+    view->render_view_layer(LAYER_SOLID, targetDisplay, left, top);
 
     if (Projectile* p = cat->getProjectile()) {
         if (view->isInsideView(p->getX(), p->getY())) {
-            const int vx = view->MapX_to_ViewX(p->getX());
-            const int vy = view->MapY_to_ViewY(p->getY());
+            const int vx = toX(p->getX());
+            const int vy = toY(p->getY());
             p->draw(targetDisplay, vx, vy);
             if (p->getType() == MISSILE_HOOK)
-                line(targetDisplay, view->MapX_to_ViewX(p->getOrigX()), view->MapY_to_ViewY(p->getOrigY()), vx, vy,
-                     ropeColour());
+                line(targetDisplay, toX(p->getOrigX()), toY(p->getOrigY()), vx, vy, ropeColour());
         }
     }
 
@@ -382,19 +397,17 @@ void World::renderPlayView()
     if (sequence && view->isInsideView(x, y, w, h)) {
         if (cat->getAction() == ACTION_ROPE) {
             if (cat->getTrackingMode() == TRACK_UP) {
-                const int ropeX = view->MapX_to_ViewX(x + cat->getRopeOffset());
-                line(targetDisplay, ropeX, view->MapY_to_ViewY(cat->getRopeTarget()), ropeX,
-                     view->MapY_to_ViewY(y + h / 2), ropeColour());
+                const int ropeX = toX(x + cat->getRopeOffset());
+                line(targetDisplay, ropeX, toY(cat->getRopeTarget()), ropeX, toY(y + h / 2), ropeColour());
             } else {
-                const int ropeY = view->MapY_to_ViewY(y + cat->getRopeOffset());
-                line(targetDisplay, view->MapX_to_ViewX(cat->getRopeTarget()), ropeY, view->MapX_to_ViewX(x + w / 2),
-                     ropeY, ropeColour());
+                const int ropeY = toY(y + cat->getRopeOffset());
+                line(targetDisplay, toX(cat->getRopeTarget()), ropeY, toX(x + w / 2), ropeY, ropeColour());
             }
         }
-        sequence->render(targetDisplay, view->MapX_to_ViewX(x), view->MapY_to_ViewY(y));
+        sequence->render(targetDisplay, toX(x), toY(y));
     }
 
-    view->render_view_layer(LAYER_FOREGROUND, targetDisplay, 0, 0);
+    view->render_view_layer(LAYER_FOREGROUND, targetDisplay, left, top);
 
     for (int i = 0; i < cat->getLives(); i++)
         itemTileset->render_tile(LIFE_ICON_TILE, targetDisplay, LIFE_ICONS_X + i * itemTileset->getTileW(),

@@ -23,6 +23,10 @@
 #include "desktop/WindowKeys.h"
 #include "levels/LevelHash.h"
 #include "levels/LevelSets.h"
+#include "files/DataFolders.h"
+#include "headless/LiveCheck.h"
+#include "levels/EditorScreen.h"
+#include "levels/LevelDraft.h"
 #include "levels/LevelSource.h"
 #include "levels/Pack.h"
 #include "records/LevelListing.h"
@@ -371,7 +375,8 @@ void runScreen(Screen& shown)
             WORLD->setGameState(WS_QUIT);
             break;
         }
-        DesktopEvents::takeFocusLoss();
+        if (DesktopEvents::takeFocusLoss())
+            shown.focusLost();
         for (int due = takeDueTicks(); due > 0; due--) {
             shown.tick();
             DISPLAY.tick();
@@ -488,10 +493,48 @@ bool continuePressed(bool justShown)
     return pressed;
 }
 
-// The editor comes with its own screen.
+// The level editor on a source, in the loop of a screen, with the proof
+// running behind it. The settings remember the level for the title's Editor.
+void editLevel(const std::string& path, const LevelDraft& draft)
+{
+    // Without a mouse the keyboard does everything.
+    const bool mouse = install_mouse() >= 0;
+    // The game is in its own folder: the proof's games read the data there.
+    LiveCheck check;
+    EditorScreen editor(path, draft, IMG_LIBRARY, WORLD->getFont(), BUFFER, CONTROLS);
+    editor.setLevelCheck(&check);
+    if (mouse)
+        editor.setPointer([](int wx, int wy, int& x, int& y) {
+            if (!DISPLAY.pictureAt(wx, wy, x, y))
+                x = y = -1;
+        });
+    SETTINGS->setString("editor", "last_file", path);
+    SETTINGS->save();
+    runScreen(editor);
+    if (!editor.keptUnsaved().empty())
+        std::fprintf(stderr, "pounce: %s\n", editor.keptUnsaved().c_str());
+}
+
+// The level last edited, else a new one in the player's data folder.
 void openEditor()
 {
-    TITLE_MENU->showNote("not yet");
+    std::string path = SETTINGS->getString("editor", "last_file", "");
+    if (path.empty()) {
+        const std::string folder = Settings::dataFolder();
+        if (folder.empty() || !makeFolders(folder + "/levels")) {
+            TITLE_MENU->showNote("no folder for a level");
+            return;
+        }
+        path = folder + "/levels/my-level.txt";
+    }
+    LevelDraft draft;
+    std::string error;
+    if (!draft.open(path, error)) {
+        std::fprintf(stderr, "pounce: %s\n", error.c_str());
+        TITLE_MENU->showNote("cannot open the level");
+        return;
+    }
+    editLevel(path, draft);
 }
 
 const unsigned PICK_BUTTONS = (1u << BUTTON_JUMP) | (1u << BUTTON_ITEM) | (1u << BUTTON_QUIT) | (1u << BUTTON_GO_ON);
@@ -764,6 +807,12 @@ int main(int argc, char** argv)
     OwnLevels own;
     if (!readOwnLevels(line, own, PLAYED_SET))
         return EXIT_USAGE;
+    LevelDraft draft;
+    std::string editError;
+    if (!line.editPath.empty() && !draft.open(line.editPath, editError)) {
+        std::fprintf(stderr, "%s\n", editError.c_str());
+        return EXIT_USAGE;
+    }
     RECORDS = new RecordsSession(line.recordPath);
     if (!own.maps.empty())
         RECORDS->setOwnLevels(own.hashes, own.progressSet);
@@ -781,6 +830,10 @@ int main(int argc, char** argv)
     SoundKeys soundKeys(FX_LIB, *SETTINGS);
     SOUND_KEYS = &soundKeys;
     PlayKeys playKeys(PLAY_OPTIONS, *SETTINGS);
+    if (!line.editPath.empty()) {
+        editLevel(line.editPath, draft);
+        WORLD->setGameState(WS_QUIT);
+    }
     while (WORLD->getGameState() != WS_QUIT) {
         const bool focusLost = takeDesktopEvents();
         if (WORLD->getGameState() == WS_QUIT)

@@ -180,6 +180,31 @@ TEST(CommandLineTest, TheSpeedIsAPercentFromHalfToFull)
     EXPECT_NE(std::string::npos, CommandLine::helpText().find("--speed PERCENT"));
 }
 
+// --edit names one level source, taken from the starting folder, and opens
+// the editor alone.
+TEST(CommandLineTest, EditOpensOneFileAlone)
+{
+    CommandLine line = parseWords({"--edit", "mine.txt", "--scale", "2"});
+    EXPECT_EQ("", line.error);
+    line.anchorPaths("/home/p");
+    EXPECT_EQ("/home/p/mine.txt", line.editPath);
+    EXPECT_EQ("/abs/l.txt", parseWords({"--edit=/abs/l.txt"}).editPath);
+
+    const Refused refused[] = {
+        {{"--edit"}, "--edit wants a value"},
+        {{"--edit="}, "--edit wants a file name"},
+        {{"--edit", "a.txt", "--level", "b.txt"}, "--edit opens the editor alone"},
+        {{"--edit", "a.txt", "--record", "b.rec"}, "--edit opens the editor alone"},
+        {{"--item", "hook", "--edit", "a.txt"}, "--edit opens the editor alone"},
+    };
+    for (const Refused& c : refused) {
+        const CommandLine bad = parseWords(c.words);
+        SCOPED_TRACE(c.words.back());
+        EXPECT_NE(std::string::npos, bad.error.find(c.errorPart)) << bad.error;
+    }
+    EXPECT_NE(std::string::npos, CommandLine::helpText().find("--edit FILE"));
+}
+
 TEST(CommandLineTest, HelpNamesEveryOptionKeyAndStatus)
 {
     const std::string help = CommandLine::helpText();

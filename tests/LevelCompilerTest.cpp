@@ -69,12 +69,12 @@ TEST(LevelSourceTest, RefusesWhatTheGameCannotUseAtTheRightPlace)
         {"no spawn", "# x\ngrid\nSSS\nS.E\nSSS\n", 2, 1, "no spawn cell"},
         {"two spawns", "grid\nSSSS\nS@@E\nSSSS\n", 3, 3, "a second spawn cell; the first is at 3:2"},
         {"no exit", "grid\nSSS\nS@.\nSSS\n", 1, 1, "no exit cell"},
-        {"lone teleporter", "grid\nSSSSS\nS@bES\nSSSSS\n", 3, 3, "teleporter B (flag 4) has no partner cell"},
+        {"lone teleporter", "grid\nSSSSS\nS@bES\nSSSSS\n", 3, 3, "teleporter B has no partner cell"},
         {"teleporter lands outside", "grid\nS@.Ea\nSSSSa\n", 3, 5, "lands right of this cell, outside the map"},
         {"teleporter lands in a wall", "grid\nSaS@aE\nSSSSSS\n", 2, 2,
-         "teleporter A (flag 3) lands right of this cell, in solid tile 3"},
+         "teleporter A lands right of this cell, in solid tile 3"},
         {"spawn inside a wall", "s = solid 3 flag spawn\ngrid\nSsES\n", 3, 2, "holds solid tile 3"},
-        {"exit inside a wall", "e = solid 3 flag exit\ngrid\nS@eS\n", 3, 3, "the cell with flag 2 holds solid tile 3"},
+        {"exit inside a wall", "e = solid 3 flag exit\ngrid\nS@eS\n", 3, 3, "the exit cell holds solid tile 3"},
         {"missing equals sign", "X solid 3\ngrid\n@E\n", 1, 3, "expected '=' after the cell character 'X'"},
         {"unknown field", "X = solid 3 colour 4\ngrid\n@E\n", 1, 13, "unknown field 'colour'"},
         {"field without value", "X = solid\ngrid\n@E\n", 1, 10, "field 'solid' has no value"},
@@ -92,6 +92,90 @@ TEST(LevelSourceTest, RefusesWhatTheGameCannotUseAtTheRightPlace)
         EXPECT_EQ(c.line, error.line);
         EXPECT_EQ(c.col, error.col);
         EXPECT_NE(std::string::npos, error.message.find(c.message)) << error.message;
+    }
+}
+
+struct Listed
+{
+    int line;
+    int col;
+    int cellCol;   // -1: the fault has no cell
+    int cellRow;
+    const char* message;
+};
+
+struct ListCase
+{
+    const char* name;
+    std::string source;
+    std::vector<Listed> faults;   // every one, in the order listed
+};
+
+// One run lists every fault: a second spawn hides neither a missing exit nor
+// a lone pad, every lone pad is named, flags go by their names, and each
+// fault of a cell names the cell.
+TEST(LevelSourceTest, ListsEveryFaultInOneRun)
+{
+    const std::vector<ListCase> cases = {
+        {"two spawns, no exit, two lone pads",
+         "grid\n"
+         "SSSSSSS\n"
+         "S@@a.bS\n"
+         "SSSSSSS\n",
+         {{3, 3, 2, 1, "a second spawn cell; the first is at 3:2"},
+          {1, 1, -1, -1, "the level has no exit cell (flag exit)"},
+          {3, 4, 3, 1, "teleporter A has no partner cell"},
+          {3, 6, 5, 1, "teleporter B has no partner cell"}}},
+        {"three spawns, none missing",
+         "grid\n"
+         "@@E@\n"
+         "SSSS\n",
+         {{2, 2, 1, 0, "a second spawn cell; the first is at 2:1"},
+          {2, 4, 3, 0, "a second spawn cell; the first is at 2:1"}}},
+        {"no spawn and no exit",
+         "# empty\n"
+         "grid\n"
+         "...\n",
+         {{2, 1, -1, -1, "the level has no spawn cell (flag spawn)"},
+          {2, 1, -1, -1, "the level has no exit cell (flag exit)"}}},
+        {"special cells in walls, by name",
+         "s = solid 3 flag spawn\n"
+         "e = solid 3 flag exit\n"
+         "p = solid 3 flag teleport-c\n"
+         "grid\n"
+         "sepc.\n",
+         {{5, 1, 0, 0, "the spawn cell holds solid tile 3, so the cat can never reach it"},
+          {5, 2, 1, 0, "the exit cell holds solid tile 3, so the cat can never reach it"},
+          {5, 3, 2, 0, "teleporter C holds solid tile 3, so the cat can never reach it"}}},
+        {"a partner three pads land beside is named once",
+         "grid\n"
+         "@aSa.aS\n"
+         "SSSSSSS\n"
+         "E......\n",
+         {{2, 2, 1, 0, "teleporter A lands right of this cell, in solid tile 3"}}},
+        {"faults of cells and of flags together",
+         "grid\n"
+         "S@?@\n"
+         "SSS\n",
+         {{2, 3, 2, 0, "unknown tile character '?'"},
+          {3, 4, -1, 1, "row 2 has 3 cells, the first row has 4"},
+          {2, 4, 3, 0, "a second spawn cell; the first is at 2:2"},
+          {1, 1, -1, -1, "the level has no exit cell (flag exit)"}}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelGrid grid;
+        std::vector<LevelError> errors;
+        ASSERT_FALSE(compileLevelSource(c.source, grid, errors));
+        ASSERT_EQ(c.faults.size(), errors.size());
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            SCOPED_TRACE(errors[i].message);
+            EXPECT_EQ(c.faults[i].line, errors[i].line);
+            EXPECT_EQ(c.faults[i].col, errors[i].col);
+            EXPECT_EQ(c.faults[i].cellCol, errors[i].cellCol);
+            EXPECT_EQ(c.faults[i].cellRow, errors[i].cellRow);
+            EXPECT_EQ(c.faults[i].message, errors[i].message);
+        }
     }
 }
 

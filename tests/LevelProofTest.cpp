@@ -5,7 +5,7 @@
 // ends a search. The real levels are proved by CTest's levelproof.* runs.
 #include "GameDir.h"
 #include "LevelFixture.h"
-#include "LevelProof.h"
+#include "headless/LevelProof.h"
 #include "TestAllegro.h"
 
 #include <gtest/gtest.h>

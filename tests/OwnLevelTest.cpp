@@ -6,6 +6,7 @@
 #include "LevelFactory.h"
 #include "levels/LevelSource.h"
 #include "Map.h"
+#include "headless/HeadlessGame.h"
 #include "headless/PlayHarness.h"
 #include "TestAllegro.h"
 #include "GameDir.h"
@@ -138,7 +139,8 @@ TEST(OwnLevelTest, RefusalsListEveryFaultInPlace)
          "SSSS!S\n",
          {"2:5: unknown field 'bx' (expected bg, solid, fg or flag)",
           "3:1: cell character 'Q' is already defined on line 1", "5:4: unknown tile character '?'",
-          "6:4: row 2 has 3 cells, the first row has 6", "7:5: unknown tile character '!'"}},
+          "6:4: row 2 has 3 cells, the first row has 6", "7:5: unknown tile character '!'",
+          "6:2: a second spawn cell; the first is at 5:2"}},
         {"flags once the cells are sound",
          "grid\n"
          "S@..S\n"
@@ -206,8 +208,37 @@ TEST(OwnLevelTest, AFileOfFaultsListsTheFirstFewDozen)
     EXPECT_FALSE(compileLevelFile(dir + "/l.txt", grid, faults));
     ASSERT_EQ(31u, faults.size());
     EXPECT_EQ(dir + "/l.txt:2:1: unknown tile character '?'", faults.front());
-    EXPECT_EQ(dir + "/l.txt: and 9970 more faults", faults.back());
+    EXPECT_EQ(dir + "/l.txt: and 9972 more faults", faults.back());
     removeTree(dir);
+}
+
+}
+
+namespace {
+
+// A level smaller than the window stands in its middle, framed; the
+// built-in ones fill the window as ever (the frame hashes hold them).
+TEST(OwnLevelTest, ASmallLevelStandsInTheMiddleOfTheView)
+{
+    startAllegro();
+    LevelGrid grid;
+    std::vector<LevelError> errors;
+    ASSERT_TRUE(compileLevelSource("grid\nSSSSS\nS@.ES\nSSSSS\n", grid, errors));
+    HeadlessGame game(gameDir(), encodeMap(grid));
+    game.sounds().silence();
+    game.startLevel(LEVEL_1, ITEM_HOOK);
+    game.world().render();
+    BITMAP* picture = game.screen();
+    const int outside = makecol(36, 36, 44);
+    // 160 by 96 pixels in 480 by 320: from 160,112 to 319,207.
+    const struct
+    {
+        int x, y;
+        bool level;
+    } probes[] = {{5, 300, false},   {159, 150, false}, {160, 150, true}, {319, 150, true}, {320, 150, false},
+                  {240, 111, false}, {240, 112, true},  {240, 207, true}, {240, 208, false}};
+    for (const auto& p : probes)
+        EXPECT_EQ(p.level, getpixel(picture, p.x, p.y) != outside) << p.x << "," << p.y;
 }
 
 }

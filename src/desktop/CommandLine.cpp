@@ -105,6 +105,10 @@ const Option OPTIONS[] = {
      [](CommandLine& line, const char* value) { return fileName(value, line.splitsPath); }},
     {"--replay", "FILE", "play the recording in FILE back in the window (Esc stops)",
      [](CommandLine& line, const char* value) { return fileName(value, line.replayPath); }},
+    {"--edit", "FILE",
+     "open the level source FILE in the level editor (a new level when there\n"
+     "                      is no such file; F1 there shows the editor's keys)",
+     [](CommandLine& line, const char* value) { return fileName(value, line.editPath); }},
 };
 
 std::string anchored(const std::string& folder, const std::string& name)
@@ -207,6 +211,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
         line.error = "--record and --replay go with random items, not with --item";
     else if (!line.levelFiles.empty() && !line.packFolder.empty())
         line.error = "--level and --pack do not go together (play the pack, or the level files)";
+    else if (!line.editPath.empty() && (!line.levelFiles.empty() || !line.packFolder.empty() || !line.recordPath.empty() ||
+                                        !line.replayPath.empty() || line.item != RANDOM_ITEM))
+        line.error = "--edit opens the editor alone, without --level, --pack, --item, --record or --replay";
     return line;
 }
 
@@ -218,6 +225,7 @@ void CommandLine::anchorPaths(const std::string& folder)
     recordPath = anchored(folder, recordPath);
     replayPath = anchored(folder, replayPath);
     splitsPath = anchored(folder, splitsPath);
+    editPath = anchored(folder, editPath);
 }
 
 std::string CommandLine::helpText(const std::string& keysInForce)

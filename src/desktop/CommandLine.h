@@ -31,6 +31,7 @@ struct CommandLine
     std::string replayPath;                // a recording to play back; "" none
     std::string splitsPath;                // where the run's events go as they happen; "" none
     int speed = SPEED_UNSET;               // percent of the game's speed; unset: the saved one
+    std::string editPath;                  // a level source to open in the editor; "" none
 
     // "" when the line was understood, else the one line to print.
     std::string error;

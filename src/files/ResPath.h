@@ -9,4 +9,12 @@
 
 std::string localPath(const char* path);
 
+// The folder the game's data paths are taken from; "" (as at the start): the
+// current folder, the game's own once the shell has entered it. The headless
+// game sets it for its lifetime instead of entering a folder, which a
+// process whose other threads open files must never do. Set it before any
+// thread reads a data file.
+void setDataFolder(const std::string& folder);
+const std::string& dataFolder();
+
 #endif

@@ -1,5 +1,7 @@
 #include "headless/HeadlessGame.h"
 
+#include "files/ResPath.h"
+
 #include <allegro.h>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 int HeadlessGame::keyOf(char letter)
 {
@@ -26,8 +27,17 @@ int HeadlessGame::keyOf(char letter)
     return button < 0 ? -1 : KEYS[button];
 }
 
+// Without a keyboard driver nobody else writes the key array; with one (the
+// game's editor) it holds the player's keys.
+bool HeadlessGame::keysAreOurs()
+{
+    return keyboard_driver == nullptr;
+}
+
 void HeadlessGame::releaseAllKeys()
 {
+    if (!keysAreOurs())
+        return;
     // No keyboard driver writes the array while the library runs headless,
     // so it is cleared in one sweep rather than a volatile byte at a time.
     std::memset(const_cast<char*>(key), 0, KEY_MAX);
@@ -35,13 +45,11 @@ void HeadlessGame::releaseAllKeys()
 
 bool HeadlessGame::startLibrary()
 {
-    static bool started = false;
-    if (started)
+    if (system_driver)
         return true;
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return false;
     set_color_depth(32);
-    started = true;
     return true;
 }
 
@@ -51,10 +59,11 @@ HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigne
 {
     if (!startLibrary())
         throw std::runtime_error(std::string("the game library did not start: ") + allegro_error);
-    char here[4096];
-    if (!getcwd(here, sizeof here) || chdir(gameDir.c_str()) != 0)
-        throw std::runtime_error("cannot enter the game folder " + gameDir);
-    previousDir = here;
+    if (!gameDir.empty()) {
+        previousDataFolder = dataFolder();
+        setDataFolder(gameDir);
+        dataFolderSet = true;
+    }
     releaseAllKeys();
     buffer = create_bitmap(480, 320);
     if (!catPictures)
@@ -64,9 +73,8 @@ HeadlessGame::HeadlessGame(const std::string& gameDir, const std::vector<unsigne
         game->setControls(&keys);
     } catch (...) {
         destroy_bitmap(buffer);
-        if (chdir(previousDir.c_str()) != 0) {
-            // The caller gets the World's reason; the folder no longer matters.
-        }
+        if (dataFolderSet)
+            setDataFolder(previousDataFolder);
         throw;
     }
     if (!ownMap.empty())
@@ -81,9 +89,8 @@ HeadlessGame::~HeadlessGame()
     fx.unloadAll();
     destroy_bitmap(buffer);
     releaseAllKeys();
-    if (chdir(previousDir.c_str()) != 0) {
-        // Nothing after the game depends on the folder.
-    }
+    if (dataFolderSet)
+        setDataFolder(previousDataFolder);
 }
 
 void HeadlessGame::startLevel(LEVEL_ENUM level, PLAYER_ITEM item)

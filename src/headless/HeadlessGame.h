@@ -25,8 +25,9 @@ struct BITMAP;
 class HeadlessGame
 {
 public:
-    // gameDir holds the res folder the game reads; it is the current folder
-    // for the object's lifetime. ownMap, when not empty, is the one level
+    // gameDir holds the res folder the game reads; it is the data folder
+    // (files/ResPath) for the object's lifetime, "" leaves the data folder
+    // as it is (a game that has entered its own folder). ownMap, when not empty, is the one level
     // played (map file bytes) in place of the built-in ones. Without
     // catPictures the cat's sheet is too small for a single frame, so its
     // animations copy no pixels: for a search that never draws. Throws
@@ -59,11 +60,16 @@ public:
 
     // Starts the library without a display (32-bit colour), once per
     // process; false (with the library's reason in allegro_error) when it
-    // cannot.
+    // cannot. In a process that has started it already (the game, for its
+    // editor's proof) it is left as it is, and the key array stays the
+    // keyboard's.
     static bool startLibrary();
 
 private:
-    std::string previousDir;
+    static bool keysAreOurs();
+
+    std::string previousDataFolder;
+    bool dataFolderSet = false;
     ImgLib img;
     FXLib fx;
     BITMAP* buffer;

@@ -32,8 +32,8 @@
 class PlayHarness
 {
 public:
-    // gameDir holds the res folder the game reads; it becomes the current
-    // folder for the harness's lifetime.
+    // gameDir holds the res folder the game reads; it is the data folder
+    // (files/ResPath) for the harness's lifetime.
     explicit PlayHarness(const std::string& gameDir, unsigned seed = 1);
     ~PlayHarness();
     PlayHarness(const PlayHarness&) = delete;

@@ -5,6 +5,7 @@
 #include "Map.h"
 #include "Tileset.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -214,7 +215,30 @@ struct FlaggedCell
     int textCol;
 };
 
-bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gridLine, LevelError& error)
+LevelError cellError(const FlaggedCell& c, const std::string& message)
+{
+    LevelError e = makeError(c.line, c.textCol, message);
+    e.cellCol = c.col;
+    e.cellRow = c.row;
+    return e;
+}
+
+// What a flag is called in a message: its name, never its number.
+std::string flaggedName(unsigned char flag)
+{
+    if (flag == MAPFLAG_SPAWN)
+        return "the spawn cell";
+    if (flag == MAPFLAG_EXIT)
+        return "the exit cell";
+    if (isTeleporter(flag))
+        return std::string("teleporter ") + teleporterLetter(flag);
+    return "a cell with a flag";
+}
+
+// Every fault of the flags at once: each spawn after the first, a missing
+// spawn or exit, each special cell inside a wall, each pad without a
+// partner and each landing cell outside the map or solid.
+void checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gridLine, std::vector<LevelError>& errors)
 {
     std::vector<FlaggedCell> spawns, exits, pads;
     for (int row = 0; row < grid.rows; ++row) {
@@ -225,8 +249,7 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
                 if (!spawns.empty()) {
                     std::ostringstream msg;
                     msg << "a second spawn cell; the first is at " << spawns[0].line << ":" << spawns[0].textCol;
-                    error = makeError(here.line, here.textCol, msg.str());
-                    return false;
+                    errors.push_back(cellError(here, msg.str()));
                 }
                 spawns.push_back(here);
             } else if (flag == MAPFLAG_EXIT)
@@ -235,14 +258,10 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
                 pads.push_back(here);
         }
     }
-    if (spawns.empty()) {
-        error = makeError(gridLine, 1, "the level has no spawn cell (flag spawn)");
-        return false;
-    }
-    if (exits.empty()) {
-        error = makeError(gridLine, 1, "the level has no exit cell (flag exit)");
-        return false;
-    }
+    if (spawns.empty())
+        errors.push_back(makeError(gridLine, 1, "the level has no spawn cell (flag spawn)"));
+    if (exits.empty())
+        errors.push_back(makeError(gridLine, 1, "the level has no exit cell (flag exit)"));
 
     // The cat must be able to stand in every cell that acts when its centre is there.
     std::vector<FlaggedCell> standing = spawns;
@@ -252,48 +271,94 @@ bool checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
         unsigned char solid = grid.at(LAYER_SOLID, c.col, c.row);
         if (solid != EMPTY_TILE) {
             std::ostringstream msg;
-            msg << "the cell with flag " << static_cast<int>(grid.at(MAP_FLAG_PLANE, c.col, c.row))
-                << " holds solid tile " << static_cast<int>(solid) << ", so the cat can never reach it";
-            error = makeError(c.line, c.textCol, msg.str());
-            return false;
+            msg << flaggedName(grid.at(MAP_FLAG_PLANE, c.col, c.row)) << " holds solid tile " << static_cast<int>(solid)
+                << ", so the cat can never reach it";
+            errors.push_back(cellError(c, msg.str()));
         }
     }
 
     // A pad sends the cat to the first other pad of its kind in column-major
     // order, one cell to the right of it; so every pad needs a partner, and
-    // that landing cell must be inside the map and free.
+    // that landing cell must be inside the map and free. A partner several
+    // pads send to is reported once.
+    std::vector<bool> landingReported(pads.size(), false);
     for (const FlaggedCell& pad : pads) {
         unsigned char flag = grid.at(MAP_FLAG_PLANE, pad.col, pad.row);
         auto flagAt = [&grid](int col, int row) { return grid.at(MAP_FLAG_PLANE, col, row); };
         const int found = searchFlagCell(flagAt, grid.cols, flag, 0, 0, grid.cols, grid.rows, pad.col, pad.row);
-        const FlaggedCell* partner = nullptr;
-        for (const FlaggedCell& other : pads)
-            if (found >= 0 && other.col == found % grid.cols && other.row == found / grid.cols)
-                partner = &other;
-        std::ostringstream msg;
-        msg << "teleporter " << teleporterLetter(flag) << " (flag " << static_cast<int>(flag) << ")";
-        if (!partner) {
-            error = makeError(pad.line, pad.textCol, msg.str() + " has no partner cell");
-            return false;
+        std::size_t partner = pads.size();
+        for (std::size_t other = 0; other < pads.size(); ++other)
+            if (found >= 0 && pads[other].col == found % grid.cols && pads[other].row == found / grid.cols)
+                partner = other;
+        const std::string name = flaggedName(flag);
+        if (partner == pads.size()) {
+            errors.push_back(cellError(pad, name + " has no partner cell"));
+            continue;
         }
-        int landCol = partner->col + 1;
+        if (landingReported[partner])
+            continue;
+        landingReported[partner] = true;
+        const FlaggedCell& to = pads[partner];
+        int landCol = to.col + 1;
         if (landCol >= grid.cols) {
-            error =
-                makeError(partner->line, partner->textCol, msg.str() + " lands right of this cell, outside the map");
-            return false;
+            errors.push_back(cellError(to, name + " lands right of this cell, outside the map"));
+            continue;
         }
-        unsigned char landing = grid.at(LAYER_SOLID, landCol, partner->row);
+        unsigned char landing = grid.at(LAYER_SOLID, landCol, to.row);
         if (landing != EMPTY_TILE) {
             std::ostringstream why;
             why << " lands right of this cell, in solid tile " << static_cast<int>(landing);
-            error = makeError(partner->line, partner->textCol, msg.str() + why.str());
-            return false;
+            errors.push_back(cellError(to, name + why.str()));
         }
     }
-    return true;
+}
+
+bool isGridLine(const std::string& line)
+{
+    std::vector<Word> words = splitWords(line, 0);
+    return words.size() == 1 && words[0].text == "grid";
+}
+
+// Reads the definitions before the grid line into legend, the faults into
+// errors; answers the index of the line after the grid line (lines.size()
+// when there is none).
+std::size_t readLegend(const std::vector<SourceLine>& lines, std::map<char, LevelCell>& legend,
+                       std::vector<LevelError>& errors)
+{
+    std::map<char, int> definedAt;
+    LevelError error;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i].text;
+        std::size_t first = 0;
+        while (first < line.size() && isBlank(line[first]))
+            ++first;
+        if (first == line.size() || line[first] == '#')
+            continue;
+        if (isGridLine(line))
+            return i + 1;
+        if (!parseDefinition(lines[i], first, legend, definedAt, error))
+            errors.push_back(error);
+    }
+    return lines.size();
 }
 
 }   // namespace
+
+std::string flagName(unsigned char flag)
+{
+    for (const FlagName& f : FLAG_NAMES)
+        if (f.value == flag)
+            return f.name;
+    return std::to_string(static_cast<int>(flag));
+}
+
+std::map<char, LevelCell> sourceLegend(const std::string& text)
+{
+    std::map<char, LevelCell> legend = builtinLegend();
+    std::vector<LevelError> ignored;
+    readLegend(splitLines(text), legend, ignored);
+    return legend;
+}
 
 unsigned char LevelGrid::at(int plane, int col, int row) const
 {
@@ -351,34 +416,18 @@ const std::map<char, LevelCell>& builtinLegend()
 
 // Goes on past a fault wherever what follows can still be read: a bad
 // definition leaves its character undefined, a row of the wrong width or an
-// unknown character is reported and the next one read. Faults of the grid's
-// size end the reading; the flags are only checked on a grid without faults.
+// unknown character is reported and the next one read (what it leaves out is
+// an empty cell). Faults of the grid's size end the reading; the flags are
+// checked on whatever grid was read, so that one run shows every fault.
 bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<LevelError>& errors)
 {
     errors.clear();
     std::vector<SourceLine> lines = splitLines(text);
     std::map<char, LevelCell> legend = builtinLegend();
-    std::map<char, int> definedAt;
     LevelError error;
 
-    std::size_t i = 0;
-    int gridLine = 0;
-    for (; i < lines.size(); ++i) {
-        const std::string& line = lines[i].text;
-        std::size_t first = 0;
-        while (first < line.size() && isBlank(line[first]))
-            ++first;
-        if (first == line.size() || line[first] == '#')
-            continue;
-        std::vector<Word> words = splitWords(line, 0);
-        if (words.size() == 1 && words[0].text == "grid") {
-            gridLine = lines[i].number;
-            ++i;
-            break;
-        }
-        if (!parseDefinition(lines[i], first, legend, definedAt, error))
-            errors.push_back(error);
-    }
+    std::size_t i = readLegend(lines, legend, errors);
+    int gridLine = i > 0 && i <= lines.size() && isGridLine(lines[i - 1].text) ? lines[i - 1].number : 0;
     if (gridLine == 0) {
         int last = lines.empty() ? 1 : lines.back().number;
         errors.push_back(makeError(last, 1, "no \"grid\" line: the level has no cells"));
@@ -417,7 +466,9 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
     LevelGrid result;
     result.cols = cols;
     result.rows = rows;
-    result.planes.assign(static_cast<std::size_t>(MAP_PLANES) * cols * rows, 0);
+    const std::size_t plane = static_cast<std::size_t>(cols) * rows;
+    result.planes.assign(static_cast<std::size_t>(MAP_PLANES) * plane, EMPTY_TILE);
+    std::fill(result.planes.begin() + MAP_FLAG_PLANE * plane, result.planes.end(), 0);
     std::vector<int> rowLines;
     for (int row = 0; row < rows; ++row) {
         const SourceLine& line = lines[i + row];
@@ -425,18 +476,22 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
         if (width != cols) {
             std::ostringstream msg;
             msg << "row " << row + 1 << " has " << width << " cells, the first row has " << cols;
-            errors.push_back(makeError(line.number, (width < cols ? width : cols) + 1, msg.str()));
+            LevelError e = makeError(line.number, (width < cols ? width : cols) + 1, msg.str());
+            e.cellRow = row;
+            errors.push_back(e);
         }
         for (int col = 0; col < cols && col < width; ++col) {
             char c = line.text[col];
             auto found = legend.find(c);
             if (found == legend.end()) {
-                errors.push_back(makeError(line.number, col + 1, "unknown tile character " + describeChar(c)));
+                LevelError e = makeError(line.number, col + 1, "unknown tile character " + describeChar(c));
+                e.cellCol = col;
+                e.cellRow = row;
+                errors.push_back(e);
                 continue;
             }
             const LevelCell& value = found->second;
             std::size_t index = static_cast<std::size_t>(row) * cols + col;
-            std::size_t plane = static_cast<std::size_t>(cols) * rows;
             result.planes[LAYER_BACKGROUND * plane + index] = value.bg;
             result.planes[LAYER_SOLID * plane + index] = value.solid;
             result.planes[LAYER_FOREGROUND * plane + index] = value.fg;
@@ -444,13 +499,9 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
         }
         rowLines.push_back(line.number);
     }
+    checkFlags(result, rowLines, gridLine, errors);
     if (!errors.empty())
         return false;
-
-    if (!checkFlags(result, rowLines, gridLine, error)) {
-        errors.push_back(error);
-        return false;
-    }
     grid = result;
     return true;
 }

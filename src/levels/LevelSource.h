@@ -21,6 +21,7 @@
 #ifndef POUNCE_LEVEL_SOURCE_H
 #define POUNCE_LEVEL_SOURCE_H
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,16 +45,27 @@ struct LevelGrid
     unsigned char at(int plane, int col, int row) const;
 };
 
-// Where and why a source was refused; line and column count from 1.
+// Where and why a source was refused; line and column count from 1. A fault
+// of one grid cell (or one grid row) also names it, counting from 0, so that
+// an editor can mark it; -1 where the fault has no cell.
 struct LevelError
 {
     int line = 0;
     int col = 0;
     std::string message;
+    int cellCol = -1;
+    int cellRow = -1;
 };
 
 // The characters every level may use without defining them.
 const std::map<char, LevelCell>& builtinLegend();
+
+// The word a definition uses for a map flag ("spawn", "teleport-a").
+std::string flagName(unsigned char flag);
+
+// The cells a source's grid may use: the built-in legend with the source's
+// own definitions over it (those with faults left out).
+std::map<char, LevelCell> sourceLegend(const std::string& text);
 
 // Parses and checks a whole source. On success fills grid and returns true;
 // otherwise fills errors with every problem found, in source order as far as
@@ -62,6 +74,9 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
 
 // The same, keeping only the first problem.
 bool parseLevelSource(const std::string& text, LevelGrid& grid, LevelError& error);
+
+// The most a level source file may hold.
+extern const size_t LARGEST_LEVEL_SOURCE;
 
 // Reads and compiles a source file; on failure messages holds one line per
 // problem, "path:line:col: message" (the first few dozen, then one saying how

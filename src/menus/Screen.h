@@ -28,6 +28,8 @@ public:
     // The window is closing or the game was told to end: leave at the next
     // frame, keeping what must be kept.
     virtual void close() {}
+    // The window went to the background: whatever plays holds.
+    virtual void focusLost() {}
 };
 
 #endif

@@ -32,7 +32,7 @@
 #include "records/ItemNames.h"
 #include "Level.h"
 #include "LevelFactory.h"
-#include "LevelProof.h"
+#include "headless/LevelProof.h"
 #include "LevelShot.h"
 #include "files/SafeSave.h"
 #include "levels/Certificate.h"

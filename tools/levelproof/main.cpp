@@ -10,7 +10,7 @@
 // shortest key script to it; the exit status is 0 when the spawn can reach
 // the exit and nothing is a trap.
 #include "records/ItemNames.h"
-#include "LevelProof.h"
+#include "headless/LevelProof.h"
 
 #include <chrono>
 #include <cstdio>

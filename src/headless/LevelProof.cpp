@@ -1,4 +1,4 @@
-#include "LevelProof.h"
+#include "headless/LevelProof.h"
 
 // The level proof: proves a level free of traps with one item. It visits every
 // state the cat can reach from the spawn, under every input a player can give
@@ -57,7 +57,7 @@
 #include "headless/CatPose.h"
 #include "headless/HeadlessGame.h"
 #include "Map.h"
-#include "StateTable.h"
+#include "headless/StateTable.h"
 #include "Tileset.h"
 
 #include <algorithm>
@@ -511,8 +511,8 @@ public:
            const std::vector<unsigned char>& ownMap, int threads)
         : item(item), framesPerTick(framesPerTick)
     {
-        // Made one after another: each game enters the game folder while it
-        // starts, and leaves it (for the folder it found) when it ends.
+        // Made one after another: each game takes the data folder while it
+        // lives, and gives back the one it found when it ends.
         for (int t = 0; t < std::max(1, threads); ++t)
             players.emplace_back(new Player(gameDir, level, item, framesPerTick, ownMap));
         cols = players[0]->columns();
@@ -521,7 +521,7 @@ public:
 
     ~Search()
     {
-        // The last made ends first, so that the folder is left as found.
+        // The last made ends first, so that the data folder is left as found.
         while (!players.empty())
             players.pop_back();
     }

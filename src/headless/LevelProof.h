@@ -1,5 +1,5 @@
-// The exhaustive search of a level for traps (levelproof and pounce-levelcheck
-// share it): every state the cat can reach from the spawn, under every input
+// The exhaustive search of a level for traps (levelproof, pounce-levelcheck
+// and the game's level editor share it): every state the cat can reach from the spawn, under every input
 // a player can give in every input frame, over the real game logic; then the
 // states from which the exit can still be reached and those from which a
 // death can. How states are taken and moves tried is told in LevelProof.cpp.
@@ -20,7 +20,8 @@ class LevelProof
 public:
     static const int MAX_FRAMES_PER_TICK = 7;
 
-    // gameDir holds the res folder; ownMap, when not empty, is the level
+    // gameDir holds the res folder ("": the data folder as it is, for the
+    // game's own editor); ownMap, when not empty, is the level
     // searched (map file bytes, level must then be LEVEL_1) in place of the
     // built-in one. The search plays on `threads` games at once, each in a
     // thread of its own (0: one per core); the answers are the same for any

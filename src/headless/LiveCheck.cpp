@@ -1,0 +1,156 @@
+#include "headless/LiveCheck.h"
+
+#include "headless/LevelProof.h"
+
+#include <chrono>
+#include <exception>
+#include <sstream>
+
+namespace {
+
+// The paces players have: the harness's one input frame a tick, and a
+// 60 Hz display's three. The first answers soonest, so it goes first for
+// every item.
+const int PACES[] = {1, 3};
+
+}
+
+LiveCheck::LiveCheck(const std::string& gameDir) : gameDir(gameDir), worker(&LiveCheck::work, this) {}
+
+LiveCheck::~LiveCheck()
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        quitting = true;
+        stop = true;
+    }
+    changed.notify_all();
+    worker.join();
+}
+
+void LiveCheck::submit(unsigned revision, const std::vector<unsigned char>& map)
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        pending = true;
+        wanted = revision;
+        wantedMap = map;
+        stop = true;
+    }
+    changed.notify_all();
+}
+
+bool LiveCheck::reportFor(unsigned revision, CheckReport& out) const
+{
+    std::lock_guard<std::mutex> hold(lock);
+    // Only the newest revision's report is ever given: one for a level
+    // changed since is never shown.
+    if (!hasReport || reported != revision || (pending && wanted != reported))
+        return false;
+    out = report;
+    return true;
+}
+
+bool LiveCheck::takeNews()
+{
+    std::lock_guard<std::mutex> hold(lock);
+    const bool was = news;
+    news = false;
+    return was;
+}
+
+bool LiveCheck::waitUntilIdle(double seconds) const
+{
+    std::unique_lock<std::mutex> hold(lock);
+    return changed.wait_for(hold, std::chrono::duration<double>(seconds), [this] { return !pending && !busy; });
+}
+
+std::vector<std::string> LiveCheck::framesOf(const std::string& script)
+{
+    std::vector<std::string> frames;
+    std::istringstream lines(script);
+    int count = 0;
+    std::string keys;
+    while (lines >> count >> keys)
+        frames.insert(frames.end(), count, keys == "-" ? std::string() : keys);
+    return frames;
+}
+
+void LiveCheck::work()
+{
+    for (;;) {
+        unsigned revision;
+        std::vector<unsigned char> map;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [this] { return pending || quitting; });
+            if (quitting)
+                return;
+            revision = wanted;
+            map.swap(wantedMap);
+            pending = false;
+            stop = false;
+            busy = true;
+            hasReport = true;
+            reported = revision;
+            report = CheckReport();
+            report.levelHasFaults = map.empty();
+            news = true;
+        }
+        bool going = !map.empty();
+        for (int pace : PACES)
+            for (int item = 0; going && item < PLAYER_ITEM_COUNT; ++item)
+                going = prove(revision, map, item, pace);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            busy = false;
+            news = true;
+        }
+        changed.notify_all();
+    }
+}
+
+bool LiveCheck::prove(unsigned revision, const std::vector<unsigned char>& map, int item, int framesPerTick)
+{
+    ItemCheck found;
+    try {
+        LevelProof proof(gameDir, LEVEL_1, static_cast<PLAYER_ITEM>(item), framesPerTick, map, 1);
+        if (!proof.run(stop))
+            return false;
+        found.finishable = proof.spawnReachesExit();
+        std::vector<std::string> frames;
+        found.routeTicks = proof.shortestRoute(frames);
+        found.routeKeys = frames;
+        std::string why;
+        const int trap = proof.firstTrap(why);
+        found.trapped = trap >= 0;
+        if (found.trapped) {
+            found.trapKeys = framesOf(proof.script(trap));
+            found.trapWhere = why + ": " + proof.describe(trap);
+        }
+    } catch (const std::exception& failure) {
+        // A level the search cannot take (too many cells to clear): said
+        // as a trap would be, so that it is not taken for proven.
+        found.trapped = true;
+        found.trapWhere = failure.what();
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    if (reported != revision || pending)
+        return false;
+    ItemCheck& into = report.items[item];
+    if (framesPerTick == PACES[0]) {
+        into = found;
+        into.keysPerTick = framesPerTick;
+    } else {
+        into.finishable = into.finishable && found.finishable;
+        if (found.trapped && !into.trapped) {
+            into.trapped = true;
+            into.trapKeys = found.trapKeys;
+            into.trapWhere = found.trapWhere;
+            into.trapKeysPerTick = framesPerTick;
+        }
+        into.finished = true;
+    }
+    news = true;
+    return true;
+}

@@ -1,0 +1,27 @@
+#include "levels/LevelCheck.h"
+
+#include "records/ItemNames.h"
+
+#include <sstream>
+
+std::string describeCheck(const CheckReport& report)
+{
+    if (report.levelHasFaults)
+        return "The check waits for the faults to be mended.";
+    std::ostringstream out;
+    for (int item = 0; item < PLAYER_ITEM_COUNT; ++item) {
+        const ItemCheck& c = report.items[item];
+        out << (item ? " | " : "") << itemName(item) << ": ";
+        if (!c.finished) {
+            out << "checking";
+            continue;
+        }
+        if (c.finishable)
+            out << "ends " << c.routeTicks / 20 << "." << (c.routeTicks % 20) / 2 << "s";
+        else
+            out << "NO EXIT";
+        if (c.trapped)
+            out << ", TRAP";
+    }
+    return out.str();
+}

@@ -1,0 +1,140 @@
+// The proof behind the editor: what it answers for a level, and the rule that
+// an answer is only ever given for the revision it was made for.
+#include "files/ResPath.h"
+#include "headless/HeadlessGame.h"
+#include "headless/LiveCheck.h"
+#include "levels/LevelSource.h"
+#include "GameDir.h"
+#include "TestAllegro.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::vector<unsigned char> compiled(const std::string& source)
+{
+    LevelGrid grid;
+    std::vector<LevelError> errors;
+    EXPECT_TRUE(compileLevelSource(source, grid, errors));
+    return encodeMap(grid);
+}
+
+// A walk right to the exit: every item finishes, nothing traps.
+const std::string CORRIDOR =
+    "grid\n"
+    "SSSSSSSS\n"
+    "S......S\n"
+    "S@....ES\n"
+    "SSSSSSSS\n";
+// The exit behind a wall the cat cannot climb: the cat walks about for
+// ever, trapped.
+const std::string WALLED =
+    "grid\n"
+    "SSSSSSSS\n"
+    "S...S..S\n"
+    "S...S..S\n"
+    "S...S..S\n"
+    "S@..S.ES\n"
+    "SSSSSSSS\n";
+
+struct Answer
+{
+    const char* name;
+    const std::string* source;
+    bool finishable;
+    bool trapped;
+};
+
+TEST(LiveCheckTest, AnswersPerItem)
+{
+    startAllegro();
+    LiveCheck check(gameDir());
+    const Answer answers[] = {{"corridor", &CORRIDOR, true, false}, {"walled", &WALLED, false, true}};
+    unsigned revision = 0;
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.name);
+        check.submit(++revision, compiled(*a.source));
+        ASSERT_TRUE(check.waitUntilIdle(120));
+        CheckReport report;
+        ASSERT_TRUE(check.reportFor(revision, report));
+        EXPECT_FALSE(report.levelHasFaults);
+        for (const ItemCheck& item : report.items) {
+            EXPECT_TRUE(item.finished);
+            EXPECT_EQ(a.finishable, item.finishable);
+            EXPECT_EQ(a.trapped, item.trapped);
+            EXPECT_EQ(a.finishable, item.routeTicks > 0);
+            EXPECT_EQ(a.finishable, !item.routeKeys.empty());
+            EXPECT_EQ(a.trapped, !item.trapWhere.empty());
+        }
+        const std::string line = describeCheck(report);
+        EXPECT_NE(std::string::npos, line.find(a.finishable ? "hook: ends" : "hook: NO EXIT")) << line;
+    }
+}
+
+// A finished check is never given for a level changed since: not for the
+// revision after it, and not once a newer one has been submitted, even
+// while that one is still being proven.
+TEST(LiveCheckTest, NeverAnswersForAnotherRevision)
+{
+    startAllegro();
+    LiveCheck check(gameDir());
+    CheckReport report;
+    EXPECT_FALSE(check.reportFor(0, report));
+
+    check.submit(1, compiled(CORRIDOR));
+    ASSERT_TRUE(check.waitUntilIdle(120));
+    ASSERT_TRUE(check.reportFor(1, report));
+    EXPECT_TRUE(report.items[ITEM_HOOK].finishable);
+    EXPECT_FALSE(check.reportFor(2, report));
+
+    // The level changes: the answer for revision 1 is gone at once.
+    check.submit(2, compiled(WALLED));
+    EXPECT_FALSE(check.reportFor(1, report));
+    // And a third change before the second is proven: only the third's
+    // answer ever comes, and it is the walled level's.
+    check.submit(3, compiled(WALLED));
+    EXPECT_FALSE(check.reportFor(2, report));
+    ASSERT_TRUE(check.waitUntilIdle(120));
+    EXPECT_FALSE(check.reportFor(1, report));
+    EXPECT_FALSE(check.reportFor(2, report));
+    ASSERT_TRUE(check.reportFor(3, report));
+    for (const ItemCheck& item : report.items) {
+        EXPECT_TRUE(item.finished);
+        EXPECT_FALSE(item.finishable);
+    }
+
+    // A level with faults is not proven, and says so.
+    check.submit(4, {});
+    ASSERT_TRUE(check.waitUntilIdle(120));
+    ASSERT_TRUE(check.reportFor(4, report));
+    EXPECT_TRUE(report.levelHasFaults);
+    EXPECT_FALSE(report.items[0].finished);
+}
+
+// The games of a proof read the data folder they are given and never enter
+// it: the game runs them beside its window, whose other threads open files
+// relative to the folder it is in.
+TEST(LiveCheckTest, TheHeadlessGameNeverEntersAFolder)
+{
+    startAllegro();
+    const std::filesystem::path here = std::filesystem::current_path();
+    {
+        HeadlessGame game(gameDir());
+        EXPECT_EQ(here, std::filesystem::current_path());
+        EXPECT_EQ(gameDir(), dataFolder());
+        game.startLevel(LEVEL_1, ITEM_HOOK);
+        EXPECT_NE(nullptr, game.world().getLevel());
+    }
+    EXPECT_EQ(here, std::filesystem::current_path());
+    EXPECT_EQ("", dataFolder());
+}
+
+TEST(LiveCheckTest, KeyScriptsBecomeFrames)
+{
+    EXPECT_EQ((std::vector<std::string>{"R", "R", "RS", "", ""}), LiveCheck::framesOf("2 R\n1 RS\n2 -\n"));
+    EXPECT_TRUE(LiveCheck::framesOf("").empty());
+}
+
+}
