@@ -4,6 +4,7 @@
 // life. The routes live in tests/replays/PACK/ (tools/levelsearch finds them
 // from the level file); one that stops reaching the exit means the level or
 // the cat's physics has changed.
+#include "FXLib.h"
 #include "records/ItemNames.h"
 #include "headless/PlayHarness.h"
 #include "levels/LevelSource.h"
@@ -36,20 +37,36 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The level files a manifest names, in play order: the word after
-// `level =` up to a comma (what follows the comma names the tune).
-std::vector<std::string> manifestLevels(const std::string& pack)
+struct ManifestLevel
+{
+    std::string file;
+    std::string tune;   // empty when the line names none
+};
+
+// The levels a manifest names, in play order: the file after `level =` up
+// to a comma, and the tune after it.
+std::vector<ManifestLevel> manifestEntries(const std::string& pack)
 {
     std::ifstream in(packDir(pack) + "/pack.cfg");
-    std::vector<std::string> levels;
+    std::vector<ManifestLevel> levels;
     for (std::string line; std::getline(in, line);) {
         const std::string::size_type equals = line.find('=');
         if (equals == std::string::npos || trimmed(line.substr(0, equals)) != "level")
             continue;
         const std::string value = line.substr(equals + 1);
-        levels.push_back(trimmed(value.substr(0, value.find(','))));
+        const std::string::size_type comma = value.find(',');
+        levels.push_back(
+            {trimmed(value.substr(0, comma)), comma == std::string::npos ? "" : trimmed(value.substr(comma + 1))});
     }
     return levels;
+}
+
+std::vector<std::string> manifestLevels(const std::string& pack)
+{
+    std::vector<std::string> files;
+    for (const ManifestLevel& level : manifestEntries(pack))
+        files.push_back(level.file);
+    return files;
 }
 
 // "01-rooftops.txt" -> "01", the routes' prefix.
@@ -129,10 +146,15 @@ std::string caseName(const testing::TestParamInfo<PackCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Packs, PackReplayTest, testing::ValuesIn(allCases()), caseName);
 
-// Every shipped pack names its levels, and every level has a route for
-// every item at every pace (a level added without its routes fails here).
-TEST(PackReplayTest, EveryShippedLevelHasItsRoutes)
+// Every shipped pack names its levels, each with one of the game's level
+// tunes, and every level has a route for every item at every pace (a level
+// added without its routes fails here).
+TEST(PackReplayTest, EveryShippedLevelHasItsTuneAndRoutes)
 {
+    for (const char* pack : SHIPPED_PACKS)
+        for (const ManifestLevel& level : manifestEntries(pack))
+            EXPECT_NE(MUSIC_NONE, levelTuneNamed(level.tune))
+                << pack << "/" << level.file << ": '" << level.tune << "'";
     for (const char* pack : SHIPPED_PACKS) {
         const std::vector<std::string> levels = manifestLevels(pack);
         EXPECT_FALSE(levels.empty()) << pack;
