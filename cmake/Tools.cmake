@@ -53,6 +53,16 @@ if(TARGET pounce_test_support)
         endforeach()
       endforeach()
     endforeach()
+    # The levels of the packs that ship with the game, proven the way a
+    # level maker proves one: every item at both paces, one check a level.
+    file(GLOB POUNCE_PACK_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/packs/*/*.txt)
+    foreach(source ${POUNCE_PACK_LEVELS})
+      get_filename_component(level ${source} NAME_WE)
+      get_filename_component(pack ${source} DIRECTORY)
+      get_filename_component(pack ${pack} NAME)
+      add_test(NAME levelcheck.${pack}.${level} COMMAND pounce-levelcheck ${source})
+      set_tests_properties(levelcheck.${pack}.${level} PROPERTIES TIMEOUT 120 LABELS proof)
+    endforeach()
   endif()
 endif()
 

@@ -31,8 +31,22 @@ const char* const MUSIC_FILES[MUSIC_TOTAL] = {
     "res\\music\\deep.wav",
     "res\\music\\gameover.wav",
     "res\\music\\victory.wav",
+    "res\\music\\prowl.wav",
+    "res\\music\\mine.wav",
+    "res\\music\\embers.wav",
+    "res\\music\\lake.wav",
 };
 // clang-format on
+
+struct LevelTune
+{
+    MUSIC_ID id;
+    const char* name;
+};
+const LevelTune LEVEL_TUNE_NAMES[] = {
+    {MUSIC_MEADOW, "meadow"}, {MUSIC_CAVES, "caves"},   {MUSIC_DEEP, "deep"}, {MUSIC_PROWL, "prowl"},
+    {MUSIC_MINE, "mine"},     {MUSIC_EMBERS, "embers"}, {MUSIC_LAKE, "lake"},
+};
 
 // Every effect plays centred, at its recorded pitch, once.
 const int FX_PAN = 128;
@@ -288,4 +302,20 @@ bool FXLib::readLoop(const char* path, unsigned long& start, unsigned long& end)
     }
     std::fclose(in);
     return found;
+}
+
+MUSIC_ID levelTuneNamed(const std::string& name)
+{
+    for (const LevelTune& tune : LEVEL_TUNE_NAMES)
+        if (name == tune.name)
+            return tune.id;
+    return MUSIC_NONE;
+}
+
+const char* levelTuneName(MUSIC_ID id)
+{
+    for (const LevelTune& tune : LEVEL_TUNE_NAMES)
+        if (id == tune.id)
+            return tune.name;
+    return nullptr;
 }

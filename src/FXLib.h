@@ -7,6 +7,8 @@
 #ifndef POUNCE_FXLIB_H
 #define POUNCE_FXLIB_H
 
+#include <string>
+
 struct SAMPLE;
 
 enum SOUND_FX
@@ -30,10 +32,23 @@ enum MUSIC_ID
     MUSIC_CAVES = 2,
     MUSIC_DEEP = 3,
     MUSIC_GAME_OVER = 4,
-    MUSIC_VICTORY = 5
+    MUSIC_VICTORY = 5,
+    // The moods of the levels that come after the built-in three.
+    MUSIC_PROWL = 6,
+    MUSIC_MINE = 7,
+    MUSIC_EMBERS = 8,
+    MUSIC_LAKE = 9
 };
 
-const int MUSIC_TOTAL = 6;
+const int MUSIC_TOTAL = 10;
+
+// The tunes a level can be played to, by the names a pack's manifest gives
+// them (the names of their scores: "meadow", "caves", "deep", "prowl", ...):
+// MUSIC_NONE for a name that is not one of them. The title's and the end
+// screens' tunes are not level tunes.
+MUSIC_ID levelTuneNamed(const std::string& name);
+// The name of a level tune, or nullptr for another id.
+const char* levelTuneName(MUSIC_ID id);
 
 // Volumes are percentages of the loudest the game plays; the effects'
 // default is the library's half volume they have always played at.

@@ -221,8 +221,9 @@ struct TuneCase
 };
 
 const std::vector<TuneCase> TUNES = {
-    {MUSIC_TITLE, true, 8, 20}, {MUSIC_MEADOW, true, 8, 20},    {MUSIC_CAVES, true, 8, 20},
-    {MUSIC_DEEP, true, 8, 20},  {MUSIC_GAME_OVER, false, 1, 6}, {MUSIC_VICTORY, false, 1, 6},
+    {MUSIC_TITLE, true, 8, 20},     {MUSIC_MEADOW, true, 8, 20},  {MUSIC_CAVES, true, 8, 20}, {MUSIC_DEEP, true, 8, 20},
+    {MUSIC_GAME_OVER, false, 1, 6}, {MUSIC_VICTORY, false, 1, 6}, {MUSIC_PROWL, true, 8, 20}, {MUSIC_MINE, true, 8, 20},
+    {MUSIC_EMBERS, true, 8, 20},    {MUSIC_LAKE, true, 8, 20},
 };
 
 // The library keeps 16-bit samples unsigned, centred on half scale.
@@ -396,6 +397,33 @@ TEST(TuneChoice, EachStateAndLevelHasItsTune)
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.tune, tuneFor(row.state, row.level)) << "state " << row.state << ", level " << row.level;
+}
+
+// A pack names its levels' tunes by their scores' names; the title's and the
+// end screens' tunes are not for levels, and a name is written exactly.
+TEST(TuneChoice, LevelTunesGoByTheNamesOfTheirScores)
+{
+    struct Row
+    {
+        const char* name;
+        MUSIC_ID tune;
+    };
+    const std::vector<Row> rows = {
+        {"meadow", MUSIC_MEADOW}, {"caves", MUSIC_CAVES},   {"deep", MUSIC_DEEP}, {"prowl", MUSIC_PROWL},
+        {"mine", MUSIC_MINE},     {"embers", MUSIC_EMBERS}, {"lake", MUSIC_LAKE}, {"title", MUSIC_NONE},
+        {"victory", MUSIC_NONE},  {"gameover", MUSIC_NONE}, {"Lake", MUSIC_NONE}, {"", MUSIC_NONE},
+    };
+    FXLib table;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.tune, levelTuneNamed(row.name));
+        if (row.tune == MUSIC_NONE)
+            continue;
+        EXPECT_STREQ(row.name, levelTuneName(row.tune));
+        EXPECT_EQ(std::string("res\\music\\") + row.name + ".wav", table.music_filename(row.tune));
+    }
+    EXPECT_EQ(nullptr, levelTuneName(MUSIC_TITLE));
+    EXPECT_EQ(nullptr, levelTuneName(MUSIC_NONE));
 }
 
 namespace {

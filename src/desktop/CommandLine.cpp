@@ -211,8 +211,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
         line.error = "--record and --replay go with random items, not with --item";
     else if (!line.levelFiles.empty() && !line.packFolder.empty())
         line.error = "--level and --pack do not go together (play the pack, or the level files)";
-    else if (!line.editPath.empty() && (!line.levelFiles.empty() || !line.packFolder.empty() || !line.recordPath.empty() ||
-                                        !line.replayPath.empty() || line.item != RANDOM_ITEM))
+    else if (!line.editPath.empty() &&
+             (!line.levelFiles.empty() || !line.packFolder.empty() || !line.recordPath.empty() ||
+              !line.replayPath.empty() || line.item != RANDOM_ITEM))
         line.error = "--edit opens the editor alone, without --level, --pack, --item, --record or --replay";
     return line;
 }

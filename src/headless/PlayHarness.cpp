@@ -17,8 +17,8 @@ int harnessPoll()
 
 }
 
-PlayHarness::PlayHarness(const std::string& gameDir, unsigned seed)
-    : game(gameDir, {}, seed), drawing(false), framesPerTick(1), tickCount(0)
+PlayHarness::PlayHarness(const std::string& gameDir, unsigned seed, const std::vector<unsigned char>& ownMap)
+    : game(gameDir, ownMap, seed), drawing(false), framesPerTick(1), tickCount(0)
 {
     unplugPads();
     game.controls().setPadPoll(harnessPoll);

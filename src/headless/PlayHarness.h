@@ -33,8 +33,9 @@ class PlayHarness
 {
 public:
     // gameDir holds the res folder the game reads; it is the data folder
-    // (files/ResPath) for the harness's lifetime.
-    explicit PlayHarness(const std::string& gameDir, unsigned seed = 1);
+    // (files/ResPath) for the harness's lifetime. ownMap, when not empty, is
+    // the one level played (map file bytes), started as LEVEL_1.
+    explicit PlayHarness(const std::string& gameDir, unsigned seed = 1, const std::vector<unsigned char>& ownMap = {});
     ~PlayHarness();
     PlayHarness(const PlayHarness&) = delete;
     PlayHarness& operator=(const PlayHarness&) = delete;

@@ -17,18 +17,6 @@ const char* const MANIFEST_FILE = "pack.cfg";
 const size_t LARGEST_MANIFEST = 64 * 1024;
 const size_t LARGEST_CERTIFICATE = 64 * 1024;
 
-// The tunes a pack's level may name. A new tune of the game joins here.
-struct TuneName
-{
-    const char* name;
-    MUSIC_ID tune;
-};
-const TuneName TUNES[] = {
-    {"meadow", MUSIC_MEADOW},
-    {"caves", MUSIC_CAVES},
-    {"deep", MUSIC_DEEP},
-};
-
 bool endsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -93,17 +81,15 @@ void judgeCertificate(Pack& pack)
 
 MUSIC_ID tuneNamed(const std::string& name)
 {
-    for (const TuneName& tune : TUNES)
-        if (name == tune.name)
-            return tune.tune;
-    return MUSIC_NONE;
+    return levelTuneNamed(name);
 }
 
 std::string tuneNames()
 {
     std::string names;
-    for (const TuneName& tune : TUNES)
-        names += std::string(names.empty() ? "" : ", ") + tune.name;
+    for (int id = 0; id < MUSIC_TOTAL; id++)
+        if (const char* name = levelTuneName(static_cast<MUSIC_ID>(id)))
+            names += std::string(names.empty() ? "" : ", ") + name;
     return names;
 }
 

@@ -7,11 +7,14 @@
 //   levelsearch GAME_DIR LEVEL ITEM --slack SCRIPT   how early or late each press may come
 //   levelsearch GAME_DIR LEVEL ITEM --from SCRIPT    a route that begins with SCRIPT
 //
+// LEVEL is 1..3 for a built-in level or a level source (FILE.txt), compiled
+// as `pounce --level` does.
+//
 // With --frames K first, the keys of each tick are read K times before it, as
 // the game's loop does on a display that shows K frames to a tick (3 at 60 Hz):
 // a held arrow then gives its walking impulse K times a tick.
 //
-// GAME_DIR holds the res folder (the build folder), LEVEL is 1..3, ITEM is
+// GAME_DIR holds the res folder (the build folder), ITEM is
 // shovel, rocket or hook, BEAM the number of states kept per tick (default 300).
 //
 // The World cannot be copied, so the search keeps a small snapshot of what the
@@ -31,6 +34,7 @@
 #include "Map.h"
 #include "headless/PlayHarness.h"
 #include "Tileset.h"
+#include "levels/LevelSource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,9 +52,10 @@
 namespace {
 
 const int MAX_TICKS = 3000;
-int framesPerTick = 1;         // --frames
-const int SETTLE_LIMIT = 80;   // ticks an item use may take before it counts as stuck
-const int GATE_COST = 4;       // extra grid steps for a cell the item must clear first
+int framesPerTick = 1;               // --frames
+std::vector<unsigned char> ownMap;   // the level file's map, when LEVEL names a file
+const int SETTLE_LIMIT = 80;         // ticks an item use may take before it counts as stuck
+const int GATE_COST = 4;             // extra grid steps for a cell the item must clear first
 
 struct Macro
 {
@@ -95,7 +100,7 @@ class Search
 {
 public:
     Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int beam)
-        : harness(gameDir), level(level), item(item), beam(beam), macros(macrosFor(item))
+        : harness(gameDir, 1, ownMap), level(level), item(item), beam(beam), macros(macrosFor(item))
     {
         harness.setFramesPerTick(framesPerTick);
         harness.startLevel(level, item);
@@ -105,7 +110,7 @@ public:
     // The search begins where the prefix leaves the cat; the prefix must end
     // with the cat free again.
     Search(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, int beam, const InputScript& prefix)
-        : harness(gameDir), level(level), item(item), beam(beam), macros(macrosFor(item))
+        : harness(gameDir, 1, ownMap), level(level), item(item), beam(beam), macros(macrosFor(item))
     {
         harness.setFramesPerTick(framesPerTick);
         harness.startLevel(level, item);
@@ -408,7 +413,7 @@ bool finished(PlayHarness& h)
 // Every tick of a script with its keys and the cat's state after it.
 int trace(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, const InputScript& script)
 {
-    PlayHarness h(gameDir);
+    PlayHarness h(gameDir, 1, ownMap);
     h.setFramesPerTick(framesPerTick);
     h.startLevel(level, item);
     for (const std::string& keys : ticksOf(script)) {
@@ -482,7 +487,7 @@ int slack(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM item, const 
                 if (keys[t].find(k) != std::string::npos)
                     keys[t].erase(keys[t].find(k), 1);
         const bool use = keys[press].find('C') != std::string::npos;
-        PlayHarness h(gameDir);
+        PlayHarness h(gameDir, 1, ownMap);
         h.setFramesPerTick(framesPerTick);
         h.startLevel(level, item);
         bool left = false;
@@ -566,10 +571,22 @@ int main(int argc, char** argv)
     }
     const int named = argc > 3 ? itemNamed(argv[3]) : -1;
     int number = argc > 2 ? std::atoi(argv[2]) : 0;
+    const std::string levelArg = argc > 2 ? argv[2] : "";
+    if (levelArg.size() > 4 && levelArg.compare(levelArg.size() - 4, 4, ".txt") == 0) {
+        LevelGrid grid;
+        std::vector<std::string> faults;
+        if (!compileLevelFile(levelArg, grid, faults)) {
+            for (const std::string& fault : faults)
+                std::cerr << fault << "\n";
+            return 2;
+        }
+        ownMap = encodeMap(grid);
+        number = 1;
+    }
     if (argc < 4 || argc > 6 || number < 1 || number > 3 || named < 0) {
-        std::cerr
-            << "usage: levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook [BEAM]\n"
-               "       levelsearch [--frames K] GAME_DIR LEVEL(1-3) shovel|rocket|hook --trace|--slack|--from SCRIPT\n";
+        std::cerr << "usage: levelsearch [--frames K] GAME_DIR LEVEL(1-3)|FILE.txt shovel|rocket|hook [BEAM]\n"
+                     "       levelsearch [--frames K] GAME_DIR LEVEL(1-3)|FILE.txt shovel|rocket|hook "
+                     "--trace|--slack|--from SCRIPT\n";
         return 2;
     }
     const LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
@@ -608,7 +625,7 @@ int main(int argc, char** argv)
     }
 
     // The proof: the script from scratch, as the replay test will play it.
-    PlayHarness check(argv[1]);
+    PlayHarness check(argv[1], 1, ownMap);
     check.setFramesPerTick(framesPerTick);
     check.startLevel(level, item);
     InputScript script = InputScript::parse(found);
@@ -620,9 +637,10 @@ int main(int argc, char** argv)
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", played / 20.0);
-    std::cout << "# Level " << number << " with the " << argv[3] << ", spawn to exit: " << played << " ticks ("
-              << seconds << " s)"
-              << (framesPerTick > 1 ? ", " + std::to_string(framesPerTick) + " input frames to a tick" : "") << ".\n"
+    const std::string levelName = ownMap.empty() ? "Level " + std::to_string(number) : levelArg;
+    std::cout << "# " << levelName << " with the " << argv[3] << ", spawn to exit: " << played << " ticks (" << seconds
+              << " s)" << (framesPerTick > 1 ? ", " + std::to_string(framesPerTick) + " input frames to a tick" : "")
+              << ".\n"
               << "# Found by tools/levelsearch over the real game logic (beam " << beam << "); replayed by\n"
               << "# tests/LevelReplayTest.cpp. Lines: <ticks> <keys>, keys from L R U S C or '-'.\n"
               << found;
