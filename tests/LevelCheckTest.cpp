@@ -129,7 +129,7 @@ TEST_F(LevelCheckTest, PackGetsItsCertificateAndRoutes)
     std::remove((pack + "/certificate.txt").c_str());
     const CheckRun refused = check(dir, "--pack pack");
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, "pack/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep)\n");
+    EXPECT_EQ(refused.err, "pack/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep, prowl, mine, embers, lake)\n");
     EXPECT_TRUE(readAll(pack + "/certificate.txt").empty());
 }
 

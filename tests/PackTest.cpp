@@ -65,7 +65,7 @@ const ManifestCase MANIFESTS[] = {
     {"name = N\nlevel = ../a.txt\n", "p/pack.cfg:2: level file '../a.txt' must be a plain name in the pack's folder"},
     {"name = N\nlevel = .a.txt\n", "p/pack.cfg:2: level file '.a.txt' must not start with '.'"},
     {"name = N\nlevel = a.map\n", "p/pack.cfg:2: level file 'a.map' must be a .txt level source"},
-    {"name = N\nlevel = a.txt, disco\n", "p/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep)"},
+    {"name = N\nlevel = a.txt, disco\n", "p/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep, prowl, mine, embers, lake)"},
     {"name = N\nlevel = a.txt, caves, x\n", "p/pack.cfg:2: a level is 'level = FILE.txt' or 'level = FILE.txt, TUNE'"},
     {"name = N\nlevel = a.txt,\n", "p/pack.cfg:2: a level is 'level = FILE.txt' or 'level = FILE.txt, TUNE'"},
     {"name = N\nlevel = a.txt\n\nlevel = a.txt\n", "p/pack.cfg:4: a.txt is listed already, at line 2"},
@@ -292,7 +292,7 @@ TEST_F(PackFolderTest, FaultsNameThePackAndTheFileAndNothingIsPlayed)
         {noManifest, noManifest + ": no pack.cfg in it, so it is no level pack", ""},
         {dir + "/nowhere", dir + "/nowhere: no such folder", ""},
         {missingLevel, "pack 'Missing' (" + missingLevel + ") cannot be played:", missingLevel + "/gone.txt"},
-        {badManifest, badManifest + "/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep)", ""},
+        {badManifest, badManifest + "/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep, prowl, mine, embers, lake)", ""},
     };
     for (const auto& row : rows) {
         Pack pack;

@@ -121,17 +121,23 @@ TEST(PlaySwitching, EveryStateChangeDiscardsTheLevel)
     }
 }
 
-TEST(PlaySwitching, ASmallMapIsDrawnAtTheTopLeftWithSkyAround)
+// A map smaller than the window stands in its middle: sky over the map,
+// the colour of no level around it.
+TEST(PlaySwitching, ASmallMapStandsInTheMiddleWithNoLevelAround)
 {
     Play play({".....", ".S...", "#####"});
     EXPECT_EQ(160, play.view().getViewW());
     EXPECT_EQ(96, play.view().getViewH());
     play.world().render();
-    EXPECT_EQ(play.tileColour(IMG_TILESET, FIXTURE_TILE_PLAIN), play.pixel(4 * 32 + 16, 2 * 32 + 16));
-    EXPECT_EQ(sky(), play.pixel(4 * 32 + 16, 1 * 32 + 16));
-    EXPECT_EQ(sky(), play.pixel(161, 50));
-    EXPECT_EQ(sky(), play.pixel(100, 97));
-    EXPECT_EQ(sky(), play.pixel(479, 319));
+    const int left = (480 - 160) / 2;
+    const int top = (320 - 96) / 2;
+    EXPECT_EQ(play.tileColour(IMG_TILESET, FIXTURE_TILE_PLAIN), play.pixel(left + 4 * 32 + 16, top + 2 * 32 + 16));
+    EXPECT_EQ(sky(), play.pixel(left + 4 * 32 + 16, top + 1 * 32 + 16));
+    const int outside = play.pixel(left - 1, top + 50);
+    EXPECT_NE(sky(), outside);
+    for (const auto& at : {std::make_pair(left + 161, 150), std::make_pair(200, top + 97), std::make_pair(479, 319),
+                           std::make_pair(0, 0)})
+        EXPECT_EQ(outside, play.pixel(at.first, at.second)) << at.first << "," << at.second;
 }
 
 TEST(PlayInput, RightWinsWhenBothArrowsAreHeld)

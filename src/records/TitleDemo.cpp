@@ -2,6 +2,7 @@
 
 #include "Cat.h"
 #include "desktop/Controls.h"
+#include "files/ResPath.h"
 #include "records/Bests.h"
 #include "records/InputScript.h"
 #include "records/Playback.h"
@@ -56,7 +57,7 @@ bool TitleDemo::shippedGame(Recording& out)
     for (const Route& route : SHIPPED_ROUTES) {
         InputScript script;
         std::string error;
-        if (!InputScript::readFile(route.file, script, error))
+        if (!InputScript::readFile(localPath(route.file), script, error))
             return false;
         out.addDraw(route.item);
         out.addFrame(1, 0);
