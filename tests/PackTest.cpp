@@ -292,7 +292,8 @@ TEST_F(PackFolderTest, FaultsNameThePackAndTheFileAndNothingIsPlayed)
         {noManifest, noManifest + ": no pack.cfg in it, so it is no level pack", ""},
         {dir + "/nowhere", dir + "/nowhere: no such folder", ""},
         {missingLevel, "pack 'Missing' (" + missingLevel + ") cannot be played:", missingLevel + "/gone.txt"},
-        {badManifest, badManifest + "/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep, prowl, mine, embers, lake)", ""},
+        {badManifest,
+         badManifest + "/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep, prowl, mine, embers, lake)", ""},
     };
     for (const auto& row : rows) {
         Pack pack;
