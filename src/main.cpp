@@ -582,6 +582,10 @@ void titleFrame(const MenuInput& input, int ticks, bool focusLost)
         added = 1u << BUTTON_QUIT;
     const bool asUsual = outcome.entry == TITLE_PLAY && !picked;
     worldInput(ticks, focusLost, asUsual ? 0 : goOn, added);
+    // The Space or Enter that opened the help must not close it again at
+    // once: the World hears the keys again once they are let go.
+    if (picked && outcome.entry == TITLE_HOW_TO_PLAY)
+        waitForRelease = true;
     if (!picked || WORLD->getGameState() != WS_START)
         return;
     if (outcome.entry == TITLE_OPTIONS)

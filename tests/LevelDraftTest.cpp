@@ -300,7 +300,8 @@ std::vector<std::string> shippedLevels()
         if (DIR* dir = opendir(folder.c_str())) {
             while (dirent* entry = readdir(dir)) {
                 const std::string name = entry->d_name;
-                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0)
+                // A pack's certificate is the checker's, not a level.
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0 && name != "certificate.txt")
                     files.push_back(folder + "/" + name);
             }
             closedir(dir);

@@ -2,6 +2,7 @@
 // its file and line and nothing of it is played), a pack's levels compiled
 // with faults named by pack and file, the certificate's good, broken and
 // stale forms, and the packs found in a folder.
+#include "GameDir.h"
 #include "TempFolderTest.h"
 
 #include "Cat.h"
@@ -319,6 +320,20 @@ TEST_F(PackFolderTest, PacksAreFoundByTheirManifestInNameOrder)
     const std::vector<std::string> expected = {dir + "/alpha", dir + "/zeta"};
     EXPECT_EQ(packFoldersIn(dir), expected);
     EXPECT_TRUE(packFoldersIn(dir + "/nowhere").empty());
+}
+
+// The pack the game ships comes with the checker's certificate, and the
+// certificate still holds for the levels as they are: a level changed without
+// checking the pack again fails here.
+TEST(ShippedPack, NightProwlIsProvenByItsCertificate)
+{
+    Pack pack;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(loadPack(gameDir() + "/res/packs/night-prowl", pack, messages))
+        << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ("Night Prowl", pack.manifest.name);
+    EXPECT_GE(pack.maps.size(), 9u);
+    EXPECT_TRUE(pack.proven) << pack.unprovenWhy;
 }
 
 }

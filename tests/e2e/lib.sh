@@ -133,11 +133,11 @@ differ() {
 }
 
 # title_differs <png> <start png> [scale]: differing pixels of the title
-# picture above the prompt's strip, the menu's board left aside (it is
-# guarded by the title's frame hashes).
+# picture above the prompt's sign (which grows for a long key name), the
+# menu's board left aside (it is guarded by the title's frame hashes).
 title_differs() {
   local a=$1 b=$2 s=${3:-1} n total=0 crop
-  for crop in "480x98+0+0" "340x290+140+0" "480x112+0+178"; do
+  for crop in "480x98+0+0" "340x289+140+0" "480x111+0+178"; do
     local w=${crop%%x*} rest=${crop#*x}
     local h=${rest%%+*} xy=${rest#*+}
     local x=${xy%%+*} y=${xy#*+}

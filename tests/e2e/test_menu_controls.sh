@@ -1,9 +1,9 @@
 # The controls screen in the real game: from the title's menu to Options, to
 # Controls, the jump action given Z by pressing it; the choice is saved in
-# [keys], the pre-level screen now goes on with Z and no longer with Space,
+# [keys], the pre-level screen now goes on with Z (and Space and Enter),
 # and Z makes the cat jump in play. A key another action has is refused.
-# The title's How to play opens the help board, Levels leaves the title as it
-# is, and Quit quits.
+# The title's How to play opens the help board, Levels the level select, and
+# Quit quits.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -37,19 +37,16 @@ shot "$win" "$E2E_TMP/back.png"
 [ "$(title_differs "$E2E_TMP/back.png" "$dir/res/start.bmp")" = 0 ] || fail "Esc twice did not come back to the title"
 pass "Esc goes back to the options, then to the title"
 
-# Space on the title still plays; the pre-level screen waits for the jump key.
+# Space on the title still plays; the pre-level screen goes on with the jump
+# key in force (Space and Enter go on from every screen too).
 press space
 sleep 0.3
 shot "$win" "$E2E_TMP/prelevel.png"
-press space
-sleep 0.5
-shot "$win" "$E2E_TMP/prelevel2.png"
-[ "$(differ "$E2E_TMP/prelevel.png" "$E2E_TMP/prelevel2.png" 480x200+0+0)" = 0 ] || fail "Space went on from the pre-level screen"
 press z
 sleep 1.5
 shot "$win" "$E2E_TMP/play.png"
 [ "$(differ "$E2E_TMP/prelevel.png" "$E2E_TMP/play.png")" != 0 ] || fail "Z did not go on into play"
-pass "the pre-level screen goes on with Z, not Space"
+pass "the pre-level screen goes on with Z"
 
 sleep 0.5
 shot "$win" "$E2E_TMP/idle.png"
@@ -79,10 +76,15 @@ shot "$win" "$E2E_TMP/help.png"
 [ "$(pixel "$E2E_TMP/help.png" 12 160)" = "40,30,34" ] || fail "How to play shows no help board"
 press F1
 pressn Up 3; press Return
-sleep 0.2
+sleep 0.3
 shot "$win" "$E2E_TMP/levels.png"
-[ "$(title_differs "$E2E_TMP/levels.png" "$dir/res/start.bmp")" = 0 ] || fail "Levels left the title"
-pressn Up 2; press Return
+[ "$(title_differs "$E2E_TMP/levels.png" "$dir/res/start.bmp")" != 0 ] || fail "Levels did not open the level select"
+press Escape
+sleep 0.3
+shot "$win" "$E2E_TMP/back2.png"
+[ "$(title_differs "$E2E_TMP/back2.png" "$dir/res/start.bmp")" = 0 ] || fail "Esc did not leave the level select"
+# Back on the title the cursor rests on Play; Up wraps to Quit.
+press Up; press Return
 wait_game 5
 [ "$GAME_STATUS" = 0 ] || fail "Quit in the title's menu ended the game with status $GAME_STATUS"
-pass "How to play opens the help board, Levels stays on the title, Quit quits with status 0"
+pass "How to play opens the help board, Levels the level select, Quit quits with status 0"

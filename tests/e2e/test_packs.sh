@@ -43,7 +43,7 @@ pass "a pack copied into the packs folder is listed, unproven, without a display
 "$BUILD_DIR/pounce-levelcheck" --pack "$installed" >"$E2E_TMP/check.out" 2>&1 || fail "the check of the pack failed: $(cat "$E2E_TMP/check.out")"
 [ -f "$installed/certificate.txt" ] && [ -f "$installed/corridor-hook.keys" ] || fail "the check wrote no certificate or routes"
 list
-grep -q 'unproven' "$E2E_TMP/list.out" && fail "a certified pack is still unproven"
+sed -n '/^Corridors/,/^$/p' "$E2E_TMP/list.out" | grep -q 'unproven' && fail "a certified pack is still unproven"
 pass "pounce-levelcheck --pack certifies the pack"
 
 sed -i 's/^S\.\.\.\.\.\.\.\.S$/S....S...S/' "$installed/corridor.txt"
@@ -83,7 +83,8 @@ walk_to_victory() {
   [ -n "$won" ] || fail "walking right through $1 did not reach the victory screen"
 }
 
-# Through the title's menu: Levels, the set after the built-in one, Continue.
+# Through the title's menu: Levels, the set after the built-in one and the
+# shipped pack, Continue.
 (cd "$dir" && exec "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
 GAME_PID=$!
 win=$(game_window)
@@ -94,6 +95,7 @@ press space
 sleep 0.3
 press Up
 press Up
+press Right
 press Right
 press Down
 press Down
