@@ -56,6 +56,8 @@ if(TARGET pounce_test_support)
     # The levels of the packs that ship with the game, proven the way a
     # level maker proves one: every item at both paces, one check a level.
     file(GLOB POUNCE_PACK_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/packs/*/*.txt)
+    # A pack's certificate is the checker's own writing, not a level.
+    list(FILTER POUNCE_PACK_LEVELS EXCLUDE REGEX "/certificate\\.txt$")
     foreach(source ${POUNCE_PACK_LEVELS})
       get_filename_component(level ${source} NAME_WE)
       get_filename_component(pack ${source} DIRECTORY)
