@@ -79,7 +79,7 @@ xdotool mousemove --window "$win" 240 160
 sleep 0.3
 shot "$win" "$E2E_TMP/title.png"
 "$CONVERT" "$root/usr/share/games/pounce/res/start.bmp" "$E2E_TMP/start.png"
-[ "$(differ "$E2E_TMP/title.png" "$E2E_TMP/start.png" 480x290+0+0)" = 0 ] || fail "the packaged game does not show its title"
+[ "$(title_differs "$E2E_TMP/title.png" "$E2E_TMP/start.png")" = 0 ] || fail "the packaged game does not show its title"
 xdotool keydown Escape
 wait_game 5; status=$GAME_STATUS
 xdotool keyup Escape
