@@ -62,12 +62,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <queue>
 #include <sstream>
 #include <stdexcept>
@@ -140,13 +142,23 @@ struct Successor
     Move move;
     Outcome outcome;
     State state;   // when it goes on
+    // Worked out by the player that found the move, from what was known
+    // before its batch: the state packed and its slot hash (when its cleared
+    // cells and rocket were known then), and its number (when it was).
+    PackedState packed;
+    std::uint64_t hash;
+    int known;   // the state's number, or NEW_STATE or NOT_PACKED
 };
+
+const int NEW_STATE = -1;
+const int NOT_PACKED = -2;
 
 // An edge is the number of the state it leads to and, in its top bits, the
 // ticks of its move less one; a longer item use is looked up by the edge.
 const int EDGE_TICK_SHIFT = 28;
 const std::uint32_t EDGE_TARGET_MASK = (std::uint32_t(1) << EDGE_TICK_SHIFT) - 1;
 const int EDGE_LONG = 15;
+static_assert(StateIndex::MAX_STATES <= EDGE_TARGET_MASK, "every state's number fits an edge");
 
 // The game's buttons of a key letter, for the World's own controls.
 unsigned buttonsOf(const char* keys)
@@ -409,7 +421,7 @@ public:
     // Ends a move: the tick has run; notes where it led.
     void noteMove(const Move& move, Outcome outcome, std::vector<Successor>& next)
     {
-        Successor to{move, outcome, State()};
+        Successor to{move, outcome, State(), PackedState(), 0, NOT_PACKED};
         if (outcome == GOES_ON)
             to.state = take();
         else
@@ -502,6 +514,78 @@ private:
     std::vector<std::pair<Motion, int>> now, after;
 };
 
+// Threads that play their share of each batch beside the caller's, kept for
+// the whole search: a thread started for every batch cost more than the
+// smaller batches' work.
+class Crew
+{
+public:
+    // Starts `helpers` threads; at each runAll, helper p runs job(p) and the
+    // caller job(0).
+    Crew(std::size_t helpers, std::function<void(std::size_t)> job) : job(std::move(job))
+    {
+        for (std::size_t p = 1; p <= helpers; ++p)
+            threads.emplace_back(&Crew::serve, this, p);
+    }
+
+    ~Crew()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            quitting = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    // Runs the job on every thread once and returns when all have finished.
+    void runAll()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ++round;
+            finishedCount = 0;
+        }
+        wake.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> hold(lock);
+        finished.wait(hold, [this] { return finishedCount == threads.size(); });
+    }
+
+private:
+    std::function<void(std::size_t)> job;
+    std::mutex lock;
+    std::condition_variable wake, finished;
+    unsigned round = 0;
+    std::size_t finishedCount = 0;
+    bool quitting = false;
+    std::vector<std::thread> threads;
+
+    void serve(std::size_t p)
+    {
+        unsigned seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                wake.wait(hold, [&] { return quitting || round != seen; });
+                if (quitting)
+                    return;
+                seen = round;
+            }
+            job(p);
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                ++finishedCount;
+            }
+            finished.notify_one();
+        }
+    }
+};
+
 }   // namespace
 
 class LevelProof::Search
@@ -538,22 +622,46 @@ public:
         const std::size_t BATCH = 4096;
         std::vector<std::vector<Successor>> next(BATCH);
         std::vector<int> never(BATCH);
-        for (std::size_t done = 0; done < states.size();) {
+        std::size_t done = 0, count = 0, share = 0;
+        // Each player also looks up the states its moves reached among those
+        // known before the batch, which nothing changes meanwhile, so that
+        // only the new ones are left to number in order. The index is far
+        // larger than the caches: a slot is asked for as soon as its hash is
+        // known, its state once the slot is at hand, and both are read only
+        // once the whole share has been played.
+        auto expandShare = [&](std::size_t p) {
+            const std::size_t first = p * share, last = std::min(count, (p + 1) * share);
+            for (std::size_t i = first; i < last; ++i) {
+                never[i] = players[p]->expand(unpack(static_cast<int>(done + i)), next[i]);
+                for (Successor& to : next[i])
+                    if (to.outcome == GOES_ON && packKnown(to.state, to.packed)) {
+                        to.hash = StateIndex::hash(to.packed);
+                        to.known = NEW_STATE;
+                        index.prefetch(to.hash);
+                    }
+            }
+            for (std::size_t i = first; i < last; ++i)
+                for (const Successor& to : next[i])
+                    if (to.known == NEW_STATE)
+                        index.prefetchState(to.hash, states);
+            for (std::size_t i = first; i < last; ++i)
+                for (Successor& to : next[i])
+                    if (to.known == NEW_STATE)
+                        to.known = index.find(to.packed, to.hash, states);
+        };
+        Crew crew(players.size() - 1, expandShare);
+        while (done < states.size()) {
             if (stop && stop->load(std::memory_order_relaxed))
                 return false;
-            const std::size_t count = std::min(states.size() - done, BATCH);
-            const std::size_t share = (count + players.size() - 1) / players.size();
-            auto expandShare = [&](std::size_t p) {
-                for (std::size_t i = p * share; i < std::min(count, (p + 1) * share); ++i)
-                    never[i] = players[p]->expand(unpack(static_cast<int>(done + i)), next[i]);
-            };
-            std::vector<std::thread> helpers;
-            for (std::size_t p = 1; p < players.size() && p * share < count; ++p)
-                helpers.emplace_back(expandShare, p);
-            expandShare(0);
-            for (std::thread& helper : helpers)
-                helper.join();
+            count = std::min(states.size() - done, BATCH);
+            share = (count + players.size() - 1) / players.size();
+            crew.runAll();
+            const std::size_t AHEAD = 8;   // states whose new slots are asked for ahead
             for (std::size_t i = 0; i < count; ++i) {
+                if (i + AHEAD < count)
+                    for (const Successor& to : next[i + AHEAD])
+                        if (to.known == NEW_STATE)
+                            index.prefetch(to.hash);
                 const int n = static_cast<int>(done + i);
                 if (never[i] != 0)
                     neverFree[n] = never[i];
@@ -757,6 +865,17 @@ private:
             frames.push_back(FRAME_KEYS[code % FRAME_CHOICES]);
     }
 
+    static std::uint32_t packedBox(const State& s)
+    {
+        return static_cast<std::uint32_t>(s.x + 32768) | static_cast<std::uint32_t>(s.y + 32768) << 16;
+    }
+    static std::uint32_t packedMotion(const State& s)
+    {
+        return static_cast<std::uint32_t>(s.sx + 64) | static_cast<std::uint32_t>(s.sy + 64) << 7 |
+               static_cast<std::uint32_t>(s.action) << 14 | static_cast<std::uint32_t>(s.right) << 18 |
+               static_cast<std::uint32_t>(s.rocketTicks) << 19;
+    }
+
     PackedState pack(const State& s)
     {
         if (s.x < -32768 || s.x > 32767 || s.y < -32768 || s.y > 32767 || s.sx < -64 || s.sx > 63 || s.sy < -64 ||
@@ -769,10 +888,8 @@ private:
             setPairs.push_back(pair);
         }
         PackedState p;
-        p.box = static_cast<std::uint32_t>(s.x + 32768) | static_cast<std::uint32_t>(s.y + 32768) << 16;
-        p.motion = static_cast<std::uint32_t>(s.sx + 64) | static_cast<std::uint32_t>(s.sy + 64) << 7 |
-                   static_cast<std::uint32_t>(s.action) << 14 | static_cast<std::uint32_t>(s.right) << 18 |
-                   static_cast<std::uint32_t>(s.rocketTicks) << 19;
+        p.box = packedBox(s);
+        p.motion = packedMotion(s);
         p.sets = found->second;
         p.rocket = 0;
         if (s.rocketTicks > 0) {
@@ -784,6 +901,30 @@ private:
             p.rocket = known->second;
         }
         return p;
+    }
+
+    // Packs s as pack does from what is known already, reading only;
+    // false when that is not enough (a new pair of cleared cells or a new
+    // rocket, or a state out of range), and pack must do it.
+    bool packKnown(const State& s, PackedState& p) const
+    {
+        if (s.x < -32768 || s.x > 32767 || s.y < -32768 || s.y > 32767 || s.sx < -64 || s.sx > 63 || s.sy < -64 ||
+            s.sy > 63 || s.rocketTicks > USE_LIMIT)
+            return false;
+        const auto pair = setPairNumber.find(std::make_pair(s.cleared, s.rocketClears));
+        if (pair == setPairNumber.end())
+            return false;
+        p.rocket = 0;
+        if (s.rocketTicks > 0) {
+            const auto known = rocketNumber.find(s.rocket);
+            if (known == rocketNumber.end())
+                return false;
+            p.rocket = known->second;
+        }
+        p.box = packedBox(s);
+        p.motion = packedMotion(s);
+        p.sets = pair->second;
+        return true;
     }
 
     State unpack(int n) const
@@ -807,11 +948,15 @@ private:
     int add(const State& s)
     {
         const PackedState p = pack(s);
+        return add(p, StateIndex::hash(p));
+    }
+    int add(const PackedState& p, std::uint64_t hash)
+    {
         const int n = static_cast<int>(states.size());
-        const int found = index.findOrPlace(p, states, n);
+        const int found = index.findOrPlace(p, hash, states, n);
         if (found >= 0)
             return found;
-        if (static_cast<std::uint32_t>(n) > EDGE_TARGET_MASK)
+        if (static_cast<std::uint32_t>(n) >= StateIndex::MAX_STATES)
             throw std::runtime_error("more states than the search can number");
         states.push_back(p);
         exitEdge.push_back(false);
@@ -832,7 +977,7 @@ private:
             return;
         }
         ++allEdges;
-        const int m = add(to.state);
+        const int m = to.known >= 0 ? to.known : to.known == NEW_STATE ? add(to.packed, to.hash) : add(to.state);
         const int ticks = ticksOf(to.move);
         for (std::size_t e = edgeStart[n]; e < edges.size(); ++e)
             if (static_cast<int>(edges[e] & EDGE_TARGET_MASK) == m) {
@@ -868,7 +1013,9 @@ private:
     {
         const std::uint32_t count = static_cast<std::uint32_t>(states.size());
         const std::uint32_t UNSEEN = ~std::uint32_t(0);
-        std::vector<std::uint32_t> order(count, UNSEEN), low(count);
+        // Read at random, like the index: in huge pages where there are.
+        LargeArray<std::uint32_t> order(count), low(count);
+        std::memset(&order[0], 0xFF, count * sizeof(std::uint32_t));   // every state UNSEEN
         std::vector<bool> open(count, false);
         std::vector<std::uint32_t> stack;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> walk;   // state, its next edge

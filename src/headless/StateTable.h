@@ -4,10 +4,72 @@
 #ifndef POUNCE_STATE_TABLE_H
 #define POUNCE_STATE_TABLE_H
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+// A fixed number of plain values in memory of their own, in huge pages where
+// the system gives them: the search reads its tables at random, and with
+// small pages most of those reads would also miss the processor's cache of
+// page addresses. The memory starts zeroed. Owns it.
+template <typename T> class LargeArray
+{
+    static_assert(std::is_trivially_copyable<T>::value, "a large array holds plain values");
+
+public:
+    LargeArray() = default;
+    explicit LargeArray(std::size_t count) : count(count)
+    {
+        const std::size_t bytes = (count * sizeof(T) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        mapped = bytes + HUGE_PAGE;
+        base = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED) {
+            base = nullptr;
+            throw std::bad_alloc();
+        }
+        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(base) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        values = reinterpret_cast<T*>(at);
+        ::madvise(values, bytes, MADV_HUGEPAGE);   // a hint: small pages serve as well, only slower
+    }
+    ~LargeArray()
+    {
+        if (base)
+            ::munmap(base, mapped);
+    }
+    LargeArray(LargeArray&& o) noexcept { swap(o); }
+    LargeArray& operator=(LargeArray&& o) noexcept
+    {
+        LargeArray(std::move(o)).swap(*this);
+        return *this;
+    }
+    LargeArray(const LargeArray&) = delete;
+    LargeArray& operator=(const LargeArray&) = delete;
+
+    T& operator[](std::size_t i) { return values[i]; }
+    const T& operator[](std::size_t i) const { return values[i]; }
+    std::size_t size() const { return count; }
+
+private:
+    static constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
+    void* base = nullptr;
+    std::size_t mapped = 0;
+    T* values = nullptr;
+    std::size_t count = 0;
+
+    void swap(LargeArray& o) noexcept
+    {
+        std::swap(base, o.base);
+        std::swap(mapped, o.mapped);
+        std::swap(values, o.values);
+        std::swap(count, o.count);
+    }
+};
 
 // A state as the search keeps it: the cat's box in the first word; its
 // speeds, action, facing and the ticks of a rocket in flight in the second;
@@ -31,7 +93,7 @@ public:
     void push_back(const T& value)
     {
         if (count % BLOCK == 0)
-            blocks.emplace_back(new T[BLOCK]);
+            blocks.emplace_back(BLOCK);
         blocks.back()[count % BLOCK] = value;
         ++count;
     }
@@ -40,65 +102,113 @@ public:
     std::size_t size() const { return count; }
 
 private:
-    static const std::size_t BLOCK = std::size_t(1) << 16;
-    std::vector<std::unique_ptr<T[]>> blocks;
+    // Two megabytes a block, one huge page.
+    static constexpr std::size_t BLOCK = (std::size_t(2) << 20) / sizeof(T);
+    static_assert((BLOCK & (BLOCK - 1)) == 0, "a block's index is a shift");
+    std::vector<LargeArray<T>> blocks;
     std::size_t count = 0;
 };
 
 // The number of each packed state, by open addressing over the states' own
-// array: a slot holds a state's number or -1, so the index costs four bytes a
-// slot and keeps no copy of the states.
+// array: a slot of four bytes holds a state's number and four bits of its
+// hash, so that most slots of other states are passed over without reading
+// those states (the states are far larger than the caches, and every read of
+// one waits on memory). The index keeps no copy of the states.
 class StateIndex
 {
 public:
-    StateIndex() : slots(1024, -1) {}
+    StateIndex() : slots(emptySlots(1024)) {}
 
-    // The number of s among states, or -1 after putting `next` in its place
-    // (the caller then appends s to states as number `next`).
-    int findOrPlace(const PackedState& s, const BlockArray<PackedState>& states, int next)
-    {
-        if ((used + 1) * 4 > slots.size() * 3)
-            grow(states);
-        std::size_t mask = slots.size() - 1;
-        for (std::size_t at = hash(s) & mask;; at = (at + 1) & mask) {
-            const int n = slots[at];
-            if (n < 0) {
-                slots[at] = next;
-                ++used;
-                return -1;
-            }
-            if (states[n] == s)
-                return n;
-        }
-    }
-
-    // Gives the memory back once no state is added any more.
-    void release() { std::vector<int>().swap(slots); }
-
-private:
-    std::vector<int> slots;
-    std::size_t used = 0;
-
-    static std::size_t hash(const PackedState& s)
+    // The slot hash of a state: worked out by the caller, so that it can be
+    // worked out ahead, on any thread.
+    static std::uint64_t hash(const PackedState& s)
     {
         std::uint64_t h = (std::uint64_t(s.box) << 32 | s.motion) * 0x9E3779B97F4A7C15ull;
         h ^= (h >> 29) + s.sets * 0xC2B2AE3D27D4EB4Full;
         h *= 0xBF58476D1CE4E5B9ull;
-        return static_cast<std::size_t>(h ^ (h >> 31));
+        return h ^ (h >> 31);
     }
 
+    // Asks the processor for the slot of hash h ahead of its use.
+    void prefetch(std::uint64_t h) const { __builtin_prefetch(&slots[h & (slots.size() - 1)]); }
+
+    // Asks for the state in the slot of hash h, once the slot is at hand.
+    void prefetchState(std::uint64_t h, const BlockArray<PackedState>& states) const
+    {
+        const std::uint32_t slot = slots[h & (slots.size() - 1)];
+        if (slot != EMPTY && tagOf(slot) == tagOf(h))
+            __builtin_prefetch(&states[numberOf(slot)]);
+    }
+
+    // The number of s (of hash h) among states, or -1; reads only, so
+    // several threads may ask at once while no state is placed.
+    int find(const PackedState& s, std::uint64_t h, const BlockArray<PackedState>& states) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const std::uint32_t slot = slots[at];
+            if (slot == EMPTY)
+                return -1;
+            if (tagOf(slot) == tagOf(h) && states[numberOf(slot)] == s)
+                return numberOf(slot);
+        }
+    }
+
+    // The number of s (of hash h) among states, or -1 after putting `next`
+    // in its place (the caller then appends s to states as number `next`).
+    int findOrPlace(const PackedState& s, std::uint64_t h, const BlockArray<PackedState>& states, int next)
+    {
+        if ((used + 1) * 4 > slots.size() * 3)
+            grow(states);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const std::uint32_t slot = slots[at];
+            if (slot == EMPTY) {
+                slots[at] = slotOf(h, next);
+                ++used;
+                return -1;
+            }
+            if (tagOf(slot) == tagOf(h) && states[numberOf(slot)] == s)
+                return numberOf(slot);
+        }
+    }
+
+    // Gives the memory back once no state is added any more.
+    void release() { slots = LargeArray<std::uint32_t>(); }
+
+    // States are numbered below this; the bits above it hold the tag.
+    static constexpr std::uint32_t MAX_STATES = (std::uint32_t(1) << 28) - 1;
+
+private:
+    static constexpr std::uint32_t EMPTY = ~std::uint32_t(0);   // the tag and number no state has
+    LargeArray<std::uint32_t> slots;
+    std::size_t used = 0;
+
+    static std::uint32_t slotOf(std::uint64_t h, int n) { return tagOf(h) | static_cast<std::uint32_t>(n); }
+    static std::uint32_t tagOf(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32) & ~MAX_STATES; }
+    static std::uint32_t tagOf(std::uint32_t slot) { return slot & ~MAX_STATES; }
+    static int numberOf(std::uint32_t slot) { return static_cast<int>(slot & MAX_STATES); }
+
+    static LargeArray<std::uint32_t> emptySlots(std::size_t count)
+    {
+        LargeArray<std::uint32_t> slots(count);
+        std::memset(&slots[0], 0xFF, count * sizeof(std::uint32_t));   // every slot EMPTY
+        return slots;
+    }
+
+    // Puts every state back, in the order of their numbers: the states are
+    // read one after another instead of at random, as the old slots had them.
     void grow(const BlockArray<PackedState>& states)
     {
-        std::vector<int> old(slots.size() * 2, -1);
-        old.swap(slots);
+        slots = emptySlots(slots.size() * 2);
         const std::size_t mask = slots.size() - 1;
-        for (int n : old)
-            if (n >= 0) {
-                std::size_t at = hash(states[n]) & mask;
-                while (slots[at] >= 0)
-                    at = (at + 1) & mask;
-                slots[at] = n;
-            }
+        for (std::size_t n = 0; n < used; ++n) {
+            const std::uint64_t h = hash(states[n]);
+            std::size_t at = h & mask;
+            while (slots[at] != EMPTY)
+                at = (at + 1) & mask;
+            slots[at] = slotOf(h, static_cast<int>(n));
+        }
     }
 };
 
