@@ -44,6 +44,11 @@ BENCHMARK_CAPTURE(Proof, L3_shovel_1frame, LEVEL_3, ITEM_SHOVEL, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+// The largest a level maker's check of one item at one pace has met.
+BENCHMARK_CAPTURE(Proof, L3_rocket_1frame, LEVEL_3, ITEM_ROCKETLAUNCHER, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }
 
