@@ -58,10 +58,12 @@ make_game_dir() {
   echo "$dir"
 }
 
-# start_game <dir>: runs the game there in the background.
+# start_game <dir> [option...]: runs the game there in the background.
 start_game() {
   keep_game_stderr
-  (cd "$1" && exec "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+  local dir=$1
+  shift
+  (cd "$dir" && exec "$POUNCE_BIN" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
   GAME_PID=$!
 }
 
@@ -110,6 +112,14 @@ press() {
   xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.15
 }
 
+# Esc held until the game ends, which it must do with status 0.
+quit_by_escape() {
+  xdotool keydown Escape
+  wait_game 10
+  xdotool keyup Escape
+  [ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
+}
+
 # shot <window> <file.png>: the window's picture.
 shot() {
   xwd -silent -id "$1" >"$E2E_TMP/shot.xwd"
@@ -145,6 +155,30 @@ title_differs() {
     total=$((total + n))
   done
   echo "$total"
+}
+
+# shows_within <window> <png> <geometry> <tries>: shoots the window (into
+# $E2E_TMP/seen.png) a tenth of a second apart until that part of its picture
+# is the png's; status 1 when it never was.
+shows_within() {
+  for _ in $(seq "$4"); do
+    shot "$1" "$E2E_TMP/seen.png"
+    [ "$(differ "$E2E_TMP/seen.png" "$2" "$3")" = 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# walk_to_victory <window> <key> <tries>: holds the key until the victory
+# screen shows, below the line that counts the levels (a game of other levels
+# than the built-in ones says it anew); status 1 when it never did.
+walk_to_victory() {
+  [ -f "$E2E_TMP/youwin.png" ] || "$CONVERT" "$BUILD_DIR/res/youwin.bmp" "$E2E_TMP/youwin.png"
+  local status=0
+  xdotool keydown "$2"
+  shows_within "$1" "$E2E_TMP/youwin.png" 480x170+0+120 "$3" || status=1
+  xdotool keyup "$2"
+  return "$status"
 }
 
 # The text of a message box the game opened (allegro_message runs xmessage
