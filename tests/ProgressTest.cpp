@@ -8,6 +8,7 @@
 #include "GameDir.h"
 #include "LevelSources.h"
 #include "TestAllegro.h"
+#include "TimedTick.h"
 #include "headless/PlayHarness.h"
 #include "levels/LevelHash.h"
 #include "levels/LevelSets.h"
@@ -85,10 +86,7 @@ int walkCorridor(const std::vector<unsigned char>& map, Bests& bests)
     h.startLevel(LEVEL_1, ITEM_HOOK);
     int played = 0;
     while (h.world().getGameState() == WS_PLAYING && played < 200) {
-        h.frame("R");
-        bests.beforeTick(h.world());
-        h.world().animate();
-        bests.afterTick(h.world());
+        timedTick(h, bests, "R");
         played++;
     }
     EXPECT_EQ(h.world().getGameState(), WS_YOU_WIN);
