@@ -443,8 +443,9 @@ void startPick(const LevelSet& set, const LevelPick& pick)
 }
 
 // Every set: the built-in levels, the packs installed with the game and in
-// the player's packs folder, and one the command line names.
-std::vector<LevelSet> offeredSets()
+// the player's packs folder, and the one packFolder names when it can be
+// played. Each pack that cannot is said on stderr.
+std::vector<LevelSet> offeredSets(const std::string& packFolder)
 {
     const std::string data = Settings::dataFolder();
     std::vector<std::string> roots = {"res/packs"};
@@ -452,9 +453,13 @@ std::vector<LevelSet> offeredSets()
         roots.push_back(data + "/packs");
     std::vector<std::string> messages;
     std::vector<LevelSet> sets = gatherLevelSets(roots, messages);
-    Pack pack;
-    if (!LINE_PACK.empty() && loadPack(LINE_PACK, pack, messages))
-        sets.push_back(packLevelSet(pack));
+    if (!packFolder.empty()) {
+        Pack pack;
+        std::vector<std::string> faults;   // loadPack starts its messages afresh
+        if (loadPack(packFolder, pack, faults))
+            sets.push_back(packLevelSet(pack));
+        messages.insert(messages.end(), faults.begin(), faults.end());
+    }
     for (const std::string& message : messages)
         std::fprintf(stderr, "pounce: %s\n", message.c_str());
     return sets;
@@ -462,7 +467,7 @@ std::vector<LevelSet> offeredSets()
 
 void openLevelSelect()
 {
-    LevelSelect levels(offeredSets(), Settings::dataFolder());
+    LevelSelect levels(offeredSets(LINE_PACK), Settings::dataFolder());
     LevelSelectScreen select(levels, *CONTROLS, WORLD->getFont(), IMG_LIBRARY.getImg(IMG_START));
     runScreen(select);
     if (select.chosen().plays())
@@ -768,22 +773,8 @@ bool readOwnLevels(const CommandLine& line, OwnLevels& own, LevelSet& set)
 // without a window.
 int listLevels(const CommandLine& line)
 {
-    const std::string data = Settings::dataFolder();
-    std::vector<std::string> roots = {"res/packs"};
-    if (!data.empty())
-        roots.push_back(data + "/packs");
-    std::vector<std::string> messages;
-    std::vector<LevelSet> sets = gatherLevelSets(roots, messages);
-    if (!line.packFolder.empty()) {
-        Pack pack;
-        std::vector<std::string> faults;
-        if (loadPack(line.packFolder, pack, faults))
-            sets.push_back(packLevelSet(pack));
-        messages.insert(messages.end(), faults.begin(), faults.end());
-    }
-    for (const std::string& message : messages)
-        std::fprintf(stderr, "pounce: %s\n", message.c_str());
-    std::fputs(levelListing(sets, data).c_str(), stdout);
+    const std::vector<LevelSet> sets = offeredSets(line.packFolder);
+    std::fputs(levelListing(sets, Settings::dataFolder()).c_str(), stdout);
     // A pack the player named that cannot be played is the line's fault.
     const bool givenPackListed = line.packFolder.empty() || sets.back().folder == line.packFolder;
     return givenPackListed ? EXIT_QUIT : EXIT_USAGE;

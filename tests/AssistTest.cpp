@@ -9,6 +9,7 @@
 #include "records/Recording.h"
 #include "records/TitleDemo.h"
 #include "GameDir.h"
+#include "TestPictures.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -21,18 +22,6 @@ namespace {
 
 const int TICK_MS = 50;
 const int DISPLAY_HZ = 60;
-
-std::uint64_t hashOf(BITMAP* picture)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    const int rowBytes = picture->w * ((bitmap_color_depth(picture) + 7) / 8);
-    for (int y = 0; y < picture->h; y++)
-        for (int i = 0; i < rowBytes; i++) {
-            hash ^= picture->line[y][i];
-            hash *= 1099511628211ull;
-        }
-    return hash;
-}
 
 // The shipped game played back the way the game's loop paces a replay: a
 // display frame every 1/60 s, the timer's ticks at the speed's interval,
@@ -63,7 +52,7 @@ std::vector<std::uint64_t> pacedReplay(int speed, int ticksToPlay, long& frames)
         playback.play(budget);
         if (h.world().hasNewPicture()) {
             h.world().render();
-            pictures.push_back(hashOf(h.screen()));
+            pictures.push_back(pictureHash(h.screen()));
         }
     }
     return pictures;

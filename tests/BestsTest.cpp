@@ -8,6 +8,7 @@
 #include "records/Recording.h"
 #include "records/TitleDemo.h"
 #include "GameDir.h"
+#include "TimedTick.h"
 #include "TestAllegro.h"
 #include "files/SafeSave.h"
 
@@ -42,12 +43,7 @@ protected:
     {
         PlayHarness h(gameDir());
         h.startLevel(LEVEL_1, ITEM_HOOK);
-        const auto tick = [&](const std::string& keys) {
-            h.frame(keys);
-            bests.beforeTick(h.world());
-            h.world().animate();
-            bests.afterTick(h.world());
-        };
+        const auto tick = [&](const std::string& keys) { timedTick(h, bests, keys); };
         for (int i = 0; i < idle; i++)
             tick("");
         if (paused) {

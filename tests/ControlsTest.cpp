@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,27 @@ protected:
         return down;
     }
 
+    // The player's [keys] lines, read from a settings file of their own.
+    void bindKeys(const std::string& keysSection)
+    {
+        const std::string dir = makeTempDir();
+        writeText(dir + "/pounce.cfg", "[keys]\n" + keysSection);
+        Settings settings(dir + "/pounce.cfg");
+        settings.load();
+        game.controls().loadBindings(settings);
+        removeTree(dir);
+    }
+
+    // One frame of the real loop with just these keys down.
+    void frameWith(std::initializer_list<int> keys)
+    {
+        PlayHarness::releaseAllKeys();
+        for (int k : keys)
+            key[k] = 1;
+        game.world().userInput();
+        game.world().animate();
+    }
+
     PlayHarness game;
 };
 
@@ -320,22 +342,10 @@ TEST_F(Gamepad, AHeldButtonGoesOnFromOneScreenOnly)
 // jump elsewhere Space in play is no jump.
 TEST_F(Gamepad, SpaceAndEnterGoOnBesideTheKeysAndTheGoingOnIsSpent)
 {
-    const std::string dir = makeTempDir();
-    writeText(dir + "/pounce.cfg", "[keys]\njump = K\nitem = SPACE\n");
-    Settings settings(dir + "/pounce.cfg");
-    settings.load();
-    game.controls().loadBindings(settings);
-    removeTree(dir);
+    bindKeys("jump = K\nitem = SPACE\n");
     World& world = game.world();
     world.setItemChoice(ITEM_ROCKETLAUNCHER);
 
-    const auto frameWith = [&](std::initializer_list<int> keys) {
-        PlayHarness::releaseAllKeys();
-        for (int k : keys)
-            key[k] = 1;
-        world.userInput();
-        world.animate();
-    };
     frameWith({KEY_ENTER});
     EXPECT_EQ(WS_PRELEVEL, world.getGameState());
     for (int i = 0; i < 5; i++)
@@ -421,21 +431,9 @@ TEST_F(Gamepad, UnpluggedMidWalkTheCatStopsAndTheKeyboardGoesOn)
 
 TEST_F(Gamepad, RemappedKeysDriveTheCatAndTheOldOnesDoNot)
 {
-    const std::string dir = makeTempDir();
-    writeText(dir + "/pounce.cfg", "[keys]\nleft = A\nright = D\njump = K\n");
-    Settings settings(dir + "/pounce.cfg");
-    settings.load();
-    game.controls().loadBindings(settings);
-    removeTree(dir);
+    bindKeys("left = A\nright = D\njump = K\n");
 
     World& world = game.world();
-    const auto frameWith = [&](std::initializer_list<int> keys) {
-        PlayHarness::releaseAllKeys();
-        for (int k : keys)
-            key[k] = 1;
-        world.userInput();
-        world.animate();
-    };
     // The player's jump key goes on from a screen, and Space and Enter
     // still do beside it.
     frameWith({KEY_K});
@@ -652,12 +650,7 @@ TEST_F(Restart, PausedTheRestartKeyIsSpentNotKept)
 // each press once.
 TEST_F(Gamepad, PauseFromThePlayersKeyThePauseKeyAndStart)
 {
-    const std::string dir = makeTempDir();
-    writeText(dir + "/pounce.cfg", "[keys]\npause = O\n");
-    Settings settings(dir + "/pounce.cfg");
-    settings.load();
-    game.controls().loadBindings(settings);
-    removeTree(dir);
+    bindKeys("pause = O\n");
     JOYSTICK_INFO& pad = game.plugPad();
     game.startLevel(LEVEL_1, ITEM_SHOVEL);
     World& world = game.world();

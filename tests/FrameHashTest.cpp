@@ -17,12 +17,12 @@
 #include "headless/PlayHarness.h"
 #include "menus/TitleMenu.h"
 #include "GameDir.h"
+#include "TestPictures.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -49,24 +49,6 @@ const Playthrough PLAYTHROUGHS[] = {
 std::string framesDir()
 {
     return std::string(POUNCE_SOURCE_DIR) + "/tests/frames/";
-}
-
-// FNV-1a over the pixels row by row; the padding a bitmap may have past its
-// width is not part of the picture.
-std::string hashOf(BITMAP* picture)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    const int rowBytes = picture->w * ((bitmap_color_depth(picture) + 7) / 8);
-    for (int y = 0; y < picture->h; y++) {
-        const unsigned char* row = picture->line[y];
-        for (int i = 0; i < rowBytes; i++) {
-            hash ^= row[i];
-            hash *= 1099511628211ull;
-        }
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
 }
 
 // The play view's additions: as the game starts, or none.
@@ -96,10 +78,10 @@ std::vector<std::string> playAndHash(const Playthrough& playthrough, View view)
     game.setDrawing(true);
     std::vector<std::string> hashes;
     game.world().render();
-    hashes.push_back(hashOf(game.screen()));
+    hashes.push_back(pictureHashText(game.screen()));
     const InputScript script = InputScript::load(framesDir() + playthrough.name + ".txt");
     game.play(script, [&hashes](PlayHarness& g) {
-        hashes.push_back(hashOf(g.screen()));
+        hashes.push_back(pictureHashText(g.screen()));
         return false;
     });
     return hashes;
@@ -160,7 +142,7 @@ TEST(FrameHashes, APictureSaidUnchangedIsTheOneShown)
                     game.frame(keys);
                     const bool fresh = world.hasNewPicture();
                     world.render();
-                    const std::string picture = hashOf(game.screen());
+                    const std::string picture = pictureHashText(game.screen());
                     if (!fresh) {
                         ASSERT_EQ(shown, picture) << "frame " << frames << ", " << game.catState();
                     }

@@ -7,13 +7,12 @@
 #include "records/ItemNames.h"
 #include "headless/PlayHarness.h"
 #include "GameDir.h"
+#include "ReplayRun.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,6 @@ namespace {
 // Input frames to a tick: one (the harness's own pace), 2 (the loop under a
 // virtual X server, about 40 Hz), 3 (a 60 Hz display) and 7 (144 Hz).
 const int FRAME_RATES[] = {1, 2, 3, 7};
-
-// How many ticks of the cat's state a failure shows.
-const std::size_t TRACE_TICKS = 40;
 
 std::string replayName(LEVEL_ENUM level, PLAYER_ITEM item)
 {
@@ -43,45 +39,10 @@ std::string replayPath(const std::string& name, int framesPerTick)
            ".txt";
 }
 
-std::vector<std::string> keysPerTick(const InputScript& script)
+// The level's script, by name, at the pace.
+ReplayRun playLevel(PlayHarness& h, const std::string& name, int framesPerTick = 1)
 {
-    std::vector<std::string> keys;
-    for (const auto& run : script.runs)
-        keys.insert(keys.end(), run.first, run.second.empty() ? "-" : run.second);
-    return keys;
-}
-
-// What one level's replay did, with the last ticks of the cat's state.
-struct LevelRun
-{
-    int played = 0;
-    bool died = false;
-    std::string trace;
-};
-
-// Plays the level's script from the current tick until the game leaves play
-// or the cat starts dying.
-LevelRun playLevel(PlayHarness& h, const std::string& name, int framesPerTick = 1)
-{
-    const std::string path = replayPath(name, framesPerTick);
-    const InputScript script = InputScript::load(path);
-    const std::vector<std::string> keys = keysPerTick(script);
-    std::deque<std::string> last;
-    LevelRun run;
-    const int first = h.ticks();
-    run.played = h.play(script, [&](PlayHarness& p) {
-        last.push_back(keys[p.ticks() - first - 1] + "\t" + p.catState());
-        if (last.size() > TRACE_TICKS)
-            last.pop_front();
-        run.died = run.died || p.cat().getAction() == ACTION_DYING || p.cat().getLives() < 3;
-        return run.died || p.world().getGameState() != WS_PLAYING;
-    });
-    std::ostringstream out;
-    out << "last ticks of " << path << " (keys, then the cat after the tick):\n";
-    for (const std::string& line : last)
-        out << "  " << line << "\n";
-    run.trace = out.str();
-    return run;
+    return playRoute(h, replayPath(name, framesPerTick));
 }
 
 struct ReplayCase
@@ -108,7 +69,7 @@ TEST_P(LevelReplayTest, ReachesTheExitWithoutLosingALife)
     h.startLevel(c.level, c.item);
     ASSERT_EQ(WS_PLAYING, h.world().getGameState());
 
-    const LevelRun run = playLevel(h, replayName(c.level, c.item), c.framesPerTick);
+    const ReplayRun run = playLevel(h, replayName(c.level, c.item), c.framesPerTick);
 
     EXPECT_FALSE(run.died) << "the cat died\n" << run.trace;
     EXPECT_EQ(3, h.cat().getLives()) << run.trace;
@@ -145,7 +106,7 @@ TEST(LevelReplayTest, ARopePullOverThePadsOfTheLakeHallEnds)
     PlayHarness h(gameDir());
     h.startLevel(LEVEL_3, ITEM_HOOK);
 
-    const LevelRun run = playLevel(h, "l3-hook-rope-over-pads");
+    const ReplayRun run = playLevel(h, "l3-hook-rope-over-pads");
 
     EXPECT_FALSE(run.died) << run.trace;
     EXPECT_EQ(WS_YOU_WIN, h.world().getGameState()) << "the script ended before the exit\n" << run.trace;
@@ -178,7 +139,7 @@ TEST_P(GameReplayTest, TitleThroughTheThreeLevelsToVictory)
         h.step("S");
         ASSERT_EQ(WS_PLAYING, h.world().getGameState());
         h.step("");
-        const LevelRun run = playLevel(h, replayName(level, item), framesPerTick);
+        const ReplayRun run = playLevel(h, replayName(level, item), framesPerTick);
         ASSERT_FALSE(run.died) << run.trace;
         ASSERT_NE(WS_PLAYING, h.world().getGameState()) << "the script ended before the exit\n" << run.trace;
     }

@@ -5,6 +5,7 @@
 #include "headless/LiveCheck.h"
 #include "levels/LevelSource.h"
 #include "GameDir.h"
+#include "LevelSources.h"
 #include "TestAllegro.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +14,9 @@
 
 namespace {
 
-std::vector<unsigned char> compiled(const std::string& source)
-{
-    LevelGrid grid;
-    std::vector<LevelError> errors;
-    EXPECT_TRUE(compileLevelSource(source, grid, errors));
-    return encodeMap(grid);
-}
-
-// A walk right to the exit: every item finishes, nothing traps.
-const std::string CORRIDOR =
-    "grid\n"
-    "SSSSSSSS\n"
-    "S......S\n"
-    "S@....ES\n"
-    "SSSSSSSS\n";
 // The exit behind a wall the cat cannot climb: the cat walks about for
 // ever, trapped.
-const std::string WALLED =
+const char* const WALLED =
     "grid\n"
     "SSSSSSSS\n"
     "S...S..S\n"
@@ -42,7 +28,7 @@ const std::string WALLED =
 struct Answer
 {
     const char* name;
-    const std::string* source;
+    const char* source;
     bool finishable;
     bool trapped;
 };
@@ -51,11 +37,11 @@ TEST(LiveCheckTest, AnswersPerItem)
 {
     startAllegro();
     LiveCheck check(gameDir());
-    const Answer answers[] = {{"corridor", &CORRIDOR, true, false}, {"walled", &WALLED, false, true}};
+    const Answer answers[] = {{"corridor", CORRIDOR_LEVEL, true, false}, {"walled", WALLED, false, true}};
     unsigned revision = 0;
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.name);
-        check.submit(++revision, compiled(*a.source));
+        check.submit(++revision, compiledMap(a.source));
         ASSERT_TRUE(check.waitUntilIdle(120));
         CheckReport report;
         ASSERT_TRUE(check.reportFor(revision, report));
@@ -83,18 +69,18 @@ TEST(LiveCheckTest, NeverAnswersForAnotherRevision)
     CheckReport report;
     EXPECT_FALSE(check.reportFor(0, report));
 
-    check.submit(1, compiled(CORRIDOR));
+    check.submit(1, compiledMap(CORRIDOR_LEVEL));
     ASSERT_TRUE(check.waitUntilIdle(120));
     ASSERT_TRUE(check.reportFor(1, report));
     EXPECT_TRUE(report.items[ITEM_HOOK].finishable);
     EXPECT_FALSE(check.reportFor(2, report));
 
     // The level changes: the answer for revision 1 is gone at once.
-    check.submit(2, compiled(WALLED));
+    check.submit(2, compiledMap(WALLED));
     EXPECT_FALSE(check.reportFor(1, report));
     // And a third change before the second is proven: only the third's
     // answer ever comes, and it is the walled level's.
-    check.submit(3, compiled(WALLED));
+    check.submit(3, compiledMap(WALLED));
     EXPECT_FALSE(check.reportFor(2, report));
     ASSERT_TRUE(check.waitUntilIdle(120));
     EXPECT_FALSE(check.reportFor(1, report));

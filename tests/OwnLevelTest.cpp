@@ -10,6 +10,7 @@
 #include "headless/PlayHarness.h"
 #include "TestAllegro.h"
 #include "GameDir.h"
+#include "LevelSources.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,6 @@
 #include <vector>
 
 namespace {
-// A room to walk through: the exit lies five cells right of the spawn.
-const std::string CORRIDOR =
-    "# a corridor\n"
-    "grid\n"
-    "SSSSSSSS\n"
-    "S......S\n"
-    "S@....ES\n"
-    "SSSSSSSS\n";
-
-std::vector<unsigned char> compiled(const std::string& source)
-{
-    LevelGrid grid;
-    std::vector<LevelError> errors;
-    EXPECT_TRUE(compileLevelSource(source, grid, errors));
-    return encodeMap(grid);
-}
-
 bool inState(PlayHarness& h, WORLD_STATE state)
 {
     return h.world().getGameState() == state;
@@ -47,7 +31,7 @@ bool inState(PlayHarness& h, WORLD_STATE state)
 TEST(OwnLevelTest, PlaysEachLevelInOrderWithTheChosenItemThenTheVictory)
 {
     PlayHarness h(gameDir());
-    h.world().setOwnLevels({compiled(CORRIDOR), compiled(CORRIDOR)});
+    h.world().setOwnLevels({compiledMap(CORRIDOR_LEVEL), compiledMap(CORRIDOR_LEVEL)});
     h.world().setItemChoice(ITEM_HOOK);
 
     h.world().setGameState(WS_START);

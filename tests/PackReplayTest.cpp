@@ -9,6 +9,7 @@
 #include "headless/PlayHarness.h"
 #include "levels/LevelSource.h"
 #include "GameDir.h"
+#include "ReplayRun.h"
 
 #include <gtest/gtest.h>
 
@@ -111,17 +112,10 @@ TEST_P(PackReplayTest, ReachesTheExitWithoutLosingALife)
     h.startLevel(LEVEL_1, c.item);
     ASSERT_EQ(WS_PLAYING, h.world().getGameState());
 
-    const std::string path = replayPath(c.pack, c.file, c.item, c.framesPerTick);
-    bool died = false;
-    std::string last;
-    h.play(InputScript::load(path), [&](PlayHarness& p) {
-        last = p.catState();
-        died = died || p.cat().getAction() == ACTION_DYING || p.cat().getLives() < 3;
-        return died || p.world().getGameState() != WS_PLAYING;
-    });
+    const ReplayRun run = playRoute(h, replayPath(c.pack, c.file, c.item, c.framesPerTick));
 
-    EXPECT_FALSE(died) << path << ": the cat died at " << last;
-    EXPECT_EQ(WS_YOU_WIN, h.world().getGameState()) << path << " ended before the exit at " << last;
+    EXPECT_FALSE(run.died) << "the cat died\n" << run.trace;
+    EXPECT_EQ(WS_YOU_WIN, h.world().getGameState()) << "the route ended before the exit\n" << run.trace;
 }
 
 std::vector<PackCase> allCases()

@@ -3,7 +3,9 @@
 // with faults named by pack and file, the certificate's good, broken and
 // stale forms, and the packs found in a folder.
 #include "GameDir.h"
+#include "LevelSources.h"
 #include "TempFolderTest.h"
+#include "TestAllegro.h"
 
 #include "Cat.h"
 #include "levels/Certificate.h"
@@ -13,36 +15,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-const char* const CORRIDOR =
-    "grid\n"
-    "SSSSSSSS\n"
-    "S......S\n"
-    "S@....ES\n"
-    "SSSSSSSS\n";
 const char* const ROOM =
     "grid\n"
     "SSSSSS\n"
     "S@..ES\n"
     "SSSSSS\n";
 
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
-
 std::string mapHashOf(const std::string& source)
 {
-    LevelGrid grid;
-    std::vector<LevelError> errors;
-    EXPECT_TRUE(compileLevelSource(source, grid, errors));
-    return levelHash(encodeMap(grid));
+    return levelHash(compiledMap(source));
 }
 
 struct ManifestCase
@@ -226,7 +213,7 @@ protected:
         const std::string folder = dir + "/" + name;
         mkdir(folder.c_str(), 0700);
         writeText(folder + "/pack.cfg", manifest);
-        writeText(folder + "/corridor.txt", CORRIDOR);
+        writeText(folder + "/corridor.txt", CORRIDOR_LEVEL);
         writeText(folder + "/room.txt", ROOM);
         return folder;
     }
@@ -242,7 +229,7 @@ TEST_F(PackFolderTest, APackIsCompiledInOrderAndUnprovenWithoutACertificate)
     EXPECT_EQ(pack.manifest.name, "Night");
     ASSERT_EQ(pack.maps.size(), 2u);
     EXPECT_EQ(pack.hashes[0], mapHashOf(ROOM));
-    EXPECT_EQ(pack.hashes[1], mapHashOf(CORRIDOR));
+    EXPECT_EQ(pack.hashes[1], mapHashOf(CORRIDOR_LEVEL));
     EXPECT_FALSE(pack.proven);
     EXPECT_EQ(pack.unprovenWhy, "no certificate (pounce-levelcheck --pack writes one)");
 }
@@ -252,7 +239,7 @@ TEST_F(PackFolderTest, TheCertificateInTheFolderIsJudgedGoodBrokenOrStale)
     const std::string folder = makePack("night", "name = Night\nlevel = room.txt\n");
     const std::string good = "tool = x\npaces = 1 2 3 7\nlevel = room.txt, " + mapHashOf(ROOM) +
                              ", shovel proven 4, rocket proven 4, hook proven 4\n";
-    const std::string stale = "tool = x\npaces = 1 2 3 7\nlevel = room.txt, " + mapHashOf(CORRIDOR) +
+    const std::string stale = "tool = x\npaces = 1 2 3 7\nlevel = room.txt, " + mapHashOf(CORRIDOR_LEVEL) +
                               ", shovel proven 4, rocket proven 4, hook proven 4\n";
     const struct
     {

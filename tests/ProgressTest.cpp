@@ -6,6 +6,9 @@
 #include "TempFolderTest.h"
 
 #include "GameDir.h"
+#include "LevelSources.h"
+#include "TestAllegro.h"
+#include "TimedTick.h"
 #include "headless/PlayHarness.h"
 #include "levels/LevelHash.h"
 #include "levels/LevelSets.h"
@@ -17,41 +20,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
-
-const char* const CORRIDOR =
-    "grid\n"
-    "SSSSSSSS\n"
-    "S......S\n"
-    "S@....ES\n"
-    "SSSSSSSS\n";
-
-std::vector<unsigned char> compiled(const std::string& source)
-{
-    LevelGrid grid;
-    std::vector<LevelError> errors;
-    EXPECT_TRUE(compileLevelSource(source, grid, errors));
-    return encodeMap(grid);
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Recording aGame()
 {
@@ -113,10 +86,7 @@ int walkCorridor(const std::vector<unsigned char>& map, Bests& bests)
     h.startLevel(LEVEL_1, ITEM_HOOK);
     int played = 0;
     while (h.world().getGameState() == WS_PLAYING && played < 200) {
-        h.frame("R");
-        bests.beforeTick(h.world());
-        h.world().animate();
-        bests.afterTick(h.world());
+        timedTick(h, bests, "R");
         played++;
     }
     EXPECT_EQ(h.world().getGameState(), WS_YOU_WIN);
@@ -125,7 +95,7 @@ int walkCorridor(const std::vector<unsigned char>& map, Bests& bests)
 
 TEST_F(ProgressTest, APackLevelPlayedKeepsItsBestAndItsFinishUnderItsContent)
 {
-    const std::vector<unsigned char> map = compiled(CORRIDOR);
+    const std::vector<unsigned char> map = compiledMap(CORRIDOR_LEVEL);
     const std::string name = Bests::ownLevelName(levelHash(map));
     Bests bests(folder());
     bests.setLevelNames({name}, "run-pack");
@@ -147,10 +117,10 @@ TEST_F(ProgressTest, APackLevelPlayedKeepsItsBestAndItsFinishUnderItsContent)
     EXPECT_FALSE(Bests::recordingPath(folder(), name + "-hook").empty());
 
     // The same level changed by one cell is another level: nothing of it.
-    std::string changed = CORRIDOR;
+    std::string changed = CORRIDOR_LEVEL;
     changed[changed.find("....E")] = 'S';
     Bests other(folder());
-    other.setLevelNames({Bests::ownLevelName(levelHash(compiled(changed)))}, "run-pack");
+    other.setLevelNames({Bests::ownLevelName(levelHash(compiledMap(changed)))}, "run-pack");
     other.load();
     EXPECT_EQ(other.levelBest(0, ITEM_HOOK), Bests::NONE);
 }
@@ -159,7 +129,7 @@ TEST_F(ProgressTest, APackLevelPlayedKeepsItsBestAndItsFinishUnderItsContent)
 // without a data folder, not with a chosen item.
 TEST_F(ProgressTest, ARunIsANewBestOnlyWhenItIsKept)
 {
-    const std::vector<unsigned char> map = compiled(CORRIDOR);
+    const std::vector<unsigned char> map = compiledMap(CORRIDOR_LEVEL);
     const std::string name = Bests::ownLevelName(levelHash(map));
     const struct
     {
@@ -250,7 +220,7 @@ TEST_F(ProgressTest, TheListingShowsEverySetItsLevelsBestsAndProgress)
     pack.manifest.name = "Night";
     pack.manifest.author = "Ann";
     pack.manifest.levels = {PackLevel{"first.txt", MUSIC_NONE, 2}, PackLevel{"second.txt", MUSIC_CAVES, 3}};
-    pack.maps = {compiled(CORRIDOR), compiled(CORRIDOR)};
+    pack.maps = {compiledMap(CORRIDOR_LEVEL), compiledMap(CORRIDOR_LEVEL)};
     pack.hashes = {"00000000000000aa", "00000000000000bb"};
     pack.unprovenWhy = "no certificate (pounce-levelcheck --pack writes one)";
     const LevelSet night = packLevelSet(pack);

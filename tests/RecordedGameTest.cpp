@@ -9,31 +9,16 @@
 #include "records/Recorder.h"
 #include "records/Recording.h"
 #include "GameDir.h"
+#include "TestPictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-std::string hashOf(BITMAP* picture)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    const int rowBytes = picture->w * ((bitmap_color_depth(picture) + 7) / 8);
-    for (int y = 0; y < picture->h; y++)
-        for (int i = 0; i < rowBytes; i++) {
-            hash ^= picture->line[y][i];
-            hash *= 1099511628211ull;
-        }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
-
 // Plays like the game's loop: per tick the tick, then framesPerTick input
 // frames, each drawn and hashed. The script's keys go down in the last frame
 // before the tick (so that every tick sees the keys the script gives it).
@@ -55,7 +40,7 @@ public:
             if (firstRecorded < 0 && h.world().getGameState() != WS_START)
                 firstRecorded = static_cast<long>(hashes.size());
             h.world().render();
-            hashes.push_back(hashOf(h.screen()));
+            hashes.push_back(pictureHashText(h.screen()));
         }
         held = keys;
     }
@@ -101,7 +86,7 @@ std::vector<std::string> playBack(const Recording& recording, unsigned seed, WOR
         while (!playback.finished()) {
             playback.playFrame();
             h.world().render();
-            hashes.push_back(hashOf(h.screen()));
+            hashes.push_back(pictureHashText(h.screen()));
         }
     }
     end = h.world().getGameState();

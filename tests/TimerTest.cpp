@@ -12,6 +12,7 @@
 #include "records/TitleDemo.h"
 #include "GameDir.h"
 #include "TempFolderTest.h"
+#include "TimedTick.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -122,12 +123,7 @@ TEST(Timer, TheLevelClockCountsDeathsAndLeavesPausesOut)
     Bests bests("");
     PlayHarness h(gameDir());
     h.startLevel(LEVEL_1, ITEM_HOOK);
-    const auto tick = [&](const std::string& keys) {
-        h.frame(keys);
-        bests.beforeTick(h.world());
-        h.world().animate();
-        bests.afterTick(h.world());
-    };
+    const auto tick = [&](const std::string& keys) { timedTick(h, bests, keys); };
     int played = 0;
     for (; played < 10; played++)
         tick("");

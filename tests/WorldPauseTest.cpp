@@ -7,11 +7,11 @@
 #include "Projectile.h"
 #include "Viewport.h"
 #include "GameDir.h"
+#include "TestPictures.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -29,17 +29,6 @@ std::vector<std::string> keysPerTick(const InputScript& script)
 std::vector<std::string> keysPerTick(const std::string& replay)
 {
     return keysPerTick(InputScript::load(routePath(replay)));
-}
-
-std::uint64_t hashOf(BITMAP* picture)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (int y = 0; y < picture->h; y++)
-        for (int x = 0; x < picture->w; x++) {
-            hash ^= static_cast<std::uint32_t>(getpixel(picture, x, y));
-            hash *= 1099511628211ull;
-        }
-    return hash;
 }
 
 // Everything a play tick can move.
@@ -61,7 +50,7 @@ std::string playStateOf(PlayHarness& h)
 std::string stateOf(PlayHarness& h)
 {
     return std::to_string(h.world().getTickCounter()) + " " + playStateOf(h) + " picture " +
-           std::to_string(hashOf(h.screen()));
+           std::to_string(pictureHash(h.screen()));
 }
 
 // Plays the replay's first ticks and answers the state after each. Before
@@ -179,7 +168,7 @@ std::vector<std::string> playWithHelp(const std::vector<std::string>& keys, PLAY
             EXPECT_FALSE(h.world().isHelpShown());
         }
         h.step(keys[t]);
-        trace.push_back(playStateOf(h) + " picture " + std::to_string(hashOf(h.screen())));
+        trace.push_back(playStateOf(h) + " picture " + std::to_string(pictureHash(h.screen())));
     }
     EXPECT_TRUE(!moment || opened) << "the replay never reached the moment";
     return trace;

@@ -58,10 +58,12 @@ make_game_dir() {
   echo "$dir"
 }
 
-# start_game <dir>: runs the game there in the background.
+# start_game <dir> [option...]: runs the game there in the background.
 start_game() {
   keep_game_stderr
-  (cd "$1" && exec "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+  local dir=$1
+  shift
+  (cd "$dir" && exec "$POUNCE_BIN" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
   GAME_PID=$!
 }
 
@@ -105,9 +107,32 @@ game_window() {
   fail "no 480x320 window appeared"
 }
 
+# window_sized <w> <h>: the game's top-level window once it is w x h; waits
+# up to 10 s, status 1 when it never was.
+window_sized() {
+  local w=$1 h=$2 id geometry
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --class Pounce 2>/dev/null || true); do
+      geometry=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+      [ "$geometry" = "${w}x${h}" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
 # Holds a key long enough for a frame to see it, then lets it go.
 press() {
   xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.15
+}
+
+# quit_by_escape [seconds]: Esc held until the game ends, which it must do
+# with status 0 within the seconds (10 unless told).
+quit_by_escape() {
+  xdotool keydown Escape
+  wait_game "${1:-10}"
+  xdotool keyup Escape
+  [ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
 }
 
 # shot <window> <file.png>: the window's picture.
@@ -145,6 +170,76 @@ title_differs() {
     total=$((total + n))
   done
   echo "$total"
+}
+
+# shows_within <window> <png> <geometry> <tries>: shoots the window (into
+# $E2E_TMP/seen.png) a tenth of a second apart until that part of its picture
+# is the png's; status 1 when it never was.
+shows_within() {
+  for _ in $(seq "$4"); do
+    shot "$1" "$E2E_TMP/seen.png"
+    [ "$(differ "$E2E_TMP/seen.png" "$2" "$3")" = 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# walk_to_victory <window> <key> <tries>: holds the key until the victory
+# screen shows, below the line that counts the levels (a game of other levels
+# than the built-in ones says it anew); status 1 when it never did.
+walk_to_victory() {
+  [ -f "$E2E_TMP/youwin.png" ] || "$CONVERT" "$BUILD_DIR/res/youwin.bmp" "$E2E_TMP/youwin.png"
+  local status=0
+  xdotool keydown "$2"
+  shows_within "$1" "$E2E_TMP/youwin.png" 480x170+0+120 "$3" || status=1
+  xdotool keyup "$2"
+  return "$status"
+}
+
+# band_is <window> <yes|no>: waits up to 5 s for the pause band across the
+# middle of the play view to show, or to be gone.
+band_is() {
+  local band="0,0,0" seen
+  for _ in $(seq 50); do
+    shot "$1" "$E2E_TMP/now.png"
+    seen=$(pixel "$E2E_TMP/now.png" 240 130)
+    if { [ "$2" = yes ] && [ "$seen" = "$band" ]; } || { [ "$2" = no ] && [ "$seen" != "$band" ]; }; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# has_life <png> <n>: whether the n-th life icon (0, 1, 2) is drawn: laying
+# the icon, its magenta see-through, over the window's picture there changes
+# nothing.
+has_life() {
+  local x=$((10 + 32 * $2))
+  [ -f "$E2E_TMP/life.png" ] ||
+    "$CONVERT" "$BUILD_DIR/res/itemset.bmp" -crop 32x32+96+0 +repage -transparent '#ff00ff' "$E2E_TMP/life.png"
+  "$CONVERT" "$1" -crop "32x32+$x+10" +repage "$E2E_TMP/spot.png"
+  "$CONVERT" "$E2E_TMP/spot.png" "$E2E_TMP/life.png" -composite "$E2E_TMP/laid.png"
+  [ "$(differ "$E2E_TMP/spot.png" "$E2E_TMP/laid.png")" = 0 ]
+}
+
+# lives_shown <window>: how many life icons the play view shows, in order.
+lives_shown() {
+  local n=0
+  shot "$1" "$E2E_TMP/lives.png"
+  while [ "$n" -lt 3 ] && has_life "$E2E_TMP/lives.png" "$n"; do n=$((n + 1)); done
+  echo "$n"
+}
+
+# wait_lives <window> <n> <seconds>: polls until n icons show; fails after.
+wait_lives() {
+  local seen
+  for _ in $(seq $(($3 * 4))); do
+    seen=$(lives_shown "$1")
+    [ "$seen" = "$2" ] && return
+    sleep 0.25
+  done
+  fail "expected $2 life icons, the play view shows $seen"
 }
 
 # The text of a message box the game opened (allegro_message runs xmessage

@@ -10,49 +10,12 @@ mkdir -p "$XDG_CONFIG_HOME" "$HOME"
 start_xvfb
 dir=$(make_game_dir)
 "$CONVERT" "$dir/res/start.bmp" "$E2E_TMP/start.png"
-# The life icon, its magenta see-through, to lay over the window's picture.
-"$CONVERT" "$dir/res/itemset.bmp" -crop 32x32+96+0 +repage -transparent '#ff00ff' "$E2E_TMP/life.png"
-
-# has_life <png> <n>: whether the n-th life icon (0, 1, 2) is drawn: laying
-# the icon over the window's picture there changes nothing.
-has_life() {
-  local x=$((10 + 32 * $2))
-  "$CONVERT" "$1" -crop "32x32+$x+10" +repage "$E2E_TMP/spot.png"
-  "$CONVERT" "$E2E_TMP/spot.png" "$E2E_TMP/life.png" -composite "$E2E_TMP/laid.png"
-  [ "$(differ "$E2E_TMP/spot.png" "$E2E_TMP/laid.png")" = 0 ]
-}
-
-# lives_shown <window>: how many life icons the play view shows, in order.
-lives_shown() {
-  local n=0
-  shot "$1" "$E2E_TMP/lives.png"
-  while [ "$n" -lt 3 ] && has_life "$E2E_TMP/lives.png" "$n"; do n=$((n + 1)); done
-  echo "$n"
-}
-
-# wait_lives <window> <n> <seconds>: polls until n icons show; fails after.
-wait_lives() {
-  local seen
-  for _ in $(seq $(($3 * 4))); do
-    seen=$(lives_shown "$1")
-    [ "$seen" = "$2" ] && return
-    sleep 0.25
-  done
-  fail "expected $2 life icons, the play view shows $seen"
-}
 
 # into_play <window>: title, pre-level screen, play with three lives.
 into_play() {
   press space
   press space
   wait_lives "$1" 3 10
-}
-
-quit_game() {
-  xdotool keydown Escape
-  wait_game 10; status=$GAME_STATUS
-  xdotool keyup Escape
-  [ "$status" = 0 ] || fail "Esc ended the game with status $status"
 }
 
 start_game "$dir"
@@ -81,7 +44,7 @@ pass "R in play costs a life icon"
 press r
 wait_lives "$win" 1 10
 pass "and the next press another"
-quit_game
+quit_by_escape
 # (The sound library may talk about a missing sound card; the game does not.)
 [ -z "$(game_lines)" ] || fail "the game said: $(game_lines)"
 pass "the game says nothing on stderr with no settings file"
@@ -99,7 +62,7 @@ sleep 2
 press BackSpace
 wait_lives "$win" 2 10
 pass "restart = BACKSPACE: Backspace restarts, R does not"
-quit_game
+quit_by_escape
 
 # A key that is not one: the default and one line on stderr.
 printf '[keys]\nrestart = NOSUCHKEY\n' >"$XDG_CONFIG_HOME/pounce/pounce.cfg"
@@ -109,6 +72,6 @@ xdotool mousemove --window "$win" 240 160
 into_play "$win"
 press r
 wait_lives "$win" 2 10
-quit_game
+quit_by_escape
 [ "$(grep -c '^pounce:.*NOSUCHKEY' "$E2E_TMP/game.err")" = 1 ] || fail "no one line about the unknown key: $(grep '^pounce:' "$E2E_TMP/game.err")"
 pass "an unknown key name: R again, and one line on stderr"

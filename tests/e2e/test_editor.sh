@@ -19,9 +19,7 @@ grep -q "notalevel.txt: no \"grid\" line" "$E2E_TMP/refused.err" || fail "no rea
 [ "$(xdotool search --onlyvisible --name '' 2>/dev/null || true)" = "$before" ] || fail "a window opened for a file that is no level"
 pass "a file that is no level is refused with status 2, no window"
 
-keep_game_stderr
-(cd "$dir" && exec "$POUNCE_BIN" --edit mine.txt) >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-GAME_PID=$!
+start_game "$dir" --edit mine.txt
 win=$(game_window)
 xdotool mousemove --window "$win" 470 10
 sleep 1
@@ -85,9 +83,7 @@ pass "unsaved changes are asked about once; the second Esc leaves with status 0"
 [ -z "$(game_lines)" ] || fail "the editor said: $(game_lines)"
 
 # The title's Editor opens the level last edited, as --edit opens it.
-keep_game_stderr
-(cd "$dir" && exec "$POUNCE_BIN" --edit mine.txt) >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-GAME_PID=$!
+start_game "$dir" --edit mine.txt
 win=$(game_window)
 sleep 1
 shot "$win" "$E2E_TMP/opened.png"

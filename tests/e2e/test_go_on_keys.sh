@@ -40,10 +40,7 @@ go_on_run() {
   shot "$win" "$E2E_TMP/play.png"
   [ "$(differ "$E2E_TMP/play.png" "$E2E_TMP/prelevel.png" "$PRELEVEL_PART")" != 0 ] ||
     fail "$2 did not go on from the pre-level screen"
-  xdotool keydown Escape
-  wait_game 10
-  xdotool keyup Escape
-  [ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
+  quit_by_escape
 }
 
 go_on_run z z

@@ -60,10 +60,7 @@ xdotool keyup z
 [ "$(differ "$E2E_TMP/idle.png" "$E2E_TMP/jump.png" 480x260+0+60)" -gt 200 ] || fail "Z did not make the cat jump"
 pass "Z jumps in play, Space no longer does"
 
-xdotool keydown Escape
-wait_game 5
-xdotool keyup Escape
-[ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
+quit_by_escape 5
 pass "Esc quits"
 
 start_game "$dir"

@@ -6,19 +6,6 @@
 # they do from the title.
 source "$(dirname "$0")/lib.sh"
 
-# The game's top-level window once it is w x h; waits up to 10 s.
-window_sized() {
-  local w=$1 h=$2 id geometry
-  for _ in $(seq 200); do
-    for id in $(xdotool search --onlyvisible --class Pounce 2>/dev/null || true); do
-      geometry=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-      [ "$geometry" = "${w}x${h}" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.05
-  done
-  return 1
-}
-
 start_xvfb 1600x1200x24
 dir=$(make_game_dir)
 settings="$XDG_CONFIG_HOME/pounce/pounce.cfg"
@@ -52,10 +39,7 @@ shot "$win" "$E2E_TMP/prelevel.png"
 [ "$(differ "$E2E_TMP/prelevel.png" "$E2E_TMP/prelevel2.png" 960x60+0+0)" = 0 ] || fail "Space on the title after the options did not play"
 pass "back on the title, Space plays"
 
-xdotool keydown Escape
-wait_game 5
-xdotool keyup Escape
-[ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
+quit_by_escape 5
 start_game "$dir"
 window_sized 960 640 >/dev/null || fail "the next start did not open the window at the saved 2x"
 pass "the next start opens at the saved scale"

@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 dir=$(make_game_dir)
 "$CONVERT" "$dir/res/prelevel.bmp" "$E2E_TMP/prelevel.png"
-"$CONVERT" "$dir/res/youwin.bmp" "$E2E_TMP/youwin.png"
 
 cat >"$dir/broken.txt" <<'EOF'
 Z = bx 3
@@ -38,9 +37,7 @@ S........S
 S@......ES
 SSSSSSSSSS
 EOF
-keep_game_stderr
-(cd "$dir" && exec "$POUNCE_BIN" --level corridor.txt --item hook) >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-GAME_PID=$!
+start_game "$dir" --level corridor.txt --item hook
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 press space
@@ -55,23 +52,11 @@ done
 pass "the level's play view is reached"
 
 # Right along the corridor to the exit: the only level, so the victory.
-xdotool keydown Right
-won=""
-for _ in $(seq 150); do
-  shot "$win" "$E2E_TMP/end.png"
-  # Below the line that counts the levels, which a one-level game says anew.
-  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
-  sleep 0.1
-done
-xdotool keyup Right
-[ -n "$won" ] || fail "walking right through the corridor did not reach the victory screen"
+walk_to_victory "$win" Right 150 || fail "walking right through the corridor did not reach the victory screen"
 pass "the corridor's exit ends the game in victory"
-[ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x20+0+100)" != 0 ] ||
+[ "$(differ "$E2E_TMP/seen.png" "$E2E_TMP/youwin.png" 480x20+0+100)" != 0 ] ||
   fail "the victory after one level still says three levels"
 pass "the victory after one level does not say three levels"
 
-xdotool keydown Escape
-wait_game 10; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape
 pass "Esc quits with status 0"

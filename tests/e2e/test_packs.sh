@@ -7,7 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 
 dir=$(make_game_dir)
-"$CONVERT" "$dir/res/youwin.bmp" "$E2E_TMP/youwin.png"
 
 pack="$E2E_TMP/corridors"
 mkdir -p "$pack"
@@ -68,25 +67,10 @@ grep -q "^pack 'Broken' ($broken) cannot be played:" "$E2E_TMP/refused.err" &&
 pass "a pack with faults is refused before any window, naming the pack and the file"
 
 start_xvfb
-keep_game_stderr
-
-# walk_to_victory <what>: Right held until the victory screen shows.
-walk_to_victory() {
-  xdotool keydown Right
-  won=""
-  for _ in $(seq 200); do
-    shot "$win" "$E2E_TMP/end.png"
-    if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
-    sleep 0.1
-  done
-  xdotool keyup Right
-  [ -n "$won" ] || fail "walking right through $1 did not reach the victory screen"
-}
 
 # Through the title's menu: Levels, the set after the built-in one and the
 # shipped pack, Continue.
-(cd "$dir" && exec "$POUNCE_BIN") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-GAME_PID=$!
+start_game "$dir"
 win=$(game_window)
 xdotool mousemove --window "$win" 0 0
 sleep 0.5
@@ -102,12 +86,10 @@ press Down
 press space
 sleep 0.3
 press space
-walk_to_victory "the pack's first level, picked in the level select"
+walk_to_victory "$win" Right 200 ||
+  fail "walking right through the pack's first level, picked in the level select, did not reach the victory screen"
 pass "the pack's first level is played to the victory from the level select"
-xdotool keydown Escape
-wait_game 10; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape
 list
 grep -q '^  1\. corridor .*[0-9] s .*finished$' "$E2E_TMP/list.out" ||
   fail "the level played from the select is not listed finished: $(cat "$E2E_TMP/list.out")"
@@ -115,27 +97,14 @@ grep -q '^  1\. Level 1 .*open$' "$E2E_TMP/list.out" || fail "the built-in level
 pass "the pick's game keeps the pack level's best and finish"
 
 rm -f "$XDG_DATA_HOME/pounce/bests.cfg" "$XDG_DATA_HOME/pounce/progress.cfg"
-(cd "$dir" && exec "$POUNCE_BIN" --pack "$installed") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-GAME_PID=$!
+start_game "$dir" --pack "$installed"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 press space
 press space
-xdotool keydown Right
-won=""
-for _ in $(seq 200); do
-  shot "$win" "$E2E_TMP/end.png"
-  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
-  sleep 0.1
-done
-xdotool keyup Right
-[ -n "$won" ] || fail "walking right through the pack's first level did not reach the victory screen"
+walk_to_victory "$win" Right 200 || fail "walking right through the pack's first level did not reach the victory screen"
 pass "the pack's first level is played to the victory"
-
-xdotool keydown Escape
-wait_game 10; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape
 
 list
 grep -q '^  1\. corridor .*[0-9] s .*finished$' "$E2E_TMP/list.out" ||
@@ -157,8 +126,7 @@ SE......@S
 SSSSSSSSSS
 EOF
 "$CONVERT" "$dir/res/gameover.bmp" "$E2E_TMP/gameover.png"
-(cd "$dir" && exec "$POUNCE_BIN" --pack "$two") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-GAME_PID=$!
+start_game "$dir" --pack "$two"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 press space
@@ -168,26 +136,10 @@ xdotool keydown Right; sleep 3; xdotool keyup Right
 press space
 sleep 0.3
 for _ in 1 2 3; do press r; sleep 2; done
-over=""
-for _ in $(seq 50); do
-  shot "$win" "$E2E_TMP/over.png"
-  if [ "$(differ "$E2E_TMP/over.png" "$E2E_TMP/gameover.png" 480x170+0+0)" = 0 ]; then over=yes; break; fi
-  sleep 0.1
-done
-[ -n "$over" ] || fail "three restarts on the second level did not end the game"
+shows_within "$win" "$E2E_TMP/gameover.png" 480x170+0+0 50 || fail "three restarts on the second level did not end the game"
 press c
 sleep 0.5
 press space
-xdotool keydown Left
-won=""
-for _ in $(seq 100); do
-  shot "$win" "$E2E_TMP/end.png"
-  if [ "$(differ "$E2E_TMP/end.png" "$E2E_TMP/youwin.png" 480x170+0+120)" = 0 ]; then won=yes; break; fi
-  sleep 0.1
-done
-xdotool keyup Left
-[ -n "$won" ] || fail "the continue did not start at the second level"
+walk_to_victory "$win" Left 100 || fail "the continue did not start at the second level"
 pass "the item key on the game over continues at the furthest level reached"
-xdotool keydown Escape
-wait_game 10
-xdotool keyup Escape
+quit_by_escape

@@ -3,32 +3,16 @@
 # it; while paused the cat does not move under the arrow keys.
 source "$(dirname "$0")/lib.sh"
 
-BAND="0,0,0"   # the pause band across the middle of the play view
-
-# band_shown <yes|no>: waits up to 5 s for the band at (240, 130) to be so.
-band_is() {
-  local want=$1 seen
-  for _ in $(seq 50); do
-    shot "$win" "$E2E_TMP/now.png"
-    seen=$(pixel "$E2E_TMP/now.png" 240 130)
-    if { [ "$want" = yes ] && [ "$seen" = "$BAND" ]; } || { [ "$want" = no ] && [ "$seen" != "$BAND" ]; }; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
 start_xvfb
 dir=$(make_game_dir)
 start_game "$dir"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 press space; press space
-band_is no || fail "play starts paused"
+band_is "$win" no || fail "play starts paused"
 
 press p
-band_is yes || fail "P did not pause"
+band_is "$win" yes || fail "P did not pause"
 shot "$win" "$E2E_TMP/paused.png"
 xdotool keydown Right; sleep 1; xdotool keyup Right
 shot "$win" "$E2E_TMP/paused-after.png"
@@ -36,7 +20,7 @@ shot "$win" "$E2E_TMP/paused-after.png"
 pass "P pauses; nothing moves under the keys"
 
 press p
-band_is no || fail "P did not go on"
+band_is "$win" no || fail "P did not go on"
 xdotool keydown Right; sleep 0.6; xdotool keyup Right
 shot "$win" "$E2E_TMP/moved.png"
 [ "$(differ "$E2E_TMP/paused.png" "$E2E_TMP/moved.png" 480x100+0+200)" != 0 ] || fail "the cat does not walk after the pause"
@@ -54,18 +38,15 @@ for _ in $(seq 100); do
 done
 [ -n "$other" ] || fail "no other window to focus"
 xdotool windowfocus "$other"
-band_is yes || fail "losing focus did not pause"
+band_is "$win" yes || fail "losing focus did not pause"
 kill "$other_pid"; wait "$other_pid" 2>/dev/null || true
 xdotool windowfocus "$win"
 xdotool mousemove --window "$win" 240 160
 sleep 1
-band_is yes || fail "play resumed by itself"
+band_is "$win" yes || fail "play resumed by itself"
 press Pause
-band_is no || fail "the Pause key did not go on"
+band_is "$win" no || fail "the Pause key did not go on"
 pass "losing focus pauses; only a key goes on"
 
-xdotool keydown Escape
-wait_game 5; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape 5
 pass "Esc quits with status 0"

@@ -24,10 +24,7 @@ play_shot() {
   press space
   sleep 0.8
   shot "$win" "$1"
-  xdotool keydown Escape
-  wait_game 10
-  xdotool keyup Escape
-  [ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
+  quit_by_escape
 }
 
 start_xvfb

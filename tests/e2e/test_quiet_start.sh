@@ -25,10 +25,7 @@ pass "the title shows"
 press space
 press space
 sleep 0.3
-xdotool keydown Escape
-wait_game 10; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape
 pass "Esc quits with status 0"
 
 others=$(grep -v -x "pounce: no sound device; playing silently" "$E2E_TMP/game.err" || true)

@@ -15,14 +15,6 @@ marked() {
     -fill white -opaque 'rgb(255,214,64)' -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# run_game <dir> <args...>: the game in the background with these options.
-run_game() {
-  local dir=$1; shift
-  keep_game_stderr
-  (cd "$dir" && exec "$POUNCE_BIN" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-  GAME_PID=$!
-}
-
 dir=$(make_game_dir)
 
 # Refused before the window opens: no display is needed to say so.
@@ -59,7 +51,7 @@ mkdir -p "$XDG_DATA_HOME/pounce"
 printf '[bests]\nl1-shovel = 301\nl1-rocket = 301\nl1-hook = 301\n' >"$XDG_DATA_HOME/pounce/bests.cfg"
 
 start_xvfb
-run_game "$dir" --record "$E2E_TMP/run.rec"
+start_game "$dir" --record "$E2E_TMP/run.rec"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 press space
@@ -90,7 +82,7 @@ left=$(find "$E2E_TMP" -maxdepth 1 -name '.run.rec.*')
 pass "--record writes the game when it ends"
 
 ticks=$(awk '$1 == "ticks" { print $2 }' "$E2E_TMP/run.rec")
-run_game "$dir" --replay "$E2E_TMP/run.rec"
+start_game "$dir" --replay "$E2E_TMP/run.rec"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 sleep 0.5
@@ -130,7 +122,7 @@ pass "Esc ends the replay"
 # The title's demo: after ten idle seconds the game plays itself under the
 # prompt; any key brings the title back at once, and not a game.
 "$CONVERT" "$dir/res/start.bmp" "$E2E_TMP/start.png"
-run_game "$dir"
+start_game "$dir"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 sleep 1

@@ -23,10 +23,7 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 grep -q '^music_muted = yes$' "$cfg" || fail "M was not saved: $(cat "$cfg" 2>&1)"
-xdotool keydown Escape
-wait_game 20
-xdotool keyup Escape
-[ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
+quit_by_escape 20
 
 # The steps in their order, each on the descriptor the one before opened.
 steps=$(awk '

@@ -41,8 +41,5 @@ shot "$win" "$E2E_TMP/play.png"
 [ "$(differ "$E2E_TMP/play.png" "$E2E_TMP/prelevel.png" 480x155+0+0)" != 0 ] || fail "Space did not start play"
 pass "Space again starts play"
 
-xdotool keydown Escape
-wait_game 5; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape 5
 pass "Esc quits with status 0"

@@ -49,14 +49,10 @@ shot "$win" "$E2E_TMP/quiet.png"
 [ "$(note_pixels "$E2E_TMP/quiet.png")" = 0 ] || fail "the note stayed"
 pass "a sound key's note shows a moment and goes"
 
-xdotool keydown Escape
-wait_game 10; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape
 
 # Started again with --mute: M turns the music back on from there.
-(cd "$dir" && exec "$POUNCE_BIN" --mute) >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-GAME_PID=$!
+start_game "$dir" --mute
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 sleep 0.3
@@ -68,7 +64,4 @@ press m
 wait_value music_muted no
 pass "the settings come back at the next start, and --mute mutes"
 
-xdotool keydown Escape
-wait_game 10; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape

@@ -17,10 +17,8 @@ pixel_is() {
 
 start_xvfb
 dir=$(make_game_dir)
-keep_game_stderr
 splits="$E2E_TMP/splits.txt"
-(cd "$dir" && exec "$POUNCE_BIN" --speed 50 --splits "$splits") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-GAME_PID=$!
+start_game "$dir" --speed 50 --splits "$splits"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 press space; press space
@@ -35,9 +33,6 @@ pass "T shows the timer and keeps it"
 
 for _ in $(seq 50); do grep -q '^start 0$' "$splits" && break; sleep 0.1; done
 grep -q '^start 0$' "$splits" || fail "no start in the splits file while playing: $(cat "$splits")"
-xdotool keydown Escape
-wait_game 5; status=$GAME_STATUS
-xdotool keyup Escape
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+quit_by_escape 5
 tail -1 "$splits" | grep -Eq '^end [0-9]+ quit$' || fail "the splits file does not end the run: $(cat "$splits")"
 pass "--splits writes the run's start and end as they happen"

@@ -6,40 +6,19 @@
 # garbled setting is ignored with one line.
 source "$(dirname "$0")/lib.sh"
 
-# The game's top-level window once it is w x h; waits up to 10 s.
-window_sized() {
-  local w=$1 h=$2 id geometry
-  for _ in $(seq 200); do
-    for id in $(xdotool search --onlyvisible --class Pounce 2>/dev/null || true); do
-      geometry=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-      [ "$geometry" = "${w}x${h}" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.05
-  done
-  return 1
-}
-
 settings="$XDG_CONFIG_HOME/pounce/pounce.cfg"
-start_with() {
-  keep_game_stderr
-  (cd "$dir" && exec "$POUNCE_BIN" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-  GAME_PID=$!
-}
 quit_game() {
   local id
   id=$(xdotool search --onlyvisible --class Pounce | head -n1)
   xdotool mousemove --window "$id" 10 10
-  xdotool keydown Escape
-  wait_game 5
-  xdotool keyup Escape
-  [ "$GAME_STATUS" = 0 ] || fail "Esc ended the game with status $GAME_STATUS"
+  quit_by_escape 5
 }
 
 start_xvfb 1600x1200x24   # room for 3 x 480x320, not 4
 dir=$(make_game_dir)
 "$CONVERT" "$dir/res/start.bmp" -filter point -resize 200% "$E2E_TMP/start2.png"
 
-start_with --scale 2
+start_game "$dir" --scale 2
 win=$(window_sized 960 640) || fail "--scale 2 did not open a 960x640 window"
 xdotool mousemove --window "$win" 480 320
 sleep 0.3
@@ -81,7 +60,7 @@ pass "the factor steps between 1 and what fits the desktop"
 quit_game
 grep -qx 'scale = 2' "$settings" || fail "the scale was not kept: $(cat "$settings")"
 
-start_with
+start_game "$dir"
 win=$(window_sized 960 640) || fail "the kept scale 2 was not used at the next start"
 pass "the chosen scale is kept for the next start"
 
@@ -104,11 +83,11 @@ pass "F11 and Alt+Enter switch fullscreen, the picture at 3x centred on black"
 quit_game
 
 printf '[display]\nscale = banana\nfullscreen = no\n' >"$settings"
-start_with
+start_game "$dir"
 window_sized 480 320 >/dev/null || fail "a garbled scale did not fall back to 480x320"
 grep -q 'scale' "$E2E_TMP/game.err" || fail "the garbled scale was ignored without a word"
 quit_game
-start_with --scale 9
+start_game "$dir" --scale 9
 window_sized 1440 960 >/dev/null || fail "--scale 9 was not bounded to what fits the desktop"
 quit_game
 pass "a garbled setting falls back with a line; --scale is bounded by the desktop"

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <cstdio>
 #include <sstream>
 
 int maskColour()
@@ -116,4 +117,25 @@ bool samePixels(BITMAP* a, BITMAP* b)
             if (getpixel(a, x, y) != getpixel(b, x, y))
                 return false;
     return true;
+}
+
+std::uint64_t pictureHash(BITMAP* picture)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const int rowBytes = picture->w * ((bitmap_color_depth(picture) + 7) / 8);
+    for (int y = 0; y < picture->h; y++) {
+        const unsigned char* row = picture->line[y];
+        for (int i = 0; i < rowBytes; i++) {
+            hash ^= row[i];
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+std::string pictureHashText(BITMAP* picture)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(pictureHash(picture)));
+    return text;
 }

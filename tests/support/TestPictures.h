@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 struct BITMAP;
 
 // Colours of the test pictures (the library must be started first).
@@ -46,5 +49,12 @@ struct Placement
 
 // True when both bitmaps have the same size and pixels.
 bool samePixels(BITMAP* a, BITMAP* b);
+
+// FNV-1a over the pixels row by row (the padding a bitmap may have past its
+// width is not part of the picture): equal pictures, equal hashes.
+// pictureHashText writes it in 16 hex digits, the form of the frame hashes
+// in tests/frames.
+std::uint64_t pictureHash(BITMAP* picture);
+std::string pictureHashText(BITMAP* picture);
 
 #endif
