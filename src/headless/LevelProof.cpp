@@ -107,6 +107,54 @@ struct Motion
     bool operator<(const Motion& o) const { return std::tie(sx, sy, action) < std::tie(o.sx, o.sy, o.action); }
 };
 
+// The frame steps met so far by their keys (see Player::frameStep): open
+// addressing over a table small enough to stay in the processor's cache,
+// asked several times for every move.
+class StepTable
+{
+public:
+    const Motion* find(std::uint32_t key) const
+    {
+        for (std::size_t at = slotOf(key);; at = (at + 1) & (keys.size() - 1)) {
+            if (keys[at] == key + 1)
+                return &values[at];
+            if (keys[at] == 0)
+                return nullptr;
+        }
+    }
+
+    void put(std::uint32_t key, const Motion& step)
+    {
+        if ((used + 1) * 2 > keys.size())
+            grow();
+        std::size_t at = slotOf(key);
+        while (keys[at] != 0)
+            at = (at + 1) & (keys.size() - 1);
+        keys[at] = key + 1;
+        values[at] = step;
+        ++used;
+    }
+
+private:
+    std::vector<std::uint32_t> keys = std::vector<std::uint32_t>(1024, 0);   // key + 1; 0: free
+    std::vector<Motion> values = std::vector<Motion>(1024);
+    std::size_t used = 0;
+
+    std::size_t slotOf(std::uint32_t key) const { return (key * 0x9E3779B1u >> 7) & (keys.size() - 1); }
+
+    void grow()
+    {
+        std::vector<std::uint32_t> oldKeys(keys.size() * 2, 0);
+        std::vector<Motion> oldValues(values.size() * 2);
+        oldKeys.swap(keys);
+        oldValues.swap(values);
+        used = 0;
+        for (std::size_t i = 0; i < oldKeys.size(); ++i)
+            if (oldKeys[i] != 0)
+                put(oldKeys[i] - 1, oldValues[i]);
+    }
+};
+
 // What a move from a state can end in besides another state.
 enum Outcome
 {
@@ -398,13 +446,12 @@ public:
         const std::uint32_t key = static_cast<std::uint32_t>(m.sx + 64) | static_cast<std::uint32_t>(m.sy + 64) << 7 |
                                   static_cast<std::uint32_t>(m.action) << 14 | static_cast<std::uint32_t>(k) << 18 |
                                   static_cast<std::uint32_t>(touching) << 21;
-        auto known = frameSteps.find(key);
-        if (known != frameSteps.end())
-            return known->second;
+        if (const Motion* known = frameSteps.find(key))
+            return *known;
         restoreMotion(s, m);
         frameWith(FRAME_KEYS[k]);
         const Motion after = motion(harness.cat());
-        frameSteps.emplace(key, after);
+        frameSteps.put(key, after);
         return after;
     }
 
@@ -508,7 +555,7 @@ private:
     // How each rocket met so far ends: (ticks, cells it clears) by its
     // position, speed and the cells cleared before it.
     std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
-    std::unordered_map<std::uint32_t, Motion> frameSteps;   // see frameStep
+    StepTable frameSteps;   // see frameStep
     // The distinct motions after each frame of a tick and how they were
     // reached (kept between states for their room).
     std::vector<std::pair<Motion, int>> now, after;
