@@ -561,6 +561,30 @@ private:
     std::vector<std::pair<Motion, int>> now, after;
 };
 
+// Lets the other core have the memory bus for a moment while spinning.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Waits until done() holds: spins first, since the rounds of a search are
+// short and waking a sleeping thread costs more than most of them, then
+// sleeps on `cv` (whose changes are made under `lock`).
+template <typename Done> void await(std::mutex& lock, std::condition_variable& cv, Done done)
+{
+    for (int spin = 0; spin < 20000; ++spin) {
+        if (done())
+            return;
+        relax();
+    }
+    std::unique_lock<std::mutex> hold(lock);
+    cv.wait(hold, done);
+}
+
 // Threads that play their share of each batch beside the caller's, kept for
 // the whole search: a thread started for every batch cost more than the
 // smaller batches' work.
@@ -577,11 +601,8 @@ public:
 
     ~Crew()
     {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            quitting = true;
-        }
-        wake.notify_all();
+        quitting = true;
+        startRound();
         for (std::thread& t : threads)
             t.join();
     }
@@ -592,43 +613,43 @@ public:
     // Runs the job on every thread once and returns when all have finished.
     void runAll()
     {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            ++round;
-            finishedCount = 0;
-        }
-        wake.notify_all();
+        unfinished = threads.size();
+        startRound();
         job(0);
-        std::unique_lock<std::mutex> hold(lock);
-        finished.wait(hold, [this] { return finishedCount == threads.size(); });
+        await(lock, finished, [this] { return unfinished.load() == 0; });
     }
 
 private:
     std::function<void(std::size_t)> job;
     std::mutex lock;
     std::condition_variable wake, finished;
-    unsigned round = 0;
-    std::size_t finishedCount = 0;
-    bool quitting = false;
+    std::atomic<unsigned> round{0};
+    std::atomic<std::size_t> unfinished{0};
+    std::atomic<bool> quitting{false};
     std::vector<std::thread> threads;
+
+    void startRound()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ++round;
+        }
+        wake.notify_all();
+    }
 
     void serve(std::size_t p)
     {
-        unsigned seen = 0;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                wake.wait(hold, [&] { return quitting || round != seen; });
-                if (quitting)
-                    return;
-                seen = round;
-            }
+        for (unsigned seen = 0;;) {
+            await(lock, wake, [&] { return round.load() != seen; });
+            // No round starts before this one's job is done here.
+            seen = round;
+            if (quitting)
+                return;
             job(p);
-            {
+            if (--unfinished == 0) {
                 std::lock_guard<std::mutex> hold(lock);
-                ++finishedCount;
+                finished.notify_one();
             }
-            finished.notify_one();
         }
     }
 };
