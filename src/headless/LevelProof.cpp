@@ -107,6 +107,54 @@ struct Motion
     bool operator<(const Motion& o) const { return std::tie(sx, sy, action) < std::tie(o.sx, o.sy, o.action); }
 };
 
+// The frame steps met so far by their keys (see Player::frameStep): open
+// addressing over a table small enough to stay in the processor's cache,
+// asked several times for every move.
+class StepTable
+{
+public:
+    const Motion* find(std::uint32_t key) const
+    {
+        for (std::size_t at = slotOf(key);; at = (at + 1) & (keys.size() - 1)) {
+            if (keys[at] == key + 1)
+                return &values[at];
+            if (keys[at] == 0)
+                return nullptr;
+        }
+    }
+
+    void put(std::uint32_t key, const Motion& step)
+    {
+        if ((used + 1) * 2 > keys.size())
+            grow();
+        std::size_t at = slotOf(key);
+        while (keys[at] != 0)
+            at = (at + 1) & (keys.size() - 1);
+        keys[at] = key + 1;
+        values[at] = step;
+        ++used;
+    }
+
+private:
+    std::vector<std::uint32_t> keys = std::vector<std::uint32_t>(1024, 0);   // key + 1; 0: free
+    std::vector<Motion> values = std::vector<Motion>(1024);
+    std::size_t used = 0;
+
+    std::size_t slotOf(std::uint32_t key) const { return (key * 0x9E3779B1u >> 7) & (keys.size() - 1); }
+
+    void grow()
+    {
+        std::vector<std::uint32_t> oldKeys(keys.size() * 2, 0);
+        std::vector<Motion> oldValues(values.size() * 2);
+        oldKeys.swap(keys);
+        oldValues.swap(values);
+        used = 0;
+        for (std::size_t i = 0; i < oldKeys.size(); ++i)
+            if (oldKeys[i] != 0)
+                put(oldKeys[i] - 1, oldValues[i]);
+    }
+};
+
 // What a move from a state can end in besides another state.
 enum Outcome
 {
@@ -398,13 +446,12 @@ public:
         const std::uint32_t key = static_cast<std::uint32_t>(m.sx + 64) | static_cast<std::uint32_t>(m.sy + 64) << 7 |
                                   static_cast<std::uint32_t>(m.action) << 14 | static_cast<std::uint32_t>(k) << 18 |
                                   static_cast<std::uint32_t>(touching) << 21;
-        auto known = frameSteps.find(key);
-        if (known != frameSteps.end())
-            return known->second;
+        if (const Motion* known = frameSteps.find(key))
+            return *known;
         restoreMotion(s, m);
         frameWith(FRAME_KEYS[k]);
         const Motion after = motion(harness.cat());
-        frameSteps.emplace(key, after);
+        frameSteps.put(key, after);
         return after;
     }
 
@@ -508,11 +555,35 @@ private:
     // How each rocket met so far ends: (ticks, cells it clears) by its
     // position, speed and the cells cleared before it.
     std::map<std::tuple<int, int, int, int, std::uint64_t>, std::pair<int, std::uint64_t>> rocketEnds;
-    std::unordered_map<std::uint32_t, Motion> frameSteps;   // see frameStep
+    StepTable frameSteps;   // see frameStep
     // The distinct motions after each frame of a tick and how they were
     // reached (kept between states for their room).
     std::vector<std::pair<Motion, int>> now, after;
 };
+
+// Lets the other core have the memory bus for a moment while spinning.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Waits until done() holds: spins first, since the rounds of a search are
+// short and waking a sleeping thread costs more than most of them, then
+// sleeps on `cv` (whose changes are made under `lock`).
+template <typename Done> void await(std::mutex& lock, std::condition_variable& cv, Done done)
+{
+    for (int spin = 0; spin < 20000; ++spin) {
+        if (done())
+            return;
+        relax();
+    }
+    std::unique_lock<std::mutex> hold(lock);
+    cv.wait(hold, done);
+}
 
 // Threads that play their share of each batch beside the caller's, kept for
 // the whole search: a thread started for every batch cost more than the
@@ -530,11 +601,8 @@ public:
 
     ~Crew()
     {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            quitting = true;
-        }
-        wake.notify_all();
+        quitting = true;
+        startRound();
         for (std::thread& t : threads)
             t.join();
     }
@@ -545,43 +613,43 @@ public:
     // Runs the job on every thread once and returns when all have finished.
     void runAll()
     {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            ++round;
-            finishedCount = 0;
-        }
-        wake.notify_all();
+        unfinished = threads.size();
+        startRound();
         job(0);
-        std::unique_lock<std::mutex> hold(lock);
-        finished.wait(hold, [this] { return finishedCount == threads.size(); });
+        await(lock, finished, [this] { return unfinished.load() == 0; });
     }
 
 private:
     std::function<void(std::size_t)> job;
     std::mutex lock;
     std::condition_variable wake, finished;
-    unsigned round = 0;
-    std::size_t finishedCount = 0;
-    bool quitting = false;
+    std::atomic<unsigned> round{0};
+    std::atomic<std::size_t> unfinished{0};
+    std::atomic<bool> quitting{false};
     std::vector<std::thread> threads;
+
+    void startRound()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ++round;
+        }
+        wake.notify_all();
+    }
 
     void serve(std::size_t p)
     {
-        unsigned seen = 0;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                wake.wait(hold, [&] { return quitting || round != seen; });
-                if (quitting)
-                    return;
-                seen = round;
-            }
+        for (unsigned seen = 0;;) {
+            await(lock, wake, [&] { return round.load() != seen; });
+            // No round starts before this one's job is done here.
+            seen = round;
+            if (quitting)
+                return;
             job(p);
-            {
+            if (--unfinished == 0) {
                 std::lock_guard<std::mutex> hold(lock);
-                ++finishedCount;
+                finished.notify_one();
             }
-            finished.notify_one();
         }
     }
 };
