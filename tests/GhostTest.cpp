@@ -2,7 +2,7 @@
 // live cat that dies and starts again, its cat is where the recorded game's
 // cat was, tick by tick of the level's clock, for games recorded at one,
 // three and seven input frames to a tick; it never touches the live level,
-// and it goes at its exit A best of a level the level select started at
+// and it goes at its exit. A best of a level the level select started at
 // begins there.
 #include "headless/PlayHarness.h"
 #include "Level.h"
