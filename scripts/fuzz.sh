@@ -33,7 +33,7 @@ for target in "${targets[@]}"; do
     levelsource) cp "$root"/assets/levels/*.txt "$corpus/"; extra=(-max_len=16384) ;;
     # The small pictures: the loader's paths are the same for every size.
     picture)     cp "$build"/res/{hook,bullet,font,itemset}.bmp "$corpus/"; extra=(-max_len=16384) ;;
-    recording)   cp "$root/tests/fuzz/seeds/recording.txt" "$corpus/" ;;
+    recording)   cp "$root"/tests/fuzz/seeds/recording*.txt "$corpus/" ;;
     *) echo "fuzz: unknown target $target" >&2; exit 2 ;;
   esac
 

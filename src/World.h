@@ -108,11 +108,14 @@ public:
     // from 0; last -1 for the set's last): the level select's picks, its
     // continue and its practice. The whole set unless set.
     void setLevelRange(int first, int last);
+    int getFirstLevel() const { return firstLevel; }
+    int getLastLevel() const { return lastLevel; }
     int getLevelCount() const;
     // The item given before every level: a PLAYER_ITEM, or ITEM_RANDOM for the
     // usual random one.
     static const int ITEM_RANDOM = -1;
     void setItemChoice(int item);
+    int getItemChoice() const { return itemChoice; }
     // Where the item before each level comes from: rand() unless a recorder
     // or a replay puts its own source in (an empty function: rand() again).
     void setItemSource(std::function<int()> source) { itemSource = std::move(source); }
@@ -143,6 +146,8 @@ public:
     // out. The play view marks them while they are on.
     void setAssists(int speedPercent, bool livesNeverRunOut);
     bool isAssisted() const { return assistSpeed != FULL_SPEED || infiniteLives; }
+    int getAssistSpeed() const { return assistSpeed; }
+    bool livesNeverRunOut() const { return infiniteLives; }
     static constexpr int FULL_SPEED = 100;
 
     void switchToLevel(LEVEL_ENUM level);

@@ -96,14 +96,15 @@ bool demoShown = false;
 int replayTicks = 0;
 
 // The levels a game plays in place of the built-in three: a pack's or the
-// player's own files, compiled, with their tunes, content hashes and the set
-// whose progress they make.
+// player's own files, compiled, with their tunes, content hashes, the set
+// whose progress they make and the pack's name ("": the player's own files).
 struct OwnLevels
 {
     std::vector<std::vector<unsigned char>> maps;
     std::vector<MUSIC_ID> tunes;
     std::vector<std::string> hashes;
     std::string progressSet;
+    std::string packName;
 };
 
 // The game the command line asks for, which the title's Play starts; the
@@ -424,18 +425,28 @@ void setUpGame(const OwnLevels& levels, int first, int last, int item)
     WORLD->setLevelTunes(levels.tunes);
     WORLD->setLevelRange(first, last);
     WORLD->setItemChoice(item);
-    RECORDS->switchLevels(levels.hashes, levels.progressSet, item != World::ITEM_RANDOM);
+    RECORDS->switchLevels(levels.hashes, levels.progressSet, item != World::ITEM_RANDOM, levels.packName);
 }
 
-// A pick of the level select or a continue: played from the next title
-// frame, as if Play had been picked, and the command line's game again after.
-void startPick(const LevelSet& set, const LevelPick& pick)
+// A set's levels as a game plays them: the player's own files make no
+// progress and are no pack.
+OwnLevels ownLevelsOf(const LevelSet& set)
 {
     OwnLevels levels;
     levels.maps = set.maps;
     levels.tunes = set.tunes;
     levels.hashes = set.hashes;
     levels.progressSet = set.progressName;
+    if (!set.isBuiltIn() && !set.progressName.empty())
+        levels.packName = set.name;
+    return levels;
+}
+
+// A pick of the level select or a continue: played from the next title
+// frame, as if Play had been picked, and the command line's game again after.
+void startPick(const LevelSet& set, const LevelPick& pick)
+{
+    const OwnLevels levels = ownLevelsOf(set);
     setUpGame(levels, pick.first, pick.last, pick.item);
     PLAYED_SET = set;
     otherGame = true;
@@ -702,6 +713,8 @@ void replayFrame()
     }
     if (playback.finished()) {
         RECORDS->replayOver();
+        // The player plays on with the assists of their own choice.
+        WORLD->setAssists(PLAY_OPTIONS.speed, PLAY_OPTIONS.infiniteLives);
         NOTES.showNote(REPLAY_OVER_NOTE, REPLAY_OVER_TICKS);
     }
 }
@@ -747,10 +760,7 @@ bool readOwnLevels(const CommandLine& line, OwnLevels& own, LevelSet& set)
             if (!set.proven)
                 std::fprintf(stderr, "pounce: the pack '%s' is unproven: %s\n", set.name.c_str(),
                              set.unprovenWhy.c_str());
-            own.maps = set.maps;
-            own.tunes = set.tunes;
-            own.hashes = set.hashes;
-            own.progressSet = set.progressName;
+            own = ownLevelsOf(set);
         }
     } else if (compileLevelFiles(line.levelFiles, own.maps, faults) && !own.maps.empty()) {
         // The player's own files make no progress: they are no set.
@@ -810,13 +820,22 @@ int main(int argc, char** argv)
     }
     RECORDS = new RecordsSession(line.recordPath);
     if (!own.maps.empty())
-        RECORDS->setOwnLevels(own.hashes, own.progressSet);
+        RECORDS->setOwnLevels(own.hashes, own.progressSet, own.packName);
     LINE_GAME = own;
     LINE_ITEM = line.item;
     LINE_PACK = line.packFolder;
-    if (!recordTargetUsable(line.recordPath) || (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath)) ||
+    // A replay plays the levels it was made on, perhaps an installed pack's,
+    // from where it began; the title's games after it are the line's again.
+    LevelSet replayPack;
+    if (!recordTargetUsable(line.recordPath) ||
+        (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath, offeredSets, replayPack)) ||
         (!line.splitsPath.empty() && !RECORDS->openSplits(line.splitsPath)))
         return EXIT_USAGE;
+    otherGame = !line.replayPath.empty();
+    if (!replayPack.maps.empty()) {
+        own = ownLevelsOf(replayPack);
+        PLAYED_SET = replayPack;
+    }
 
     init(line);
     WORLD->setOwnLevels(own.maps);

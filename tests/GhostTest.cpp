@@ -2,7 +2,8 @@
 // live cat that dies and starts again, its cat is where the recorded game's
 // cat was, tick by tick of the level's clock, for games recorded at one,
 // three and seven input frames to a tick; it never touches the live level,
-// and it goes at its exit.
+// and it goes at its exit. A best of a level the level select started at
+// begins there.
 #include "headless/PlayHarness.h"
 #include "Level.h"
 #include "Map.h"
@@ -39,13 +40,17 @@ struct Recorded
     bool reachedExit;
 };
 
-// A game from the title into level 1 along its route for the item drawn,
-// recorded as the game's loop records it: per tick the tick, then the input
-// frames, the keys down in the last of them.
-Recorded recordLevel1(int framesPerTick)
+// A game from the title into a level (level 1, else the one the level
+// select starts at, with the item chosen or drawn) along its route for the
+// item, recorded as the game's loop records it: per tick the tick, then the
+// input frames, the keys down in the last of them.
+Recorded recordLevel(int framesPerTick, int first = 0, int item = World::ITEM_RANDOM)
 {
     PlayHarness h(gameDir(), 5);
     World& world = h.world();
+    // A chosen item is the level select's practice: that level alone.
+    world.setLevelRange(first, item == World::ITEM_RANDOM ? -1 : first);
+    world.setItemChoice(item);
     Recorder recorder(world);
     Bests clock("");
     Recorded out;
@@ -53,7 +58,7 @@ Recorded recordLevel1(int framesPerTick)
     const auto tick = [&](const std::string& keys) {
         if (started) {
             clock.beforeTick(world);
-            const bool timed = clock.isCounting() && clock.levelTimed() == 0;
+            const bool timed = clock.isCounting() && clock.levelTimed() == first;
             world.animate();
             clock.afterTick(world);
             if (timed)
@@ -70,13 +75,14 @@ Recorded recordLevel1(int framesPerTick)
     tick("");
     tick("S");
     out.item = h.cat().getCurItem();
-    const InputScript route = InputScript::load(routePath(std::string("l1-") + itemName(out.item) + ".txt"));
+    const InputScript route =
+        InputScript::load(routePath("l" + std::to_string(first + 1) + "-" + itemName(out.item) + ".txt"));
     for (const auto& run : route.runs)
         for (int i = 0; i < run.first && world.getGameState() == WS_PLAYING; i++)
             tick(run.second);
     for (int i = 0; i < 2 && world.getGameState() == WS_PLAYING; i++)
         tick("");
-    out.reachedExit = world.getGameState() == WS_PRELEVEL;
+    out.reachedExit = world.getGameState() == WS_PRELEVEL || world.getGameState() == WS_YOU_WIN;
     tick("E");
     recorder.endOfGame();
     out.game = recorder.takeGame();
@@ -87,7 +93,7 @@ TEST(Ghost, FollowsItsRecordingTickByTickBesideALiveCatThatDies)
 {
     for (int framesPerTick : {1, 3, 7}) {
         SCOPED_TRACE(std::to_string(framesPerTick) + " frames per tick");
-        const Recorded recorded = recordLevel1(framesPerTick);
+        const Recorded recorded = recordLevel(framesPerTick);
         ASSERT_GT(recorded.path.size(), 50u);
         if (framesPerTick == 1) {
             EXPECT_TRUE(recorded.reachedExit);
@@ -150,11 +156,33 @@ TEST(Ghost, FollowsItsRecordingTickByTickBesideALiveCatThatDies)
 
 namespace {
 
+// The best of a level practised from the level select: its ghost begins
+// where that game began, with its item, and runs its route to the exit.
+TEST(Ghost, FollowsAGameTheLevelSelectStartedFurtherOn)
+{
+    const Recorded recorded = recordLevel(1, 1, ITEM_HOOK);
+    ASSERT_TRUE(recorded.reachedExit);
+    ASSERT_GT(recorded.path.size(), 20u);
+    PlayHarness live(gameDir(), 9);
+    live.startLevel(LEVEL_2, ITEM_HOOK);
+    Ghost ghost(live.images(), recorded.game);
+    ASSERT_TRUE(ghost.reach(1, ITEM_HOOK));
+    std::size_t followed = 0;
+    for (; followed < recorded.path.size(); followed++) {
+        ghost.step();
+        if (!ghost.isRunning())
+            break;
+        ASSERT_EQ(recorded.path[followed].first, ghost.catX()) << "level tick " << followed + 1;
+        ASSERT_EQ(recorded.path[followed].second, ghost.catY()) << "level tick " << followed + 1;
+    }
+    EXPECT_EQ(recorded.path.size() - 1, followed);
+}
+
 // Drawn, the ghost is a see-through cat where its cat is: the level shows
 // through it, and nothing else of the picture changes.
 TEST(Ghost, IsDrawnSeeThroughWhereItsCatIs)
 {
-    const Recorded recorded = recordLevel1(1);
+    const Recorded recorded = recordLevel(1);
     PlayHarness live(gameDir(), 9);
     live.startLevel(LEVEL_1, static_cast<PLAYER_ITEM>(recorded.item));
     Ghost ghost(live.images(), recorded.game);

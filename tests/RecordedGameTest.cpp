@@ -2,7 +2,10 @@
 // the whole game from the title through a restart (a death), the three
 // levels and their changes to the victory screen, at one, three and seven
 // input frames per tick, recorded by the game's Recorder, written to text,
-// read back and played by Playback into a World seeded differently.
+// read back and played by Playback into a World seeded differently. So does
+// a game the level select started further on, or with an item, or played
+// with lives that never run out: the playback's World begins as the
+// recorded one did, whatever it was set to.
 #include "records/ItemNames.h"
 #include "headless/PlayHarness.h"
 #include "records/Playback.h"
@@ -176,6 +179,83 @@ TEST(RecordedGame, DeathsToTheGameOverPlayBackFrameForFrame)
         const std::vector<std::string> played = playBack(recording, 11, end);   // the harness seeds 11 again
         EXPECT_EQ(WS_GAME_OVER, end);
         EXPECT_EQ(expected, std::rand());
+        EXPECT_EQ(recording.totalFrames(), static_cast<long>(played.size()));
+        expectSameFrames(play.recordedHashes(), played);
+    }
+}
+
+// The games the level select and the options make: where the title's Space
+// starts them, the item, and lives that never run out from the start or
+// switched on or off in the middle (as the pause menu's options do, between
+// two frames).
+struct StartedGame
+{
+    const char* name;
+    int first;
+    int last;
+    int item;
+    bool livesKept;
+    int switchAfterDeath;   // the lives assist switched after this death (from 0); -1 never
+    WORLD_STATE end;        // after four deaths
+};
+
+TEST(RecordedGame, GamesStartedElsewhereOrWithAssistsPlayBackFrameForFrame)
+{
+    const StartedGame cases[] = {
+        {"level 2 on, items drawn", 1, -1, World::ITEM_RANDOM, false, -1, WS_GAME_OVER},
+        {"level 3 on, lives never run out", 2, -1, World::ITEM_RANDOM, true, -1, WS_PLAYING},
+        {"practice of level 2 with the rocket", 1, 1, ITEM_ROCKETLAUNCHER, false, -1, WS_GAME_OVER},
+        {"level 2 on, lives kept until the second death", 1, -1, World::ITEM_RANDOM, true, 1, WS_PLAYING},
+        {"level 1, lives kept from the first death", 0, -1, World::ITEM_RANDOM, false, 0, WS_PLAYING},
+    };
+    const int deaths = 4;
+    for (const StartedGame& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayHarness h(gameDir(), 5);
+        h.world().setLevelRange(c.first, c.last);
+        h.world().setItemChoice(c.item);
+        h.world().setAssists(World::FULL_SPEED, c.livesKept);
+        RecordedPlay play(h, 3);
+        play.tick("S");
+        play.tick("");
+        play.tick("S");
+        ASSERT_EQ(WS_PLAYING, h.world().getGameState());
+        ASSERT_EQ(c.first, h.world().getLevelIndex());
+        if (c.item != World::ITEM_RANDOM) {
+            ASSERT_EQ(c.item, h.cat().getCurItem());
+        }
+        for (int death = 0; death < deaths && h.world().getGameState() == WS_PLAYING; death++) {
+            play.ticks(15, "R");
+            play.tick("X");
+            play.ticks(40, "L");
+            if (death == c.switchAfterDeath)
+                h.world().setAssists(World::FULL_SPEED, !h.world().livesNeverRunOut());
+        }
+        const WORLD_STATE reached = h.world().getGameState();
+        const int livesLeft = h.cat().getLives();
+        ASSERT_EQ(c.end, reached);
+        if (reached == WS_PLAYING)
+            play.ticks(2, "E");
+        ASSERT_TRUE(play.recorder.hasGame());
+        const Recording recording = throughText(play.recorder.takeGame());
+        EXPECT_EQ(c.first, recording.getStart().first);
+        EXPECT_EQ(c.last, recording.getStart().last);
+        EXPECT_EQ(c.item, recording.getStart().item);
+
+        // The playback's World is set as the title's usual game is.
+        PlayHarness replay(gameDir(), 9);
+        std::vector<std::string> played;
+        {
+            Playback playback(replay.world(), recording);
+            while (!playback.finished()) {
+                playback.playFrame();
+                replay.world().render();
+                played.push_back(hashOf(replay.screen()));
+            }
+        }
+        EXPECT_EQ(reached, replay.world().getGameState());
+        EXPECT_EQ(c.first, replay.world().getLevelIndex());
+        EXPECT_EQ(livesLeft, replay.cat().getLives());
         EXPECT_EQ(recording.totalFrames(), static_cast<long>(played.size()));
         expectSameFrames(play.recordedHashes(), played);
     }

@@ -1,8 +1,13 @@
-// The recording's text format: what is written reads back the same, equal
-// frames share a run, the cap holds, and every garbled or foreign text is
-// refused with a line that says why, leaving nothing half read.
+// The recording's text format: what is written reads back the same (where
+// the game began too), equal frames share a run, the cap holds, a text
+// written before the start's lines still reads, and every garbled or foreign
+// text is refused with a line that says why, leaving nothing half read.
 #include "Buttons.h"
+#include "LevelFactory.h"
+#include "levels/LevelHash.h"
+#include "levels/LevelSets.h"
 #include "records/Recording.h"
+#include "records/RecordsSession.h"
 #include "TestAllegro.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +92,82 @@ TEST(RecordingFormat, AFullRecordingStopsAndSaysSoOnce)
     EXPECT_EQ(Recording::MAX_RUNS, many.getRuns().size());
 }
 
+// Each start writes the lines it needs, no others, and reads back the same.
+struct StartCase
+{
+    const char* name;
+    Recording::Start start;
+    const char* lines;   // between the levels line and the items line
+};
+
+TEST(RecordingFormat, WhereTheGameBeganReadsBackTheSame)
+{
+    const StartCase cases[] = {
+        {"the title's game", {"", 0, -1, -1}, ""},
+        {"a built-in level picked", {"", 1, -1, -1}, "first 2\n"},
+        {"a pack's level picked", {"Night Prowl", 4, -1, -1}, "pack Night Prowl\nfirst 5\n"},
+        {"a pack from its first level", {"Night Prowl", 0, -1, -1}, "pack Night Prowl\n"},
+        {"practice with an item", {"", 2, 2, 1}, "first 3\nlast 3\nitem rocket\n"},
+        {"practice of the first level", {"", 0, 0, 0}, "last 1\nitem shovel\n"},
+        {"an item chosen for the whole game", {"", 0, -1, 2}, "item hook\n"},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording written = sample();
+        written.setStart(c.start);
+        const std::string text = written.toText();
+        const std::string head = std::string("levels ") + PRINT + "\n" + c.lines + "items ";
+        EXPECT_NE(std::string::npos, text.find(head)) << text;
+
+        Recording read;
+        std::string error;
+        ASSERT_TRUE(Recording::fromText(text, PRINT, read, error)) << error;
+        EXPECT_TRUE(read.getStart() == c.start);
+        EXPECT_EQ(written.getDraws(), read.getDraws());
+        EXPECT_EQ(written.getRuns(), read.getRuns());
+    }
+}
+
+TEST(RecordingFormat, FramesWithLivesThatNeverRunOutReadBackTheSame)
+{
+    Recording written(PRINT);
+    written.addFrame(0, (1u << BUTTON_JUMP) | Recording::LIVES_KEPT);
+    written.addFrame(1, Recording::LIVES_KEPT);
+    written.addFrame(1, Recording::LIVES_KEPT | Recording::FOCUS_LOST);
+    written.addFrame(1, 0);
+    const std::string text = written.toText();
+    EXPECT_NE(std::string::npos, text.find("\n1 0 SI\n1 1 I\n1 1 FI\n1 1 -\n")) << text;
+    Recording read;
+    std::string error;
+    ASSERT_TRUE(Recording::fromText(text, PRINT, read, error)) << error;
+    EXPECT_EQ(written.getRuns(), read.getRuns());
+}
+
+// A recording written before the start's lines existed: the title's game on
+// the first level, items drawn, lives counted.
+TEST(RecordingFormat, AnOlderTextStillReads)
+{
+    const std::string older = std::string("pounce-recording 1\nlevels ") + PRINT +
+                              "\nitems hook shovel\nticks 4\nframes 5\n1 0 S\n2 1 -\n1 0 RS\n1 2 HF\nend\n";
+    Recording read;
+    std::string error;
+    ASSERT_TRUE(Recording::fromText(older, PRINT, read, error)) << error;
+    EXPECT_TRUE(read.getStart() == Recording::Start());
+    EXPECT_EQ(sample().getRuns(), read.getRuns());
+    EXPECT_EQ(sample().getDraws(), read.getDraws());
+    EXPECT_EQ(older, read.toText()) << "written back the same";
+}
+
+TEST(RecordingFormat, AnyLevelsReadsTheFingerprintForTheCallerToCheck)
+{
+    Recording read;
+    std::string error;
+    ASSERT_TRUE(Recording::fromTextAnyLevels(sample().toText(), read, error)) << error;
+    EXPECT_EQ(PRINT, read.getFingerprint());
+    EXPECT_FALSE(Recording::fromTextAnyLevels("pounce-recording 1\nlevels\n", read, error));
+    EXPECT_NE(std::string::npos, error.find("fingerprint")) << error;
+}
+
 struct Garbled
 {
     const char* name;
@@ -130,6 +211,24 @@ TEST(RecordingFormat, GarbledOrForeignTextsAreRefusedWithOneLine)
         {"after the end", good + "1 1 -\n", "after the end"},
         {"after a blank line after the end", good + "\n\n1 1 -\n", "after the end"},
         {"huge count", replaced(good, "frames 5", "frames 99999999999999999999"), "count of frames"},
+        {"unknown frame letter", replaced(good, "2 1 -", "2 1 Z"), "expected"},
+        {"pack without a name", replaced(good, "items hook", "pack   \nitems hook"), "expected 'pack"},
+        {"pack name past a line's length",
+         replaced(good, "items hook", "pack " + std::string(201, 'n') + "\nitems hook"), "expected 'pack"},
+        {"first level 0", replaced(good, "items hook", "first 0\nitems hook"), "expected 'first"},
+        {"first level not a number", replaced(good, "items hook", "first two\nitems hook"), "expected 'first"},
+        {"first level past a pack's most", replaced(good, "items hook", "first 100\nitems hook"), "expected 'first"},
+        {"first level with more after it", replaced(good, "items hook", "first 2 3\nitems hook"), "expected 'first"},
+        {"last before the first", replaced(good, "items hook", "first 3\nlast 2\nitems hook"), "expected 'last"},
+        {"unknown chosen item", replaced(good, "items hook", "item sword\nitems hook"), "expected 'item"},
+        {"chosen item missing", replaced(good, "items hook", "item\nitems hook"), "expected 'item"},
+        {"start lines out of order", replaced(good, "items hook", "item hook\nfirst 2\nitems hook"),
+         "out of its place"},
+        {"a start line twice", replaced(good, "items hook", "first 2\nfirst 2\nitems hook"), "out of its place"},
+        {"pack after the first level", replaced(good, "items hook", "first 2\npack P\nitems hook"), "out of its place"},
+        {"unknown line before the items", replaced(good, "items hook", "start 2\nitems hook"), "items are missing"},
+        {"ends after the start lines", replaced(good, good.substr(good.find("items hook")), "first 2\n"),
+         "items are missing"},
     };
     for (const Garbled& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +299,81 @@ TEST_F(RecordingFiles, AFailedSaveLeavesTheOldFileWhole)
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(old.toText(), text);
+}
+
+// A replay's levels: the game's own, or the installed pack the recording
+// names, found by its levels; a pack not installed (or changed since) and a
+// start past the levels' end are refused with one line.
+struct ReplayCase
+{
+    const char* name;
+    bool ofThePack;   // else the built-in levels
+    Recording::Start start;
+    bool packInstalled;
+    bool packChanged;
+    const char* says;   // "": played
+};
+
+TEST_F(RecordingFiles, AReplayFindsTheLevelsItBeganOnOrSaysWhyNot)
+{
+    LevelSet pack;
+    pack.name = "Test Pack";
+    pack.folder = "packs/test";
+    pack.progressName = "ptest";
+    pack.hashes = {"aa", "bb", "cc", "dd"};
+    pack.maps.assign(4, std::vector<unsigned char>(1, 0));
+    std::vector<std::vector<unsigned char>> named;
+    for (const std::string& hash : pack.hashes)
+        named.emplace_back(hash.begin(), hash.end());
+    const std::string packPrint = levelsHash(named);
+    const int builtIn = static_cast<int>(LevelFactory::builtInFiles().size());
+
+    const ReplayCase cases[] = {
+        {"the built-in levels from the last", false, {"", builtIn - 1, -1, -1}, false, false, ""},
+        {"the built-in levels past their end", false, {"", builtIn, -1, -1}, false, false, "it plays level"},
+        {"practice past the end", false, {"", 0, builtIn, 2}, false, false, "it plays level"},
+        {"an installed pack's level", true, {"Test Pack", 3, -1, -1}, true, false, ""},
+        {"a pack not installed", true, {"Test Pack", 1, -1, -1}, false, false, "'Test Pack', which is not installed"},
+        {"a pack changed since", true, {"Test Pack", 1, -1, -1}, true, true, "'Test Pack', which is not installed"},
+        {"a pack's level past its end", true, {"Test Pack", 4, -1, -1}, true, false, "it plays level 5"},
+        {"other levels, no pack named", true, {"", 0, -1, -1}, true, false, "other levels"},
+    };
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording game(c.ofThePack ? packPrint : Recording::levelFingerprint());
+        game.setStart(c.start);
+        game.addDraw(1);
+        game.addFrame(0, 1u << BUTTON_JUMP);
+        const std::string path = (folder / "game.rec").string();
+        std::string error;
+        ASSERT_TRUE(game.save(path, error)) << error;
+
+        LevelSet installed = pack;
+        if (c.packChanged)
+            installed.hashes.back() = "ee";
+        const auto sets = [&]() {
+            std::vector<LevelSet> all(1, builtInLevelSet());
+            if (c.packInstalled)
+                all.push_back(installed);
+            return all;
+        };
+        RecordsSession session("");
+        LevelSet found;
+        testing::internal::CaptureStderr();
+        const bool read = session.readReplay(path, sets, found);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (*c.says == 0) {
+            EXPECT_TRUE(read) << said;
+            EXPECT_EQ("", said);
+            EXPECT_EQ(c.ofThePack ? "Test Pack" : "", found.name);
+            EXPECT_EQ(c.ofThePack ? pack.hashes : std::vector<std::string>(), found.hashes);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(0u, said.find("pounce: cannot replay " + path + ": ")) << said;
+            EXPECT_NE(std::string::npos, said.find(c.says)) << said;
+            EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+        }
+    }
 }
 
 }

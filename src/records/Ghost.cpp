@@ -6,6 +6,7 @@
 #include "Sprite.h"
 #include "Viewport.h"
 #include "World.h"
+#include "records/Playback.h"
 
 #include <allegro.h>
 
@@ -35,6 +36,7 @@ Ghost::Ghost(ImgLib& images, const Recording& recorded)
     world->setItemSource([this]() { return cursor.nextDraw(); });
     // Its deaths never end its game: a ghost is only a picture.
     world->setAssists(World::FULL_SPEED, true);
+    beginAsRecorded(*world, game);
     beginFrame();
 }
 
@@ -61,7 +63,8 @@ void Ghost::beginFrame()
 void Ghost::takeDueInput()
 {
     while (!cursor.atEnd() && ticksBeforeInput == 0) {
-        recordedKeys.playBack(true, cursor.nextButtons() & ~(Recording::FOCUS_LOST | (1u << BUTTON_QUIT)));
+        recordedKeys.playBack(true, cursor.nextButtons() &
+                                        ~(Recording::FOCUS_LOST | Recording::LIVES_KEPT | (1u << BUTTON_QUIT)));
         world->userInput();
         cursor.advance();
         beginFrame();

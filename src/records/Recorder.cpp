@@ -11,9 +11,9 @@ bool endsAGame(WORLD_STATE state)
 
 }
 
-Recorder::Recorder(World& world, const std::string& fingerprint)
-    : world(world), current(fingerprint.empty() ? Recording::levelFingerprint() : fingerprint), recording(false),
-      ended(false), stateBefore(WS_START)
+Recorder::Recorder(World& world, const std::string& fingerprint, const std::string& pack)
+    : world(world), current(fingerprint.empty() ? Recording::levelFingerprint() : fingerprint), pack(pack),
+      recording(false), ended(false), stateBefore(WS_START)
 {
     // The game's own draw, kept for the recording.
     world.setItemSource([this]() {
@@ -40,11 +40,14 @@ void Recorder::beforeInput()
 void Recorder::afterInput(int ticksRun, bool focusLost)
 {
     const WORLD_STATE now = world.getGameState();
-    const unsigned buttons = world.getControls()->buttonMask();
+    // The assist as it stood in the frame's ticks: the options, the only
+    // place that switches it, open after an input.
+    const unsigned buttons = world.getControls()->buttonMask() | (world.livesNeverRunOut() ? Recording::LIVES_KEPT : 0);
     if (!recording) {
         if (stateBefore != WS_START || now == WS_START || now == WS_QUIT)
             return;
         recording = true;
+        keepStart();
         // The title's ticks before it do not matter to the game.
         current.addFrame(0, buttons);
         return;
@@ -52,6 +55,18 @@ void Recorder::afterInput(int ticksRun, bool focusLost)
     current.addFrame(ticksRun, buttons | (focusLost ? Recording::FOCUS_LOST : 0));
     if (endsAGame(stateBefore) || endsAGame(now) || now == WS_START)
         finish();
+}
+
+// Where the game the title's input started begins: the range and the item
+// the shell set before it.
+void Recorder::keepStart()
+{
+    Recording::Start start;
+    start.pack = pack;
+    start.first = world.getFirstLevel();
+    start.last = world.getLastLevel();
+    start.item = world.getItemChoice();
+    current.setStart(start);
 }
 
 void Recorder::endOfGame()

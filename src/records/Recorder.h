@@ -1,6 +1,7 @@
 // Records the game a World plays, from the title's Space to its end (game
-// over, victory or quit), into a Recording in memory: the items handed out,
-// and each input frame's buttons with the ticks run before it. The shell
+// over, victory or quit), into a Recording in memory: where it began, the
+// items handed out, and each input frame's buttons with the ticks run before
+// it and whether lives ran out. The shell
 // calls it around every input and after every tick. Borrows the World, whose
 // item source it holds while it lives.
 #ifndef POUNCE_RECORDER_H
@@ -12,8 +13,9 @@
 class Recorder
 {
 public:
-    // fingerprint: of the levels played ("": the built-in levels).
-    explicit Recorder(World& world, const std::string& fingerprint = "");
+    // fingerprint: of the levels played ("": the built-in levels); pack: the
+    // name of the level pack they are ("": none).
+    explicit Recorder(World& world, const std::string& fingerprint = "", const std::string& pack = "");
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -32,9 +34,11 @@ public:
 
 private:
     void finish();
+    void keepStart();
 
     World& world;
     Recording current;
+    std::string pack;
     bool recording;
     bool ended;
     WORLD_STATE stateBefore;

@@ -18,6 +18,10 @@
 //
 //     pounce-recording 1          the format's name and version
 //     levels 3f9a0c2e71d4b856     the levels' fingerprint
+//     pack Night Prowl            only for a level pack's game: its name
+//     first 4                     only when play began past the first level
+//     last 4                      only when it stopped before the last (practice)
+//     item hook                   only when the item was chosen for every level
 //     items hook rocket           the items handed out, in order
 //     ticks 5423                  the ticks and frames of all runs together
 //     frames 16012
@@ -26,12 +30,21 @@
 //     ...
 //     end
 //
-// Buttons are the letters of input scripts (records/InputScript), and F the
-// window lost the focus; "-" for none.
+// Buttons are the letters of input scripts (records/InputScript), F the
+// window lost the focus and I lives never ran out in the frame's ticks; "-"
+// for none. The pack, first, last and item lines come in this order when
+// they come; a recording without them began at the first level of the
+// built-in levels (or of the command line's own) with items drawn, as every
+// recording did before the level select.
 namespace {
 
 const char* const MAGIC = "pounce-recording";
 const char FOCUS_LETTER = 'F';
+const char LIVES_LETTER = 'I';
+// A level pack's name is one line of its manifest; a longer one is no name.
+const size_t LONGEST_PACK_NAME = 200;
+// Levels are counted from 1 in the text, as the player counts them.
+const long MOST_LEVELS = static_cast<long>(Recording::MAX_DRAWS);
 // A recording file is a few megabytes at the very most.
 const size_t LARGEST_FILE = 64UL * 1024 * 1024;
 
@@ -58,6 +71,7 @@ bool readNumber(std::istringstream& fields, long min, long max, long& value)
 }
 
 const unsigned Recording::FOCUS_LOST = 1u << BUTTON_COUNT;
+const unsigned Recording::LIVES_KEPT = 1u << (BUTTON_COUNT + 1);
 
 Recording::Recording() : Recording(levelFingerprint()) {}
 
@@ -65,6 +79,7 @@ Recording::Recording(const std::string& fingerprint) : fingerprint(fingerprint),
 
 void Recording::clear()
 {
+    start = Start();
     draws.clear();
     runs.clear();
     ticks = 0;
@@ -99,9 +114,11 @@ bool Recording::addFrame(int frameTicks, unsigned buttons)
 
 std::string Recording::buttonLetters(unsigned buttons)
 {
-    std::string letters = buttonsLetters(buttons & ~FOCUS_LOST);
+    std::string letters = buttonsLetters(buttons & ~(FOCUS_LOST | LIVES_KEPT));
     if (buttons & FOCUS_LOST)
         letters += FOCUS_LETTER;
+    if (buttons & LIVES_KEPT)
+        letters += LIVES_LETTER;
     return letters.empty() ? "-" : letters;
 }
 
@@ -118,6 +135,8 @@ bool Recording::letterButtons(const std::string& letters, unsigned& buttons)
             buttons |= 1u << button;
         else if (c == FOCUS_LETTER)
             buttons |= FOCUS_LOST;
+        else if (c == LIVES_LETTER)
+            buttons |= LIVES_KEPT;
         else
             return false;
     }
@@ -127,7 +146,16 @@ bool Recording::letterButtons(const std::string& letters, unsigned& buttons)
 std::string Recording::toText() const
 {
     std::ostringstream out;
-    out << MAGIC << ' ' << FORMAT_VERSION << '\n' << "levels " << fingerprint << '\n' << "items";
+    out << MAGIC << ' ' << FORMAT_VERSION << '\n' << "levels " << fingerprint << '\n';
+    if (!start.pack.empty())
+        out << "pack " << start.pack << '\n';
+    if (start.first > 0)
+        out << "first " << start.first + 1 << '\n';
+    if (start.last >= 0)
+        out << "last " << start.last + 1 << '\n';
+    if (start.item >= 0)
+        out << "item " << itemName(start.item, "?") << '\n';
+    out << "items";
     for (int item : draws)
         out << ' ' << itemName(item, "?");
     out << '\n' << "ticks " << ticks << '\n' << "frames " << frames << '\n';
@@ -137,9 +165,19 @@ std::string Recording::toText() const
     return out.str();
 }
 
-bool Recording::fromText(const std::string& text, const std::string& expectedFingerprint, Recording& out,
-                         std::string& error)
+bool Recording::fromText(const std::string& text, const std::string& fingerprint, Recording& out, std::string& error)
 {
+    return parse(text, &fingerprint, out, error);
+}
+
+bool Recording::fromTextAnyLevels(const std::string& text, Recording& out, std::string& error)
+{
+    return parse(text, nullptr, out, error);
+}
+
+bool Recording::parse(const std::string& text, const std::string* expected, Recording& out, std::string& error)
+{
+    const std::string expectedFingerprint = expected ? *expected : "";
     out = Recording(expectedFingerprint);
     std::istringstream lines(text);
     std::string line;
@@ -169,10 +207,62 @@ bool Recording::fromText(const std::string& text, const std::string& expectedFin
     std::string print;
     if (!next(fields, "levels") || !(fields >> print))
         return fail("the levels' fingerprint is missing");
-    if (print != expectedFingerprint)
+    if (expected && print != *expected)
         return fail("made on other levels than these");
+    out.fingerprint = print;
 
-    if (!next(fields, "items"))
+    // The start's lines, each in its place or not at all.
+    if (!std::getline(lines, line))
+        return fail("the items are missing");
+    number++;
+    fields.clear();
+    fields.str(line);
+    std::string word;
+    fields >> word;
+    const auto nextLine = [&]() {
+        word.clear();
+        if (!std::getline(lines, line))
+            return;
+        number++;
+        fields.clear();
+        fields.str(line);
+        fields >> word;
+    };
+    if (word == "pack") {
+        std::string name;
+        std::getline(fields, name);
+        const std::string::size_type from = name.find_first_not_of(" \t");
+        const std::string::size_type to = name.find_last_not_of(" \t\r");
+        if (from == std::string::npos || to - from + 1 > LONGEST_PACK_NAME)
+            return fail("expected 'pack <the pack's name>'");
+        out.start.pack = name.substr(from, to - from + 1);
+        nextLine();
+    }
+    std::string extra;
+    long level = 0;
+    if (word == "first") {
+        if (!readNumber(fields, 1, MOST_LEVELS, level) || (fields >> extra))
+            return fail("expected 'first <level from 1>'");
+        out.start.first = static_cast<int>(level - 1);
+        nextLine();
+    }
+    if (word == "last") {
+        if (!readNumber(fields, out.start.first + 1, MOST_LEVELS, level) || (fields >> extra))
+            return fail("expected 'last <level from 1, not before the first>'");
+        out.start.last = static_cast<int>(level - 1);
+        nextLine();
+    }
+    if (word == "item") {
+        std::string name;
+        const int item = (fields >> name) ? itemNamed(name) : -1;
+        if (item < 0 || (fields >> extra))
+            return fail("expected 'item shovel|rocket|hook'");
+        out.start.item = item;
+        nextLine();
+    }
+    if (word == "pack" || word == "first" || word == "last" || word == "item")
+        return fail("'" + word + "' out of its place (pack, first, last, item, then items)");
+    if (word != "items")
         return fail("the items are missing");
     std::string name;
     while (fields >> name) {
@@ -244,13 +334,23 @@ bool Recording::load(const std::string& path, Recording& out, std::string& error
 
 bool Recording::load(const std::string& path, const std::string& fingerprint, Recording& out, std::string& error)
 {
+    return loadFile(path, &fingerprint, out, error);
+}
+
+bool Recording::loadAnyLevels(const std::string& path, Recording& out, std::string& error)
+{
+    return loadFile(path, nullptr, out, error);
+}
+
+bool Recording::loadFile(const std::string& path, const std::string* expected, Recording& out, std::string& error)
+{
     std::string text;
     const ReadOutcome read = readBounded(path, LARGEST_FILE, "a Pounce recording", text, error);
     if (read == ReadOutcome::MISSING)
         error = path + ": " + std::strerror(ENOENT);
     if (read != ReadOutcome::READ)
         return false;
-    if (!fromText(text, fingerprint, out, error)) {
+    if (!parse(text, expected, out, error)) {
         error = path + ": " + error;
         return false;
     }

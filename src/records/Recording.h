@@ -1,6 +1,7 @@
-// A recorded game: the items handed out before each level and, for every
-// input frame from the title's Space to the game's end, the ticks run before
-// it and the buttons down in it. The frames are kept as runs of equal frames
+// A recorded game: where it began (the level pack, the first and last level,
+// an item chosen for every level), the items handed out before each level
+// and, for every input frame from the title's Space to the game's end, the
+// ticks run before it and the buttons down in it. The frames are kept as runs of equal frames
 // and are capped, so a long evening of play never grows without limit. Owns
 // its lists; reads and writes its own text format.
 #ifndef POUNCE_RECORDING_H
@@ -19,6 +20,10 @@ public:
     // One bit per logical button (bit n is button n), and one more that says
     // the window lost the focus (and play paused) just before the frame.
     static const unsigned FOCUS_LOST;
+    // And one that says lives never ran out in the frame's ticks (the
+    // infinite lives assist): the player may switch it in the middle of a
+    // game, from the pause menu's options.
+    static const unsigned LIVES_KEPT;
     // At most this many runs of equal frames (12 bytes each) and ticks, some
     // five hours of play; a recording that reaches either stops there.
     static constexpr std::size_t MAX_RUNS = 500000;
@@ -39,11 +44,30 @@ public:
         }
     };
 
+    // Where the game began, so that a replay begins there too. A game of the
+    // title's Space has them all as they stand here; the level select's and
+    // a continue's may start further on, stop early (practice) or choose the
+    // item.
+    struct Start
+    {
+        std::string pack;   // the level pack's name; "": the built-in levels or the command line's
+        int first = 0;      // the first level played, from 0
+        int last = -1;      // the last one; -1: on to the set's end
+        int item = -1;      // the item before every level; -1: drawn before each
+        bool operator==(const Start& other) const
+        {
+            return pack == other.pack && first == other.first && last == other.last && item == other.item;
+        }
+    };
+
     // Empty, with the fingerprint of the levels installed now.
     Recording();
     explicit Recording(const std::string& fingerprint);
 
+    // Empties the recording, its start too.
     void clear();
+    void setStart(const Start& begun) { start = begun; }
+    const Start& getStart() const { return start; }
     void addDraw(int item);
     // Answers false once the recording is full; the first such frame says so
     // on stderr, once.
@@ -63,6 +87,9 @@ public:
     // made for other levels (fingerprint) answers false with one line in
     // error, and out is left empty.
     static bool fromText(const std::string& text, const std::string& fingerprint, Recording& out, std::string& error);
+    // The same for a recording of any levels: the caller finds them by its
+    // fingerprint.
+    static bool fromTextAnyLevels(const std::string& text, Recording& out, std::string& error);
 
     // Writes the file whole or not at all (files/SafeSave.h): a folder, a
     // device or a FIFO at path is refused.
@@ -72,6 +99,7 @@ public:
     // be is read.
     static bool load(const std::string& path, Recording& out, std::string& error);
     static bool load(const std::string& path, const std::string& fingerprint, Recording& out, std::string& error);
+    static bool loadAnyLevels(const std::string& path, Recording& out, std::string& error);
 
     // A checksum of the level maps and the tile flags the game reads, as 16
     // hex digits: a recording plays back only on the levels it was made on.
@@ -83,7 +111,12 @@ public:
     static bool letterButtons(const std::string& letters, unsigned& buttons);
 
 private:
+    // expected: the fingerprint the recording must carry; null: any.
+    static bool parse(const std::string& text, const std::string* expected, Recording& out, std::string& error);
+    static bool loadFile(const std::string& path, const std::string* expected, Recording& out, std::string& error);
+
     std::string fingerprint;
+    Start start;
     std::vector<int> draws;
     std::vector<Run> runs;
     long ticks;

@@ -1,5 +1,6 @@
 #include "records/RecordsSession.h"
 
+#include "LevelFactory.h"
 #include "World.h"
 #include "desktop/Settings.h"
 #include "levels/LevelHash.h"
@@ -22,28 +23,70 @@ RecordsSession::~RecordsSession()
     stop();
 }
 
-void RecordsSession::setOwnLevels(const std::vector<std::string>& hashes, const std::string& set)
+void RecordsSession::setOwnLevels(const std::vector<std::string>& hashes, const std::string& set,
+                                  const std::string& pack)
 {
     ownLevels = hashes;
     progressSet = set;
+    packName = hashes.empty() ? "" : pack;
     std::vector<std::vector<unsigned char>> named;
     for (const std::string& hash : hashes)
         named.emplace_back(hash.begin(), hash.end());
     fingerprint = hashes.empty() ? "" : levelsHash(named);
 }
 
-bool RecordsSession::readReplay(const std::string& path)
+bool RecordsSession::readReplay(const std::string& path, const std::function<std::vector<LevelSet>()>& installedSets,
+                                LevelSet& pack)
 {
     std::string error;
     replayed.reset(new Recording());
-    const std::string levels = fingerprint.empty() ? Recording::levelFingerprint() : fingerprint;
-    if (!Recording::load(path, levels, *replayed, error) || replayed->empty()) {
-        std::fprintf(stderr, "pounce: cannot replay %s\n",
-                     error.empty() ? (path + ": an empty recording").c_str() : error.c_str());
+    const bool read = Recording::loadAnyLevels(path, *replayed, error);
+    if (read && replayed->empty())
+        error = path + ": an empty recording";
+    else if (read) {
+        error = replayRefusal(installedSets, pack);
+        if (!error.empty())
+            error = path + ": " + error;
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "pounce: cannot replay %s\n", error.c_str());
         replayed.reset();
         return false;
     }
     return true;
+}
+
+// Why the recording read cannot be played on these levels ("": it can): its
+// levels are the game's, or a level pack installed now, and its start is
+// among them.
+std::string RecordsSession::replayRefusal(const std::function<std::vector<LevelSet>()>& installedSets, LevelSet& pack)
+{
+    const Recording::Start& start = replayed->getStart();
+    const std::string levels = fingerprint.empty() ? Recording::levelFingerprint() : fingerprint;
+    if (replayed->getFingerprint() != levels) {
+        if (start.pack.empty())
+            return "line 2: made on other levels than these";
+        bool found = false;
+        for (const LevelSet& set : installedSets()) {
+            std::vector<std::vector<unsigned char>> named;
+            for (const std::string& hash : set.hashes)
+                named.emplace_back(hash.begin(), hash.end());
+            if (!set.isBuiltIn() && !set.hashes.empty() && levelsHash(named) == replayed->getFingerprint()) {
+                pack = set;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return "made on the level pack '" + start.pack + "', which is not installed as it was";
+        setOwnLevels(pack.hashes, pack.progressName, pack.name);
+    }
+    const int count =
+        ownLevels.empty() ? static_cast<int>(LevelFactory::builtInFiles().size()) : static_cast<int>(ownLevels.size());
+    const int last = start.last >= 0 ? start.last : start.first;
+    if (last >= count)
+        return "it plays level " + std::to_string(last + 1) + ", and these levels are " + std::to_string(count);
+    return "";
 }
 
 bool RecordsSession::openSplits(const std::string& path)
@@ -67,16 +110,17 @@ void RecordsSession::start(World& game, ImgLib& images, BITMAP* buffer, bool ite
     if (replayed)
         playback.reset(new Playback(game, *replayed));
     else
-        recorder.reset(new Recorder(game, fingerprint));
+        recorder.reset(new Recorder(game, fingerprint, packName));
 }
 
-void RecordsSession::switchLevels(const std::vector<std::string>& hashes, const std::string& set, bool itemChosen)
+void RecordsSession::switchLevels(const std::vector<std::string>& hashes, const std::string& set, bool itemChosen,
+                                  const std::string& pack)
 {
-    setOwnLevels(hashes, set);
+    setOwnLevels(hashes, set, pack);
     world->setBests(nullptr);
     startBests(itemChosen);
     if (!playback)
-        recorder.reset(new Recorder(*world, fingerprint));
+        recorder.reset(new Recorder(*world, fingerprint, packName));
 }
 
 void RecordsSession::startBests(bool itemChosen)
@@ -129,7 +173,7 @@ void RecordsSession::replayOver()
 {
     playback.reset();
     bests->skipGameUnderWay();
-    recorder.reset(new Recorder(*world, fingerprint));
+    recorder.reset(new Recorder(*world, fingerprint, packName));
 }
 
 void RecordsSession::beforeTick()

@@ -9,6 +9,7 @@
 #ifndef POUNCE_RECORDSSESSION_H
 #define POUNCE_RECORDSSESSION_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class Ghost;
 class PlayAids;
 class SplitsFile;
 class ImgLib;
+struct LevelSet;
 class Playback;
 class Recorder;
 class Recording;
@@ -38,19 +40,26 @@ public:
     // player's own): each one's content hash, in order. Their bests are kept
     // by content and their recordings carry their fingerprint; progressSet
     // names the set whose progress they make ("": none, the player's own
-    // files). First of all.
-    void setOwnLevels(const std::vector<std::string>& hashes, const std::string& progressSet);
+    // files), pack the level pack they are ("": none), for the recordings.
+    // First of all.
+    void setOwnLevels(const std::vector<std::string>& hashes, const std::string& progressSet,
+                      const std::string& pack = "");
 
     // Reads the recording to replay, before the window opens: one that is
-    // not one of this game's is refused with one line on stderr (false).
-    bool readReplay(const std::string& path);
+    // not one of this game's is refused with one line on stderr (false). A
+    // recording of a level pack other than the game's levels plays that pack
+    // when it is installed: installedSets gathers the sets, and pack is the
+    // one found (left alone when the game's levels are the recording's).
+    bool readReplay(const std::string& path, const std::function<std::vector<LevelSet>()>& installedSets,
+                    LevelSet& pack);
 
     // Once the World stands: the bests, the demo, and the replay or the
     // recorder. With a chosen item the levels' times count, a run's not.
     void start(World& world, ImgLib& images, BITMAP* buffer, bool itemChosen);
     // On the title, between games: the next games play these levels (none:
     // the built-in three), timed, recorded and making progress as they do.
-    void switchLevels(const std::vector<std::string>& hashes, const std::string& progressSet, bool itemChosen);
+    void switchLevels(const std::vector<std::string>& hashes, const std::string& progressSet, bool itemChosen,
+                      const std::string& pack = "");
     // Lets go of everything that holds a part of the World; before it goes.
     void stop();
 
@@ -83,11 +92,13 @@ private:
     void startBests(bool itemChosen);
     void followGhost();
     void loadGhost(int levelIndex, int item);
+    std::string replayRefusal(const std::function<std::vector<LevelSet>()>& installedSets, LevelSet& pack);
 
     std::string recordPath;
     std::vector<std::string> ownLevels;   // content hashes; none: the built-in levels
     std::string fingerprint;              // of the own levels; "": the built-in ones
     std::string progressSet;
+    std::string packName;   // of the own levels; "": they are no pack
     World* world = nullptr;
     ImgLib* images = nullptr;
     bool tickTimed = false;

@@ -3,7 +3,8 @@
 # unproven until pounce-levelcheck --pack has written its certificate; its
 # first level is played to the victory from the title's Levels entry (and
 # with --pack), and the listing then shows the level finished with a best
-# time.
+# time. The games picked there and continued after a game over replay to
+# the same victory; a replay of a pack no longer installed is refused.
 source "$(dirname "$0")/lib.sh"
 
 dir=$(make_game_dir)
@@ -70,7 +71,7 @@ start_xvfb
 
 # Through the title's menu: Levels, the set after the built-in one and the
 # shipped pack, Continue.
-start_game "$dir"
+start_game "$dir" --record "$E2E_TMP/picked.rec"
 win=$(game_window)
 xdotool mousemove --window "$win" 0 0
 sleep 0.5
@@ -95,6 +96,33 @@ grep -q '^  1\. corridor .*[0-9] s .*finished$' "$E2E_TMP/list.out" ||
   fail "the level played from the select is not listed finished: $(cat "$E2E_TMP/list.out")"
 grep -q '^  1\. Level 1 .*open$' "$E2E_TMP/list.out" || fail "the built-in levels made progress from a pack's game"
 pass "the pick's game keeps the pack level's best and finish"
+
+# replay_to_victory <recording> <what> [options]: the replay reaches the
+# victory screen by itself; Esc then ends the game.
+replay_to_victory() {
+  local recording=$1 what=$2
+  shift 2
+  start_game "$dir" "$@" --replay "$recording"
+  [ -f "$E2E_TMP/youwin.png" ] || "$CONVERT" "$BUILD_DIR/res/youwin.bmp" "$E2E_TMP/youwin.png"
+  win=$(game_window)
+  shows_within "$win" "$E2E_TMP/youwin.png" 480x170+0+120 200 || fail "the replay of $what did not reach the victory screen"
+  quit_by_escape
+}
+
+grep -qx 'pack Corridors' "$E2E_TMP/picked.rec" || fail "the recording does not name its pack: $(head -5 "$E2E_TMP/picked.rec")"
+replay_to_victory "$E2E_TMP/picked.rec" "the pack's level picked in the level select"
+pass "the level select's game of an installed pack replays to its victory, without --pack"
+
+mv "$installed" "$E2E_TMP/uninstalled"
+set +e
+(cd "$dir" && env -u DISPLAY timeout 20 "$POUNCE_BIN" --replay "$E2E_TMP/picked.rec") >"$E2E_TMP/refused.out" 2>"$E2E_TMP/refused.err"
+status=$?
+set -e
+mv "$E2E_TMP/uninstalled" "$installed"
+[ "$status" = 2 ] || fail "the replay of a pack not installed ended with status $status, not 2"
+[ "$(wc -l <"$E2E_TMP/refused.err")" = 1 ] && grep -q "pack 'Corridors', which is not installed" "$E2E_TMP/refused.err" ||
+  fail "the refusal is not one line naming the pack: $(cat "$E2E_TMP/refused.err")"
+pass "the replay of a pack that is not installed is refused in one line, with status 2"
 
 rm -f "$XDG_DATA_HOME/pounce/bests.cfg" "$XDG_DATA_HOME/pounce/progress.cfg"
 start_game "$dir" --pack "$installed"
@@ -126,7 +154,7 @@ SE......@S
 SSSSSSSSSS
 EOF
 "$CONVERT" "$dir/res/gameover.bmp" "$E2E_TMP/gameover.png"
-start_game "$dir" --pack "$two"
+start_game "$dir" --pack "$two" --record "$E2E_TMP/continued.rec"
 win=$(game_window)
 xdotool mousemove --window "$win" 240 160
 press space
@@ -143,3 +171,6 @@ press space
 walk_to_victory "$win" Left 100 || fail "the continue did not start at the second level"
 pass "the item key on the game over continues at the furthest level reached"
 quit_by_escape
+grep -qx 'first 2' "$E2E_TMP/continued.rec" || fail "the continued game's recording does not say where it began"
+replay_to_victory "$E2E_TMP/continued.rec" "the continued game" --pack "$two"
+pass "the continued game replays from the second level to its victory"

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Recording again(PRINT);
     fuzzCheck(Recording::fromText(read.toText(), PRINT, again, error), "a read recording does not read back");
-    fuzzCheck(again.getRuns() == read.getRuns() && again.getDraws() == read.getDraws(),
+    fuzzCheck(again.getRuns() == read.getRuns() && again.getDraws() == read.getDraws() &&
+                  again.getStart() == read.getStart(),
               "a read recording reads back otherwise");
     if (read.totalTicks() > LONGEST_PLAY)
         return 0;
