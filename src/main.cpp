@@ -828,7 +828,8 @@ int main(int argc, char** argv)
     // from where it began; the title's games after it are the line's again.
     LevelSet replayPack;
     if (!recordTargetUsable(line.recordPath) ||
-        (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath, offeredSets, replayPack)) ||
+        (!line.replayPath.empty() && !RECORDS->readReplay(
+                                         line.replayPath, [] { return offeredSets(LINE_PACK); }, replayPack)) ||
         (!line.splitsPath.empty() && !RECORDS->openSplits(line.splitsPath)))
         return EXIT_USAGE;
     otherGame = !line.replayPath.empty();

@@ -250,7 +250,7 @@ TEST(RecordedGame, GamesStartedElsewhereOrWithAssistsPlayBackFrameForFrame)
             while (!playback.finished()) {
                 playback.playFrame();
                 replay.world().render();
-                played.push_back(hashOf(replay.screen()));
+                played.push_back(pictureHashText(replay.screen()));
             }
         }
         EXPECT_EQ(reached, replay.world().getGameState());
