@@ -114,8 +114,8 @@ bool LiveCheck::prove(unsigned revision, const std::vector<unsigned char>& map, 
 {
     ItemCheck found;
     try {
-        // Every core: the editor's own loop needs little of one.
-        LevelProof proof(gameDir, LEVEL_1, static_cast<PLAYER_ITEM>(item), framesPerTick, map);
+        // One core: the editor's own loop must never wait for the proof.
+        LevelProof proof(gameDir, LEVEL_1, static_cast<PLAYER_ITEM>(item), framesPerTick, map, 1);
         if (!proof.run(stop))
             return false;
         found.finishable = proof.spawnReachesExit();

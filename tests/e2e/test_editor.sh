@@ -64,6 +64,9 @@ for _ in $(seq 100); do
   if [ "$(differ "$E2E_TMP/after.png" "$E2E_TMP/before.png" 480x296+0+0)" = 0 ]; then back=yes; break; fi
 done
 xdotool keyup Right
+# Keys held when a test-play ends act only once every key is up: let the
+# editor see them all up before the next presses.
+sleep 0.5
 [ -n "$back" ] || fail "walking right in the test-play did not reach the exit and come back to the editor"
 pass "Enter plays the level; its exit brings the editor back at the same place"
 
