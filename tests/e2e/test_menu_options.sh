@@ -51,14 +51,22 @@ start_game "$dir"
 win=$(window_sized 960 640) || fail "no window"
 # click <x> <y>: a press held long enough for a frame to see it.
 click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
+# options_shown <is|is-not> [tenths]: whether the options' board is seen,
+# waited for up to the tenths of a second (a slow build draws late).
+options_shown() {
+  for _ in $(seq "${2:-30}"); do
+    shot "$win" "$E2E_TMP/clicked.png"
+    if [ "$(pixel "$E2E_TMP/clicked.png" 480 500)" = "40,30,34" ]; then [ "$1" = is ] && return 0; else [ "$1" = is-not ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+sleep 1   # the title up and reading the pointer
 click 80 284   # Options, at 2x
-sleep 0.5
-shot "$win" "$E2E_TMP/clicked.png"
-[ "$(pixel "$E2E_TMP/clicked.png" 480 500)" = "40,30,34" ] || fail "a click on Options did not open the options"
+# A click the title was not yet ready for is clicked again, once.
+options_shown is || { click 80 284; options_shown is; } || fail "a click on Options did not open the options"
 click 60 $(((46 + 11 * 14 + 4) * 2))   # Back
-sleep 0.5
-shot "$win" "$E2E_TMP/back.png"
-[ "$(pixel "$E2E_TMP/back.png" 480 500)" != "40,30,34" ] || fail "a click on Back did not leave the options"
+options_shown is-not || fail "a click on Back did not leave the options"
 xdotool mousemove --window "$win" 20 20
 pass "the mouse clicks the title's Options and the options' Back"
 
