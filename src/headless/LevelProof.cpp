@@ -70,7 +70,6 @@
 #include <iostream>
 #include <map>
 #include <mutex>
-#include <queue>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -184,18 +183,20 @@ int ticksOf(const Move& m)
     return 1 + m.useTicks;
 }
 
-// One move tried from a state and where it led.
+// One move tried from a state and where it led. What numbering the states
+// reads of it comes first, in one cache line; the whole state only when it
+// was not packed ahead.
 struct Successor
 {
     Move move;
     Outcome outcome;
-    State state;   // when it goes on
     // Worked out by the player that found the move, from what was known
     // before its batch: the state packed and its slot hash (when its cleared
     // cells and rocket were known then), and its number (when it was).
+    int known;   // the state's number, or NEW_STATE or NOT_PACKED
     PackedState packed;
     std::uint64_t hash;
-    int known;   // the state's number, or NEW_STATE or NOT_PACKED
+    State state;   // when it goes on
 };
 
 const int NEW_STATE = -1;
@@ -468,7 +469,7 @@ public:
     // Ends a move: the tick has run; notes where it led.
     void noteMove(const Move& move, Outcome outcome, std::vector<Successor>& next)
     {
-        Successor to{move, outcome, State(), PackedState(), 0, NOT_PACKED};
+        Successor to{move, outcome, NOT_PACKED, PackedState(), 0, State()};
         if (outcome == GOES_ON)
             to.state = take();
         else
@@ -690,42 +691,57 @@ public:
         const std::size_t BATCH = 4096;
         std::vector<std::vector<Successor>> next(BATCH);
         std::vector<int> never(BATCH);
-        std::size_t done = 0, count = 0, share = 0;
+        std::size_t done = 0, count = 0;
         // Each player also looks up the states its moves reached among those
         // known before the batch, which nothing changes meanwhile, so that
         // only the new ones are left to number in order. The index is far
         // larger than the caches: a slot is asked for as soon as its hash is
         // known, its state once the slot is at hand, and both are read only
-        // once the whole share has been played.
+        // once the whole run of states has been played. The players take
+        // runs of states in turn until the batch is done: a fixed share each
+        // left one waiting on the other, as the states differ in their cost.
+        const std::size_t RUN = 32;
+        std::atomic<std::size_t> taken{0};
         auto expandShare = [&](std::size_t p) {
-            const std::size_t first = p * share, last = std::min(count, (p + 1) * share);
-            for (std::size_t i = first; i < last; ++i) {
-                never[i] = players[p]->expand(unpack(static_cast<int>(done + i)), next[i]);
-                for (Successor& to : next[i])
-                    if (to.outcome == GOES_ON && packKnown(to.state, to.packed)) {
-                        to.hash = StateIndex::hash(to.packed);
-                        to.known = NEW_STATE;
-                        index.prefetch(to.hash);
-                    }
+            for (;;) {
+                const std::size_t first = taken.fetch_add(RUN, std::memory_order_relaxed);
+                if (first >= count)
+                    return;
+                const std::size_t last = std::min(count, first + RUN);
+                for (std::size_t i = first; i < last; ++i) {
+                    never[i] = players[p]->expand(unpack(static_cast<int>(done + i)), next[i]);
+                    for (Successor& to : next[i])
+                        if (to.outcome == GOES_ON && packKnown(to.state, to.packed)) {
+                            to.hash = StateIndex::hash(to.packed);
+                            to.known = NEW_STATE;
+                            index.prefetch(to.hash);
+                        }
+                }
+                for (std::size_t i = first; i < last; ++i)
+                    for (const Successor& to : next[i])
+                        if (to.known == NEW_STATE)
+                            index.prefetchState(to.hash, states);
+                for (std::size_t i = first; i < last; ++i)
+                    for (Successor& to : next[i])
+                        if (to.known == NEW_STATE)
+                            to.known = index.find(to.packed, to.hash, states);
             }
-            for (std::size_t i = first; i < last; ++i)
-                for (const Successor& to : next[i])
-                    if (to.known == NEW_STATE)
-                        index.prefetchState(to.hash, states);
-            for (std::size_t i = first; i < last; ++i)
-                for (Successor& to : next[i])
-                    if (to.known == NEW_STATE)
-                        to.known = index.find(to.packed, to.hash, states);
         };
         Crew crew(players.size() - 1, expandShare);
         while (done < states.size()) {
             if (stop && stop->load(std::memory_order_relaxed))
                 return false;
             count = std::min(states.size() - done, BATCH);
-            share = (count + players.size() - 1) / players.size();
+            taken = 0;
             crew.runAll();
-            const std::size_t AHEAD = 8;   // states whose new slots are asked for ahead
+            // What the other players found is in their caches: the moves of
+            // states further ahead are asked for first, then the new slots
+            // of those nearer.
+            const std::size_t AHEAD = 8;
             for (std::size_t i = 0; i < count; ++i) {
+                if (i + 2 * AHEAD < count)
+                    for (const Successor& to : next[i + 2 * AHEAD])
+                        __builtin_prefetch(&to);
                 if (i + AHEAD < count)
                     for (const Successor& to : next[i + AHEAD])
                         if (to.known == NEW_STATE)
@@ -840,31 +856,38 @@ public:
         const int count = static_cast<int>(states.size());
         const int NONE = -1;
         std::vector<int> dist(count, NONE), from(count, NONE);
-        typedef std::pair<int, int> Entry;   // ticks, state
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+        // A move takes a few ticks, so the states waiting are kept by their
+        // ticks from the spawn, a list for each; no move takes none, so a
+        // list is whole before it is taken, and it is taken in the order of
+        // the states' numbers, as a queue by (ticks, state) would give them.
+        std::vector<std::vector<int>> waiting(1, std::vector<int>{0});
         dist[0] = 0;
-        queue.push({0, 0});
         int best = NONE, bestState = NONE;
-        while (!queue.empty()) {
-            const Entry top = queue.top();
-            queue.pop();
-            const int n = top.second;
-            if (top.first != dist[n])
-                continue;
-            if (best != NONE && top.first >= best)
+        for (int ticks = 0; ticks < static_cast<int>(waiting.size()); ++ticks) {
+            if (best != NONE && ticks >= best)
                 break;
-            auto exit = exits.find(n);
-            if (exit != exits.end() && (best == NONE || top.first + ticksOf(exit->second) < best)) {
-                best = top.first + ticksOf(exit->second);
-                bestState = n;
-            }
-            for (std::uint32_t e = edgeStart[n]; e < edgeStart[n + 1]; ++e) {
-                const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
-                const int d = top.first + edgeTicks(e);
-                if (dist[m] == NONE || d < dist[m]) {
-                    dist[m] = d;
-                    from[m] = n;
-                    queue.push({d, m});
+            std::vector<int> now;
+            now.swap(waiting[ticks]);
+            std::sort(now.begin(), now.end());
+            now.erase(std::unique(now.begin(), now.end()), now.end());
+            for (const int n : now) {
+                if (dist[n] != ticks)
+                    continue;
+                auto exit = exits.find(n);
+                if (exit != exits.end() && (best == NONE || ticks + ticksOf(exit->second) < best)) {
+                    best = ticks + ticksOf(exit->second);
+                    bestState = n;
+                }
+                for (std::uint32_t e = edgeStart[n]; e < edgeStart[n + 1]; ++e) {
+                    const int m = static_cast<int>(edges[e] & EDGE_TARGET_MASK);
+                    const int d = ticks + edgeTicks(e);
+                    if (dist[m] == NONE || d < dist[m]) {
+                        dist[m] = d;
+                        from[m] = n;
+                        if (d >= static_cast<int>(waiting.size()))
+                            waiting.resize(d + 1);
+                        waiting[d].push_back(m);
+                    }
                 }
             }
         }
