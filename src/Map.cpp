@@ -47,37 +47,11 @@ int Map::getMapH() const
     return mapRows * tileH;
 }
 
-bool Map::isInside(int x, int y) const
-{
-    return x >= 0 && x < mapCols && y >= 0 && y < mapRows;
-}
-
-int Map::byteIndex(int plane, int x, int y) const
-{
-    return static_cast<int>(mapPlaneOffset(plane, x, y, mapCols, mapRows));
-}
-
-// Cells outside the map answer tile 0, a real tile and not EMPTY_TILE, so the
-// right and bottom edges stop the cat like walls.
-unsigned char Map::getTile(GRAPHIC_LAYER layer, int x, int y) const
-{
-    if (!isInside(x, y))
-        return 0;
-    return mapData[byteIndex(layer, x, y)];
-}
-
 unsigned char Map::getTileFlag(GRAPHIC_LAYER layer, int x, int y) const
 {
     if (!isInside(x, y))
         return 0;
     return tileset->getFlag(mapData[byteIndex(layer, x, y)]);
-}
-
-unsigned char Map::getMapFlag(int x, int y) const
-{
-    if (!isInside(x, y))
-        return 0;
-    return mapData[byteIndex(MAP_FLAG_PLANE, x, y)];
 }
 
 // Erasing writes EMPTY_TILE, which takes only on a sheet of at least 256 tiles:
@@ -89,6 +63,7 @@ void Map::setTile(unsigned char tile, GRAPHIC_LAYER layer, int x, int y)
     if (static_cast<int>(tile) >= tileset->getTotalTiles())
         return;
     mapData[byteIndex(layer, x, y)] = tile;
+    ++changes;
 }
 
 // No clipping against the target here: the caller's clip rectangle (the view)
@@ -160,6 +135,7 @@ bool Map::load_map(const char* path)
 
     int total = MAP_PLANES * mapRows * mapCols;
     mapData = new unsigned char[total];
+    ++changes;
     for (int i = 0; i < total; i++)
         mapData[i] = static_cast<unsigned char>(std::getc(file));
 
@@ -178,6 +154,7 @@ bool Map::load_bytes(const unsigned char* bytes, std::size_t size)
 
     const std::size_t total = static_cast<std::size_t>(MAP_PLANES) * mapRows * mapCols;
     mapData = new unsigned char[total];
+    ++changes;
     for (std::size_t i = 0; i < total; i++) {
         const std::size_t at = MAP_HEADER_BYTES + i;
         mapData[i] = at < size ? bytes[at] : 255;

@@ -71,10 +71,22 @@ public:
     int getMapRows() const { return mapRows; }
     Tileset* getTileset() const { return tileset; }
 
-    unsigned char getTile(GRAPHIC_LAYER layer, int x, int y) const;
+    // Cells outside the map answer tile 0, a real tile and not EMPTY_TILE, so
+    // the right and bottom edges stop the cat like walls. Asked for every
+    // cell the cat touches in every tick, so kept where callers inline them.
+    unsigned char getTile(GRAPHIC_LAYER layer, int x, int y) const
+    {
+        return isInside(x, y) ? mapData[byteIndex(layer, x, y)] : 0;
+    }
     unsigned char getTileFlag(GRAPHIC_LAYER layer, int x, int y) const;
-    unsigned char getMapFlag(int x, int y) const;
+    unsigned char getMapFlag(int x, int y) const
+    {
+        return isInside(x, y) ? mapData[byteIndex(MAP_FLAG_PLANE, x, y)] : 0;
+    }
     void setTile(unsigned char tile, GRAPHIC_LAYER layer, int x, int y);
+    // How many times a cell was set or the map read: one who remembers it
+    // knows, by asking again, whether any cell may have changed since.
+    unsigned long getChanges() const { return changes; }
 
     void render_layer(GRAPHIC_LAYER layer, int firstCol, int firstRow, int cols, int rows, BITMAP* target, int x,
                       int y) const;
@@ -86,8 +98,11 @@ public:
 
 private:
     void takeTileset(Tileset* tileset);
-    bool isInside(int x, int y) const;
-    int byteIndex(int plane, int x, int y) const;
+    bool isInside(int x, int y) const { return x >= 0 && x < mapCols && y >= 0 && y < mapRows; }
+    int byteIndex(int plane, int x, int y) const
+    {
+        return static_cast<int>(mapPlaneOffset(plane, x, y, mapCols, mapRows));
+    }
 
     Tileset* tileset;
     int mapCols;
@@ -95,6 +110,7 @@ private:
     int tileH;
     int tileW;
     unsigned char* mapData;
+    unsigned long changes = 0;
 };
 
 #endif

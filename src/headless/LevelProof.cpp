@@ -316,11 +316,14 @@ public:
         Map* map = harness.world().getLevel()->getMap();
         State s;
         readPose(cat, s);
-        for (std::size_t i = 0; i < clearable.size(); ++i)
-            if (map->getTile(LAYER_SOLID, clearable[i] % cols, clearable[i] / cols) != original[i])
-                s.cleared |= std::uint64_t(1) << i;
-        worldCleared = s.cleared;
-        worldKnown = true;
+        if (worldKnown && map == worldMap && map->getChanges() == worldChanges) {
+            s.cleared = worldCleared;   // no cell was set since the map was last seen
+        } else {
+            for (std::size_t i = 0; i < clearable.size(); ++i)
+                if (map->getTile(LAYER_SOLID, clearable[i] % cols, clearable[i] / cols) != original[i])
+                    s.cleared |= std::uint64_t(1) << i;
+            seenMap(map, s.cleared);
+        }
         if (Projectile* p = cat.getProjectile()) {
             s.rocket = Rocket{p->getX(), p->getY(), p->getSpeedX(), p->getSpeedY()};
             auto key = std::make_tuple(s.rocket.x, s.rocket.y, s.rocket.sx, s.rocket.sy, s.cleared);
@@ -382,8 +385,7 @@ public:
             frameWith("");
         if (harness.world().getGameState() != WS_PLAYING || !harness.world().getLevel()) {
             harness.startLevel(level, item);
-            worldCleared = 0;
-            worldKnown = true;
+            seenMap(harness.world().getLevel()->getMap(), 0);
         }
         Cat& cat = harness.cat();
         Level* lvl = harness.world().getLevel();
@@ -392,8 +394,7 @@ public:
             for (std::size_t i = 0; i < clearable.size(); ++i)
                 map->setTile((s.cleared >> i & 1) ? EMPTY_TILE : original[i], LAYER_SOLID, clearable[i] % cols,
                              clearable[i] / cols);
-            worldCleared = s.cleared;
-            worldKnown = true;
+            seenMap(map, s.cleared);
         }
         if (cat.getAction() == m.action && cat.getLives() == 3 && facesRight(cat) == s.right) {
             // Already in the action and facing: only the box and speeds
@@ -464,6 +465,14 @@ public:
         if (harness.world().getGameState() != WS_PLAYING || a == ACTION_EXIT)
             return REACHES_EXIT;
         return GOES_ON;
+    }
+
+    void seenMap(const Map* map, std::uint64_t cleared)
+    {
+        worldCleared = cleared;
+        worldKnown = true;
+        worldMap = map;
+        worldChanges = map->getChanges();
     }
 
     // Ends a move: the tick has run; notes where it led.
@@ -550,8 +559,12 @@ private:
     int cols = 0;
     std::vector<int> clearable;            // the only cells the item can ever empty
     std::vector<unsigned char> original;   // their tiles
-    std::uint64_t worldCleared = 0;        // what the World's map shows now
-    bool worldKnown = true;
+    // What the World's map shows now (when worldKnown): the cells cleared,
+    // and which map and how many changes of it that was seen at.
+    std::uint64_t worldCleared = 0;
+    bool worldKnown = false;
+    const Map* worldMap = nullptr;
+    unsigned long worldChanges = 0;
     bool latchMayHold = true;   // Space or the item key went down since the last frame with no key
     // How each rocket met so far ends: (ticks, cells it clears) by its
     // position, speed and the cells cleared before it.
