@@ -696,7 +696,10 @@ public:
     // false when stop was set on the way.
     bool run(const std::atomic<bool>* stop)
     {
-        add(players[0]->take());
+        fresh.clear(1);
+        addUnpacked(players[0]->take());
+        index.placeNew(states, 0, freshHashes);
+        freshHashes.clear();
         edgeStart.push_back(0);
         // The states are expanded a batch at a time, the batch shared out
         // among the players, and what they found is taken in state by state
@@ -747,18 +750,21 @@ public:
             count = std::min(states.size() - done, BATCH);
             taken = 0;
             crew.runAll();
+            // The states first met in this batch are numbered in order
+            // against a small table of their own, which stays in the cache,
+            // and only then placed in the index, which is far larger.
+            batchFirst = states.size();
+            std::size_t moves = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                moves += next[i].size();
+            fresh.clear(moves);
             // What the other players found is in their caches: the moves of
-            // states further ahead are asked for first, then the new slots
-            // of those nearer.
-            const std::size_t AHEAD = 8;
+            // states further ahead are asked for first.
+            const std::size_t AHEAD = 16;
             for (std::size_t i = 0; i < count; ++i) {
-                if (i + 2 * AHEAD < count)
-                    for (const Successor& to : next[i + 2 * AHEAD])
-                        __builtin_prefetch(&to);
                 if (i + AHEAD < count)
                     for (const Successor& to : next[i + AHEAD])
-                        if (to.known == NEW_STATE)
-                            index.prefetch(to.hash);
+                        __builtin_prefetch(&to);
                 const int n = static_cast<int>(done + i);
                 if (never[i] != 0)
                     neverFree[n] = never[i];
@@ -766,6 +772,8 @@ public:
                     land(n, to);
                 edgeStart.push_back(static_cast<std::uint32_t>(edges.size()));
             }
+            index.placeNew(states, batchFirst, freshHashes);
+            freshHashes.clear();
             done += count;
         }
         index.release();
@@ -929,6 +937,11 @@ private:
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> setPairNumber;
 
     BlockArray<PackedState> states;
+    // The states first met in the batch being numbered: from batchFirst on,
+    // with their slot hashes, not yet in the index.
+    std::size_t batchFirst = 0;
+    BatchIndex fresh;
+    std::vector<std::uint64_t> freshHashes;
     // Every rocket in flight kept with a state, by the number the packed
     // states hold (0: none); many states share one.
     std::vector<Rocket> rockets{Rocket()};
@@ -1048,24 +1061,32 @@ private:
         return s;
     }
 
-    // The number of state s, adding it when new.
-    int add(const State& s)
+    // The number of p (of hash h), known to be none of the states numbered
+    // before this batch: one met earlier in the batch, or the next.
+    int addFresh(const PackedState& p, std::uint64_t h)
     {
-        const PackedState p = pack(s);
-        return add(p, StateIndex::hash(p));
-    }
-    int add(const PackedState& p, std::uint64_t hash)
-    {
-        const int n = static_cast<int>(states.size());
-        const int found = index.findOrPlace(p, hash, states, n);
+        const int found = fresh.findOrPlace(p, h, states, batchFirst);
         if (found >= 0)
             return found;
+        const int n = static_cast<int>(states.size());
         if (static_cast<std::uint32_t>(n) >= StateIndex::MAX_STATES)
             throw std::runtime_error("more states than the search can number");
         states.push_back(p);
+        freshHashes.push_back(h);
         exitEdge.push_back(false);
         deathEdge.push_back(false);
         return n;
+    }
+
+    // The number of a state its player could not pack ahead (its cleared
+    // cells or its rocket new to the batch), adding it when new. A new rocket
+    // is no new state: the rocket is not part of what a state is.
+    int addUnpacked(const State& s)
+    {
+        const PackedState p = pack(s);
+        const std::uint64_t h = StateIndex::hash(p);
+        const int known = index.find(p, h, states);
+        return known >= 0 ? known : addFresh(p, h);
     }
 
     // Records where a move from state n led.
@@ -1081,7 +1102,9 @@ private:
             return;
         }
         ++allEdges;
-        const int m = to.known >= 0 ? to.known : to.known == NEW_STATE ? add(to.packed, to.hash) : add(to.state);
+        const int m = to.known >= 0           ? to.known
+                      : to.known == NEW_STATE ? addFresh(to.packed, to.hash)
+                                              : addUnpacked(to.state);
         const int ticks = ticksOf(to.move);
         for (std::size_t e = edgeStart[n]; e < edges.size(); ++e)
             if (static_cast<int>(edges[e] & EDGE_TARGET_MASK) == m) {

@@ -1,6 +1,7 @@
 // The storage of the level proof, small enough for millions of states: a
-// state packed into sixteen bytes, arrays that grow in blocks, and an
-// open-addressing index from a packed state to its number. Owns all it holds.
+// state packed into sixteen bytes, arrays that grow in blocks, and
+// open-addressing indexes from a packed state to its number. Owns all it
+// holds.
 #ifndef POUNCE_STATE_TABLE_H
 #define POUNCE_STATE_TABLE_H
 
@@ -154,23 +155,23 @@ public:
         }
     }
 
-    // The number of s (of hash h) among states, or -1 after putting `next`
-    // in its place (the caller then appends s to states as number `next`).
-    int findOrPlace(const PackedState& s, std::uint64_t h, const BlockArray<PackedState>& states, int next)
+    // Places states[first] onwards, of hashes `hashes`: states known to be
+    // none of those placed before, so only a free slot is looked for.
+    void placeNew(const BlockArray<PackedState>& states, std::size_t first, const std::vector<std::uint64_t>& hashes)
     {
-        if ((used + 1) * 4 > slots.size() * 3)
+        while ((used + hashes.size()) * 4 > slots.size() * 3)
             grow(states);
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
-            const std::uint32_t slot = slots[at];
-            if (slot == EMPTY) {
-                slots[at] = slotOf(h, next);
-                ++used;
-                return -1;
-            }
-            if (tagOf(slot) == tagOf(h) && states[numberOf(slot)] == s)
-                return numberOf(slot);
+        const std::size_t AHEAD = 8;   // slots asked for ahead
+        for (std::size_t i = 0; i < hashes.size(); ++i) {
+            if (i + AHEAD < hashes.size())
+                prefetch(hashes[i + AHEAD]);
+            std::size_t at = hashes[i] & mask;
+            while (slots[at] != EMPTY)
+                at = (at + 1) & mask;
+            slots[at] = slotOf(hashes[i], static_cast<int>(first + i));
         }
+        used += hashes.size();
     }
 
     // Gives the memory back once no state is added any more.
@@ -210,6 +211,42 @@ private:
             slots[at] = slotOf(h, static_cast<int>(n));
         }
     }
+};
+
+// The numbers of the states first met in one batch of the search, by open
+// addressing over the states' own array like the index, but sized for the
+// batch, so that it stays in the processor's cache.
+class BatchIndex
+{
+public:
+    // Empties the table, with room for `count` states.
+    void clear(std::size_t count)
+    {
+        std::size_t size = 1024;
+        while (size < count * 2)
+            size *= 2;
+        slots.assign(size, 0);
+    }
+
+    // The number of s (of hash h) among states[first] onwards, or -1 after
+    // taking states.size() for it (the caller then appends s to states).
+    int findOrPlace(const PackedState& s, std::uint64_t h, const BlockArray<PackedState>& states, std::size_t first)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const std::uint32_t slot = slots[at];
+            if (slot == 0) {
+                slots[at] = static_cast<std::uint32_t>(states.size() - first + 1);
+                return -1;
+            }
+            const std::size_t n = first + slot - 1;
+            if (states[n] == s)
+                return static_cast<int>(n);
+        }
+    }
+
+private:
+    std::vector<std::uint32_t> slots;   // a state's place from `first`, plus one; 0: free
 };
 
 #endif
