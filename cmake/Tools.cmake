@@ -17,9 +17,11 @@ add_library(pounce_proof INTERFACE)
 target_link_libraries(pounce_proof INTERFACE pounce_headless)
 add_executable(levelproof ${CMAKE_SOURCE_DIR}/tools/levelproof/main.cpp)
 target_link_libraries(levelproof PRIVATE pounce_proof)
+pounce_whole_program(levelproof)
 
 add_executable(pounce-levelcheck ${CMAKE_SOURCE_DIR}/tools/levelcheck/main.cpp)
 target_link_libraries(pounce-levelcheck PRIVATE pounce_proof pounce_levelshot)
+pounce_whole_program(pounce-levelcheck)
 # A pack's certificate names the checker that wrote it.
 target_compile_definitions(pounce-levelcheck PRIVATE POUNCE_VERSION="${PROJECT_VERSION}")
 # Installed in bin/, it finds the game's data the way the launcher does.
