@@ -713,34 +713,47 @@ public:
         // only the new ones are left to number in order. The index is far
         // larger than the caches: a slot is asked for as soon as its hash is
         // known, its state once the slot is at hand, and both are read only
-        // once the whole run of states has been played. The players take
-        // runs of states in turn until the batch is done: a fixed share each
-        // left one waiting on the other, as the states differ in their cost.
+        // once the whole run of states has been played. Each player takes
+        // runs of states from its own share of the batch, whose records stay
+        // in its own cache from one batch to the next, and then from the
+        // others' shares: a fixed share alone left one waiting on the other,
+        // as the states differ in their cost.
         const std::size_t RUN = 32;
-        std::atomic<std::size_t> taken{0};
+        struct alignas(64) Cursor
+        {
+            std::atomic<std::size_t> next{0};   // the first state of the share not yet taken
+        };
+        std::unique_ptr<Cursor[]> cursors(new Cursor[players.size()]);
+        std::size_t share = 0;
+        auto expandRun = [&](std::size_t p, std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) {
+                never[i] = players[p]->expand(unpack(static_cast<int>(done + i)), next[i]);
+                for (Successor& to : next[i])
+                    if (to.outcome == GOES_ON && packKnown(to.state, to.packed)) {
+                        to.hash = StateIndex::hash(to.packed);
+                        to.known = NEW_STATE;
+                        index.prefetch(to.hash);
+                    }
+            }
+            for (std::size_t i = first; i < last; ++i)
+                for (const Successor& to : next[i])
+                    if (to.known == NEW_STATE)
+                        index.prefetchState(to.hash, states);
+            for (std::size_t i = first; i < last; ++i)
+                for (Successor& to : next[i])
+                    if (to.known == NEW_STATE)
+                        to.known = index.find(to.packed, to.hash, states);
+        };
         auto expandShare = [&](std::size_t p) {
-            for (;;) {
-                const std::size_t first = taken.fetch_add(RUN, std::memory_order_relaxed);
-                if (first >= count)
-                    return;
-                const std::size_t last = std::min(count, first + RUN);
-                for (std::size_t i = first; i < last; ++i) {
-                    never[i] = players[p]->expand(unpack(static_cast<int>(done + i)), next[i]);
-                    for (Successor& to : next[i])
-                        if (to.outcome == GOES_ON && packKnown(to.state, to.packed)) {
-                            to.hash = StateIndex::hash(to.packed);
-                            to.known = NEW_STATE;
-                            index.prefetch(to.hash);
-                        }
+            for (std::size_t k = 0; k < players.size(); ++k) {
+                const std::size_t owner = (p + k) % players.size();
+                const std::size_t end = std::min(count, (owner + 1) * share);
+                for (;;) {
+                    const std::size_t first = cursors[owner].next.fetch_add(RUN, std::memory_order_relaxed);
+                    if (first >= end)
+                        break;
+                    expandRun(p, first, std::min(end, first + RUN));
                 }
-                for (std::size_t i = first; i < last; ++i)
-                    for (const Successor& to : next[i])
-                        if (to.known == NEW_STATE)
-                            index.prefetchState(to.hash, states);
-                for (std::size_t i = first; i < last; ++i)
-                    for (Successor& to : next[i])
-                        if (to.known == NEW_STATE)
-                            to.known = index.find(to.packed, to.hash, states);
             }
         };
         Crew crew(players.size() - 1, expandShare);
@@ -748,7 +761,9 @@ public:
             if (stop && stop->load(std::memory_order_relaxed))
                 return false;
             count = std::min(states.size() - done, BATCH);
-            taken = 0;
+            share = (count + players.size() - 1) / players.size();
+            for (std::size_t p = 0; p < players.size(); ++p)
+                cursors[p].next = p * share;
             crew.runAll();
             // The states first met in this batch are numbered in order
             // against a small table of their own, which stays in the cache,
