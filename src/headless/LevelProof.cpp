@@ -66,6 +66,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -605,9 +606,8 @@ template <typename Done> void await(std::mutex& lock, std::condition_variable& c
 class Crew
 {
 public:
-    // Starts `helpers` threads; at each runAll, helper p runs job(p) and the
-    // caller job(0).
-    Crew(std::size_t helpers, std::function<void(std::size_t)> job) : job(std::move(job))
+    // Starts `helpers` threads.
+    explicit Crew(std::size_t helpers)
     {
         for (std::size_t p = 1; p <= helpers; ++p)
             threads.emplace_back(&Crew::serve, this, p);
@@ -624,9 +624,13 @@ public:
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
-    // Runs the job on every thread once and returns when all have finished.
-    void runAll()
+    std::size_t size() const { return threads.size() + 1; }
+
+    // Runs the job once on every thread, job(p) on helper p and job(0) on
+    // the caller's, and returns when all have finished.
+    void runAll(const std::function<void(std::size_t)>& job)
     {
+        current = &job;
         unfinished = threads.size();
         startRound();
         job(0);
@@ -634,7 +638,7 @@ public:
     }
 
 private:
-    std::function<void(std::size_t)> job;
+    const std::function<void(std::size_t)>* current = nullptr;   // the round's job
     std::mutex lock;
     std::condition_variable wake, finished;
     std::atomic<unsigned> round{0};
@@ -659,7 +663,7 @@ private:
             seen = round;
             if (quitting)
                 return;
-            job(p);
+            (*current)(p);
             if (--unfinished == 0) {
                 std::lock_guard<std::mutex> hold(lock);
                 finished.notify_one();
@@ -687,6 +691,8 @@ public:
 
     ~Search()
     {
+        if (marking.joinable())
+            marking.join();
         // The last made ends first, so that the data folder is left as found.
         while (!players.empty())
             players.pop_back();
@@ -698,8 +704,9 @@ public:
     {
         fresh.clear(1);
         addUnpacked(players[0]->take());
-        index.placeNew(states, 0, freshHashes);
-        freshHashes.clear();
+        index.makeRoom(1);
+        index.place(states, 0, 1);
+        index.addPlaced(1);
         edgeStart.push_back(0);
         // The states are expanded a batch at a time, the batch shared out
         // among the players, and what they found is taken in state by state
@@ -756,7 +763,8 @@ public:
                 }
             }
         };
-        Crew crew(players.size() - 1, expandShare);
+        const std::function<void(std::size_t)> expandJob = expandShare;
+        Crew crew(players.size() - 1);
         while (done < states.size()) {
             if (stop && stop->load(std::memory_order_relaxed))
                 return false;
@@ -764,7 +772,7 @@ public:
             share = (count + players.size() - 1) / players.size();
             for (std::size_t p = 0; p < players.size(); ++p)
                 cursors[p].next = p * share;
-            crew.runAll();
+            crew.runAll(expandJob);
             // The states first met in this batch are numbered in order
             // against a small table of their own, which stays in the cache,
             // and only then placed in the index, which is far larger.
@@ -787,14 +795,16 @@ public:
                     land(n, to);
                 edgeStart.push_back(static_cast<std::uint32_t>(edges.size()));
             }
-            index.placeNew(states, batchFirst, freshHashes);
-            freshHashes.clear();
+            place(crew, batchFirst);
             done += count;
         }
         index.release();
-        markBackwards();
-        std::vector<bool>().swap(exitEdge);
-        std::vector<bool>().swap(deathEdge);
+        // The marks are needed only for the traps: with a core to spare they
+        // are made beside whatever the caller asks first (the route).
+        if (players.size() > 1)
+            marking = std::thread(&Search::mark, this);
+        else
+            mark();
         return true;
     }
 
@@ -812,13 +822,20 @@ public:
         std::sort(sets.begin(), sets.end());
         return std::unique(sets.begin(), sets.end()) - sets.begin();
     }
-    bool spawnReachesExit() const { return !canExit.empty() && canExit[0]; }
-    std::size_t exitCount() const { return std::count(canExit.begin(), canExit.end(), true); }
+    // Every state was reached from the spawn, so the spawn reaches the exit
+    // when any state does.
+    bool spawnReachesExit() const { return !exits.empty(); }
+    std::size_t exitCount() const
+    {
+        awaitMarks();
+        return std::count(canExit.begin(), canExit.end(), true);
+    }
 
     // The first trap found (states are numbered in the order they were
     // first reached, so this is one nearest the spawn), or -1.
     int firstTrap(std::string& why) const
     {
+        awaitMarks();
         for (std::size_t n = 0; n < states.size(); ++n) {
             if (neverFree.count(static_cast<int>(n)) != 0) {
                 why = "an item use that never ends";
@@ -953,10 +970,9 @@ private:
 
     BlockArray<PackedState> states;
     // The states first met in the batch being numbered: from batchFirst on,
-    // with their slot hashes, not yet in the index.
+    // not yet in the index.
     std::size_t batchFirst = 0;
     BatchIndex fresh;
-    std::vector<std::uint64_t> freshHashes;
     // Every rocket in flight kept with a state, by the number the packed
     // states hold (0: none); many states share one.
     std::vector<Rocket> rockets{Rocket()};
@@ -970,6 +986,29 @@ private:
     std::map<int, int> neverFree;   // the item move whose use never ends, by state
     std::map<int, Move> exits;      // the move with the fewest ticks to the exit, by state
     std::vector<bool> exitEdge, deathEdge, canExit, canDie;
+    // Makes canExit and canDie beside the caller when there are cores for
+    // both; what went wrong there is thrown to whoever asks for them.
+    mutable std::thread marking;
+    std::exception_ptr markingFailed;
+
+    void mark()
+    {
+        try {
+            markBackwards();
+        } catch (...) {
+            markingFailed = std::current_exception();
+        }
+        std::vector<bool>().swap(exitEdge);
+        std::vector<bool>().swap(deathEdge);
+    }
+
+    void awaitMarks() const
+    {
+        if (marking.joinable())
+            marking.join();
+        if (markingFailed)
+            std::rethrow_exception(markingFailed);
+    }
 
     int edgeTicks(std::size_t e) const
     {
@@ -1076,6 +1115,19 @@ private:
         return s;
     }
 
+    // Places the states first met in this batch in the index, and when it
+    // has to grow first, every state: shared out among the crew's threads.
+    void place(Crew& crew, std::size_t firstNew)
+    {
+        const std::size_t first = index.makeRoom(states.size() - firstNew) ? 0 : firstNew;
+        const std::size_t count = states.size() - first;
+        const std::size_t share = (count + crew.size() - 1) / crew.size();
+        crew.runAll([&](std::size_t p) {
+            index.place(states, first + std::min(count, p * share), first + std::min(count, (p + 1) * share));
+        });
+        index.addPlaced(count);
+    }
+
     // The number of p (of hash h), known to be none of the states numbered
     // before this batch: one met earlier in the batch, or the next.
     int addFresh(const PackedState& p, std::uint64_t h)
@@ -1087,7 +1139,6 @@ private:
         if (static_cast<std::uint32_t>(n) >= StateIndex::MAX_STATES)
             throw std::runtime_error("more states than the search can number");
         states.push_back(p);
-        freshHashes.push_back(h);
         exitEdge.push_back(false);
         deathEdge.push_back(false);
         return n;

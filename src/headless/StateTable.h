@@ -155,24 +155,45 @@ public:
         }
     }
 
-    // Places states[first] onwards, of hashes `hashes`: states known to be
-    // none of those placed before, so only a free slot is looked for.
-    void placeNew(const BlockArray<PackedState>& states, std::size_t first, const std::vector<std::uint64_t>& hashes)
+    // Makes room for `more` states besides those placed. When there is too
+    // little, the slots are made anew, twice as many and all free, and the
+    // answer is true: the caller then places every state again.
+    bool makeRoom(std::size_t more)
     {
-        while ((used + hashes.size()) * 4 > slots.size() * 3)
-            grow(states);
+        std::size_t size = slots.size();
+        while ((used + more) * 4 > size * 3)
+            size *= 2;
+        if (size == slots.size())
+            return false;
+        slots = emptySlots(size);
+        used = 0;
+        return true;
+    }
+
+    // Places states[first] to states[last - 1]: states that are none of those
+    // placed before nor equal to each other, so only a free slot is looked
+    // for. Several threads may place at once, each states of its own (the
+    // slots are taken with an atomic exchange), while no thread reads.
+    void place(const BlockArray<PackedState>& states, std::size_t first, std::size_t last)
+    {
         const std::size_t mask = slots.size() - 1;
         const std::size_t AHEAD = 8;   // slots asked for ahead
-        for (std::size_t i = 0; i < hashes.size(); ++i) {
-            if (i + AHEAD < hashes.size())
-                prefetch(hashes[i + AHEAD]);
-            std::size_t at = hashes[i] & mask;
-            while (slots[at] != EMPTY)
-                at = (at + 1) & mask;
-            slots[at] = slotOf(hashes[i], static_cast<int>(first + i));
+        for (std::size_t n = first; n < last; ++n) {
+            if (n + AHEAD < last)
+                prefetch(hash(states[n + AHEAD]));
+            const std::uint64_t h = hash(states[n]);
+            const std::uint32_t slot = slotOf(h, static_cast<int>(n));
+            for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+                std::uint32_t free = EMPTY;
+                if (__atomic_load_n(&slots[at], __ATOMIC_RELAXED) == EMPTY &&
+                    __atomic_compare_exchange_n(&slots[at], &free, slot, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+                    break;
+            }
         }
-        used += hashes.size();
     }
+
+    // Counts the states place() placed.
+    void addPlaced(std::size_t count) { used += count; }
 
     // Gives the memory back once no state is added any more.
     void release() { slots = LargeArray<std::uint32_t>(); }
@@ -195,21 +216,6 @@ private:
         LargeArray<std::uint32_t> slots(count);
         std::memset(&slots[0], 0xFF, count * sizeof(std::uint32_t));   // every slot EMPTY
         return slots;
-    }
-
-    // Puts every state back, in the order of their numbers: the states are
-    // read one after another instead of at random, as the old slots had them.
-    void grow(const BlockArray<PackedState>& states)
-    {
-        slots = emptySlots(slots.size() * 2);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t n = 0; n < used; ++n) {
-            const std::uint64_t h = hash(states[n]);
-            std::size_t at = h & mask;
-            while (slots[at] != EMPTY)
-                at = (at + 1) & mask;
-            slots[at] = slotOf(h, static_cast<int>(n));
-        }
     }
 };
 
