@@ -118,7 +118,7 @@ private:
 class StateIndex
 {
 public:
-    StateIndex() : slots(emptySlots(1024)) {}
+    StateIndex() : slots(1024) {}
 
     // The slot hash of a state: worked out by the caller, so that it can be
     // worked out ahead, on any thread.
@@ -165,7 +165,7 @@ public:
             size *= 2;
         if (size == slots.size())
             return false;
-        slots = emptySlots(size);
+        slots = LargeArray<std::uint32_t>(size);
         used = 0;
         return true;
     }
@@ -198,25 +198,23 @@ public:
     // Gives the memory back once no state is added any more.
     void release() { slots = LargeArray<std::uint32_t>(); }
 
-    // States are numbered below this; the bits above it hold the tag.
-    static constexpr std::uint32_t MAX_STATES = (std::uint32_t(1) << 28) - 1;
+    // States are numbered below this; the bits above a slot's number hold
+    // the tag.
+    static constexpr std::uint32_t MAX_STATES = (std::uint32_t(1) << 28) - 2;
 
 private:
-    static constexpr std::uint32_t EMPTY = ~std::uint32_t(0);   // the tag and number no state has
+    // A slot holds the tag and the state's number plus one, so that a slot
+    // of zeros is free and fresh memory, which the system gives zeroed, is a
+    // table of free slots without a pass over it.
+    static constexpr std::uint32_t NUMBER_BITS = (std::uint32_t(1) << 28) - 1;
+    static constexpr std::uint32_t EMPTY = 0;
     LargeArray<std::uint32_t> slots;
     std::size_t used = 0;
 
-    static std::uint32_t slotOf(std::uint64_t h, int n) { return tagOf(h) | static_cast<std::uint32_t>(n); }
-    static std::uint32_t tagOf(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32) & ~MAX_STATES; }
-    static std::uint32_t tagOf(std::uint32_t slot) { return slot & ~MAX_STATES; }
-    static int numberOf(std::uint32_t slot) { return static_cast<int>(slot & MAX_STATES); }
-
-    static LargeArray<std::uint32_t> emptySlots(std::size_t count)
-    {
-        LargeArray<std::uint32_t> slots(count);
-        std::memset(&slots[0], 0xFF, count * sizeof(std::uint32_t));   // every slot EMPTY
-        return slots;
-    }
+    static std::uint32_t slotOf(std::uint64_t h, int n) { return tagOf(h) | (static_cast<std::uint32_t>(n) + 1); }
+    static std::uint32_t tagOf(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32) & ~NUMBER_BITS; }
+    static std::uint32_t tagOf(std::uint32_t slot) { return slot & ~NUMBER_BITS; }
+    static int numberOf(std::uint32_t slot) { return static_cast<int>(slot & NUMBER_BITS) - 1; }
 };
 
 // The numbers of the states first met in one batch of the search, by open
