@@ -20,7 +20,7 @@ PackedState stateNumber(std::uint32_t n)
 
 }   // namespace
 
-TEST(StateTableTest, StatesPlacedByTwoThreadsAtOnceAreAllFoundAfterEveryGrowth)
+TEST(StateTableTest, StatesPlacedByTwoThreadsInTwoPartsAreAllFoundAfterEveryGrowth)
 {
     BlockArray<PackedState> states;
     StateIndex index;
@@ -30,10 +30,12 @@ TEST(StateTableTest, StatesPlacedByTwoThreadsAtOnceAreAllFoundAfterEveryGrowth)
             states.push_back(stateNumber(static_cast<std::uint32_t>(n)));
         // Growing empties the slots: then every state is placed again.
         const std::size_t from = index.makeRoom(BATCH) ? 0 : first;
-        const std::size_t half = from + (states.size() - from) / 2;
-        std::thread other([&] { index.place(states, half, states.size()); });
-        index.place(states, from, half);
+        std::vector<std::uint32_t> left[2];
+        std::thread other([&] { index.placePart(states, from, states.size(), 1, 2, left[1]); });
+        index.placePart(states, from, states.size(), 0, 2, left[0]);
         other.join();
+        index.placeLeft(states, left[0]);
+        index.placeLeft(states, left[1]);
         index.addPlaced(states.size() - from);
 
         for (std::size_t n = 0; n < states.size(); ++n) {

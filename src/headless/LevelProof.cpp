@@ -705,7 +705,8 @@ public:
         fresh.clear(1);
         addUnpacked(players[0]->take());
         index.makeRoom(1);
-        index.place(states, 0, 1);
+        std::vector<std::uint32_t> left;
+        index.placePart(states, 0, 1, 0, 1, left);
         index.addPlaced(1);
         edgeStart.push_back(0);
         // The states are expanded a batch at a time, the batch shared out
@@ -1116,15 +1117,16 @@ private:
     }
 
     // Places the states first met in this batch in the index, and when it
-    // has to grow first, every state: shared out among the crew's threads.
+    // has to grow first, every state: each of the crew's threads places
+    // those whose slots lie in its part of the index.
     void place(Crew& crew, std::size_t firstNew)
     {
         const std::size_t first = index.makeRoom(states.size() - firstNew) ? 0 : firstNew;
         const std::size_t count = states.size() - first;
-        const std::size_t share = (count + crew.size() - 1) / crew.size();
-        crew.runAll([&](std::size_t p) {
-            index.place(states, first + std::min(count, p * share), first + std::min(count, (p + 1) * share));
-        });
+        std::vector<std::vector<std::uint32_t>> left(crew.size());
+        crew.runAll([&](std::size_t p) { index.placePart(states, first, states.size(), p, crew.size(), left[p]); });
+        for (const std::vector<std::uint32_t>& some : left)
+            index.placeLeft(states, some);
         index.addPlaced(count);
     }
 

@@ -170,29 +170,62 @@ public:
         return true;
     }
 
-    // Places states[first] to states[last - 1]: states that are none of those
-    // placed before nor equal to each other, so only a free slot is looked
-    // for. Several threads may place at once, each states of its own (the
-    // slots are taken with an atomic exchange), while no thread reads.
-    void place(const BlockArray<PackedState>& states, std::size_t first, std::size_t last)
+    // Places those of states[first] to states[last - 1] whose home slot lies
+    // in part `part` of `parts` equal parts of the slots: states that are
+    // none of those placed before nor equal to each other, so only a free
+    // slot is looked for. A state whose free slot would lie past its part's
+    // end is left, in `left`, for placeLeft. So several threads may place at
+    // once, each a part of its own (and no thread reads meanwhile), and none
+    // writes where another does.
+    void placePart(const BlockArray<PackedState>& states, std::size_t first, std::size_t last, std::size_t part,
+                   std::size_t parts, std::vector<std::uint32_t>& left)
     {
         const std::size_t mask = slots.size() - 1;
-        const std::size_t AHEAD = 8;   // slots asked for ahead
-        for (std::size_t n = first; n < last; ++n) {
-            if (n + AHEAD < last)
-                prefetch(hash(states[n + AHEAD]));
-            const std::uint64_t h = hash(states[n]);
-            const std::uint32_t slot = slotOf(h, static_cast<int>(n));
-            for (std::size_t at = h & mask;; at = (at + 1) & mask) {
-                std::uint32_t free = EMPTY;
-                if (__atomic_load_n(&slots[at], __ATOMIC_RELAXED) == EMPTY &&
-                    __atomic_compare_exchange_n(&slots[at], &free, slot, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
-                    break;
+        const std::size_t begin = slots.size() / parts * part;
+        const std::size_t end = part + 1 == parts ? slots.size() : slots.size() / parts * (part + 1);
+        // The part's states of a run, with their home slots: found by
+        // reading the states in order, then placed with their slots asked
+        // for ahead.
+        const std::size_t RUN = 1 << 15;
+        const std::size_t AHEAD = 8;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> mine;   // home slot, slot's value
+        mine.reserve(RUN);
+        for (std::size_t from = first; from < last; from += RUN) {
+            mine.clear();
+            for (std::size_t n = from; n < std::min(last, from + RUN); ++n) {
+                const std::uint64_t h = hash(states[n]);
+                const std::size_t home = h & mask;
+                if (home >= begin && home < end)
+                    mine.push_back({static_cast<std::uint32_t>(home), slotOf(h, static_cast<int>(n))});
+            }
+            for (std::size_t i = 0; i < mine.size(); ++i) {
+                if (i + AHEAD < mine.size())
+                    __builtin_prefetch(&slots[mine[i + AHEAD].first]);
+                std::size_t at = mine[i].first;
+                while (at < end && slots[at] != EMPTY)
+                    ++at;
+                if (at == end)
+                    left.push_back(static_cast<std::uint32_t>(numberOf(mine[i].second)));
+                else
+                    slots[at] = mine[i].second;
             }
         }
     }
 
-    // Counts the states place() placed.
+    // Places the states placePart left, by one thread.
+    void placeLeft(const BlockArray<PackedState>& states, const std::vector<std::uint32_t>& left)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (const std::uint32_t n : left) {
+            const std::uint64_t h = hash(states[n]);
+            std::size_t at = h & mask;
+            while (slots[at] != EMPTY)
+                at = (at + 1) & mask;
+            slots[at] = slotOf(h, static_cast<int>(n));
+        }
+    }
+
+    // Counts the states placePart and placeLeft placed.
     void addPlaced(std::size_t count) { used += count; }
 
     // Gives the memory back once no state is added any more.
