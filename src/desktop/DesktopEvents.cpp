@@ -101,6 +101,11 @@ void DesktopEvents::nameWindow(const char* title, const char* instance, const ch
 
 void DesktopEvents::installWindowHandlers()
 {
+    // Xlib writes to the server's socket without asking the system to keep
+    // quiet: a write after the server is gone raises SIGPIPE, which would
+    // end the game at once, without a word, before Xlib could call
+    // onDisplayGone. Ignored, the write fails and onDisplayGone is called.
+    signal(SIGPIPE, SIG_IGN);
     XSetIOErrorHandler(onDisplayGone);
     XSetErrorHandler(onXError);
     LOCK_FUNCTION(onSwitchOut);

@@ -67,8 +67,19 @@ for round in $(seq $ROUNDS); do
 done
 pass "a window destroyed from outside ends the game with status 1 ($ROUNDS times)"
 
+# Whether a write to the dead server's socket comes before Xlib reads the end
+# of the connection is a race: when it does, SIGPIPE would end the game with
+# status 141 and no word. The game ignores it, which is checked here every
+# round, not only in the rounds that lose the race.
+ignores_sigpipe() {
+  local mask
+  mask=$(awk '/^SigIgn:/ {print $2}' "/proc/$GAME_PID/status")
+  (( 0x$mask & (1 << 12) ))
+}
+
 for round in $(seq $ROUNDS); do
   start_round "$round"
+  ignores_sigpipe || fail "X server killed, round $round: the game does not ignore SIGPIPE"
   stop_xvfb
   expect "X server killed, round $round" 1 "pounce: the display went away"
   start_xvfb
