@@ -24,6 +24,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-apps imagemagick
+  libxtst-dev libxext-dev   # the key-to-picture benchmark's test and shared memory extensions
   valgrind desktop-file-utils groff-base procps
   strace               # the checks that saves reach the disk and that --help opens nothing
 )

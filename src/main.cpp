@@ -241,6 +241,7 @@ public:
 void animate()
 {
     pendingTicks++;
+    FramePacer::wakeForTick();
 }
 END_OF_FUNCTION(animate)
 
@@ -327,6 +328,8 @@ void init(const CommandLine& line)
     // Quietly, and never fatal: without a sound device the game plays silently.
     FX_LIB.startSound(SoundDevice::install());
     FramePacer::start(install_timer() == 0);
+    // A key or a mouse button is answered at once, not at the next retrace.
+    BackgroundThread::onInput(FramePacer::wakeForInput);
     skipComposeTable();
     install_keyboard();
     // No gamepad is the usual case, not a fault: the keyboard is enough.
@@ -721,6 +724,7 @@ void replayFrame()
 
 void deinit()
 {
+    BackgroundThread::onInput(nullptr);
     clear_keybuf();
     FramePacer::stop();
     remove_int(animate);

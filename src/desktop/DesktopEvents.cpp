@@ -1,5 +1,7 @@
 #include "desktop/DesktopEvents.h"
 
+#include "desktop/FramePacer.h"
+
 #include <allegro.h>
 #include <xalleg.h>
 
@@ -26,6 +28,7 @@ void onEndingSignal(int number)
 void onCloseButton()
 {
     closeRequested = true;
+    FramePacer::wakeForInput();
 }
 END_OF_FUNCTION(onCloseButton)
 

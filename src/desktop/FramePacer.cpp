@@ -1,5 +1,7 @@
 #include "desktop/FramePacer.h"
 
+#include "desktop/BackgroundThread.h"
+
 #include <allegro.h>
 #include <xalleg.h>
 
@@ -17,6 +19,9 @@ namespace {
 std::mutex retraceMutex;
 std::condition_variable retraceMoved;
 bool started = false;
+// Why the loop was woken before the retrace; set and taken under the mutex.
+bool inputCame = false;
+bool tickCame = false;
 
 // Only a safeguard should the library ever stop calling back: the retrace
 // count is read again at least this often.
@@ -39,6 +44,15 @@ void onRetrace()
 }
 END_OF_FUNCTION(onRetrace)
 
+void wakeFor(bool& reason)
+{
+    {
+        std::lock_guard<std::mutex> hold(retraceMutex);
+        reason = true;
+    }
+    retraceMoved.notify_all();
+}
+
 // What vsync() does first: every request sent so far is carried out.
 void syncWithServer()
 {
@@ -46,7 +60,12 @@ void syncWithServer()
         return;
     XLOCK();
     XSync(_xwin.display, False);
+    // Events the sync read are in Xlib's queue, where the background
+    // thread's watch on the connection cannot see them.
+    const bool queued = XEventsQueued(_xwin.display, QueuedAlready) > 0;
     XUNLOCK();
+    if (queued)
+        BackgroundThread::inputWaiting();
 }
 
 }
@@ -76,9 +95,25 @@ void FramePacer::waitForRetrace(bool pictureSent)
     const int seen = retrace_count;
     if (pictureSent)
         syncWithServer();
+    bool byInput = false;
     {
         std::unique_lock<std::mutex> hold(retraceMutex);
-        retraceMoved.wait_for(hold, LONGEST_WAIT, [seen] { return retrace_count != seen; });
+        retraceMoved.wait_for(hold, LONGEST_WAIT, [seen] { return retrace_count != seen || inputCame || tickCame; });
+        // Input alone has nothing of the timer's round to wait for.
+        byInput = inputCame && !tickCame && retrace_count == seen;
+        inputCame = false;
+        tickCame = false;
     }
-    std::this_thread::sleep_for(ROUND_OVER);
+    if (!byInput)
+        std::this_thread::sleep_for(ROUND_OVER);
+}
+
+void FramePacer::wakeForInput()
+{
+    wakeFor(inputCame);
+}
+
+void FramePacer::wakeForTick()
+{
+    wakeFor(tickCame);
 }

@@ -1,6 +1,6 @@
 // Paces the main loop to the library's retrace count, the way vsync() does,
 // but by sleeping until the count moves on instead of polling it every
-// millisecond. Owns nothing; hooks the library's retrace callback while
+// millisecond, and wakes it early for input and ticks. Owns nothing; hooks the library's retrace callback while
 // started.
 #ifndef POUNCE_FRAMEPACER_H
 #define POUNCE_FRAMEPACER_H
@@ -18,7 +18,15 @@ public:
     // as vsync() does. A picture sent to the window since the last wait is
     // first made sure to have reached the display; an unchanged window costs
     // no round trip to the X server.
+    // It also returns as soon as input has come (a key or a mouse button
+    // went down or up, the close button) or a game tick is due, so that the
+    // picture answering them does not wait for the next retrace.
     static void waitForRetrace(bool pictureSent);
+
+    // From any thread: the loop waiting in waitForRetrace goes on at once.
+    // A tick is taken a moment later, once the timer thread's round is over.
+    static void wakeForInput();
+    static void wakeForTick();
 };
 
 #endif
