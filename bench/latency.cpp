@@ -3,7 +3,8 @@
 // changes, again and again, and prints the median, the 90th percentile and
 // the worst. Keys alternate between the first and second given (Down and Up
 // keep a menu's cursor between two entries; Right and Left keep a cat near
-// where it stands); each key is let go once its picture has come, and the
+// where it stands), and the picture is left as found; each key is let go once
+// its picture has come, and the
 // next press waits a while of a random length, so that presses fall at
 // every moment of the program's frames.
 //
@@ -253,6 +254,17 @@ int main(int argc, char** argv)
             turn++;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(REST_MS) + std::chrono::microseconds(rest(random)));
+    }
+
+    // The picture is left as it was found: the first key once more when
+    // an odd number of presses moved it.
+    if (turn % 2 == 1) {
+        XTestFakeKeyEvent(display, keys[1], True, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        XTestFakeKeyEvent(display, keys[1], False, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(REST_MS));
     }
 
     double stormRate = 0;

@@ -9,7 +9,14 @@
 #   - CPU use as % of one core over a window of seconds, on the title screen
 #     and in scripted play (xdotool), the play also with the window at 2x and
 #     3x and in fullscreen (a 1600x1200 screen: 3x is 1440x960),
-#   - peak resident memory (VmHWM) after the play.
+#   - key-to-picture latency (bench/latency.cpp: a key pressed through the X
+#     test extension, the window's picture read until it changes; median,
+#     90th percentile and worst of a hundred presses) in the title's menu
+#     (the cursor moves), in the editor (its cursor moves) and in play (the
+#     cat starts to walk), each also with a storm of pointer motion over the
+#     window beside it, and in alex4's menu,
+#   - peak resident memory (VmHWM) on the title and after the play, and where
+#     the game's goes at its peak (its mappings from /proc/PID/smaps).
 # Every figure is the median of the runs, with every run's figure beside it.
 #
 # alex4 opens a 640x480 window (its 320x240 picture twice over), plays an
@@ -18,22 +25,28 @@
 # with a private HOME, where it keeps its settings.
 #
 # usage: scripts/perf.sh [--quick] [build dir]
-#   --quick   one run with 2 s windows, to prove the measurement works
+#   --quick   one run with 2 s windows and 10 presses, to prove the
+#             measurement works
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=3
 window=10
+presses=100
+learn=1500          # ms of watching the window untouched before the presses
 if [ "${1:-}" = --quick ]; then
   runs=1
   window=2
+  presses=10
+  learn=500
   shift
 fi
 build=$(realpath "${1:-$root/build}")
 game=$build/pounce
 floor=$build/bench/pounce_floor
 watch=$build/bench/pounce_watch
-for program in "$game" "$floor" "$watch"; do
+latency=$build/bench/pounce_latency
+for program in "$game" "$floor" "$watch" "$latency"; do
   [ -x "$program" ] || { echo "perf.sh: $program is missing; build with -DPOUNCE_BENCH=ON" >&2; exit 1; }
 done
 alex4=${ALEX4:-/usr/games/alex4}
@@ -196,6 +209,13 @@ measure_alex4() {
   sleep "$SETTLE"
   kill -0 "$PROG_PID" 2>/dev/null || fail "alex4 ended on Esc in its introduction (run $run)"
   fig[alex4_title]+=" $(cpu_percent "$window")"
+  local win id
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 640' && win=$id
+  done
+  # Its menu keeps its cursor on the first entry, which Enter starts.
+  key_latency alex4_menu "$win" 20,460 Down Up
+  fig[alex4_title_rss]+=" $(peak_rss_mb)"
   press Return
   sleep 3                 # its level's opening banner
   alex4_play_script &
@@ -207,10 +227,41 @@ measure_alex4() {
   stop_program
 }
 
+# key_latency <figure> <window> <storm x,y> <key> <second key>: the
+# latencies of the presses alone and then with a pointer storm at that window
+# position; each of the three figures (median, 90th percentile, worst) of
+# each goes to its own row.
+key_latency() {
+  local figure=$1 win=$2 at=$3 out
+  shift 3
+  out=$("$latency" --count "$presses" --learn "$learn" "$win" "$@")
+  read -r _ a _ b _ c _ <<<"$out"
+  fig[${figure}_median]+=" $a"; fig[${figure}_p90]+=" $b"; fig[${figure}_worst]+=" $c"
+  out=$("$latency" --count "$presses" --learn "$learn" --storm "$at" "$win" "$@")
+  read -r _ a _ b _ c _ <<<"$out"
+  fig[${figure}_storm_median]+=" $a"; fig[${figure}_storm_p90]+=" $b"; fig[${figure}_storm_worst]+=" $c"
+}
+
+# The game's resident memory by mapping, in kB: its code and data, the heap,
+# the other private memory (pictures, back buffer, stacks), the window's
+# shared image, and the shared libraries and other files.
+memory_table() {
+  awk -v game="$game" '
+    /^[0-9a-f]+-[0-9a-f]+ / {
+      name = $6
+      if (name == game) kind = "game"; else if (name == "[heap]") kind = "heap"
+      else if (name == "") kind = "anon"; else if (name ~ /^\[stack/) kind = "stack"
+      else if (name ~ /SYSV/) kind = "shm"; else kind = "files"
+    }
+    /^Rss:/ { rss[kind] += $2 }
+    END { printf "%d %d %d %d %d %d", rss["game"], rss["heap"], rss["anon"], rss["stack"], rss["shm"], rss["files"] }' \
+    "/proc/$PROG_PID/smaps"
+}
+
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 start_xvfb 1600x1200x24
-mkdir -p "$tmp/game"
+mkdir -p "$tmp/game" "$tmp/data"
 cp -r "$build/res" "$tmp/game/res"
 
 declare -A fig
@@ -234,10 +285,13 @@ for run in $(seq "$runs"); do
   fig[game_title]+=" $(cpu_percent "$title_window")"
 
   win=$(window_id)
-  xdotool mousemove --window "$win" 240 160
+  # The pointer rests beside the menu, where it moves nothing.
+  xdotool mousemove --window "$win" 20 300
   # Any key ends the title's demo, should it have begun; Shift does
   # nothing else there.
   press Shift_L
+  key_latency title "$win" 20,300 Down Up
+  fig[game_title_rss]+=" $(peak_rss_mb)"
   press space
   press space
   sleep 0.3
@@ -247,7 +301,18 @@ for run in $(seq "$runs"); do
   fig[game_play]+=" $(cpu_percent "$window")"
   kill "$PLAYER_PID"; wait "$PLAYER_PID" 2>/dev/null || true; PLAYER_PID=""
   for key in Right Left; do xdotool keyup "$key"; done
+  sleep 0.5
+  key_latency play "$win" 20,300 Right Left
   fig[game_rss]+=" $(peak_rss_mb)"
+  read -r m_game m_heap m_anon m_stack m_shm m_files <<<"$(memory_table)"
+  stop_program
+
+  # The editor on a new level: its cursor moves with the arrows.
+  launch "$game" --edit "$tmp/data/level.txt"
+  sleep "$SETTLE"
+  win=$(window_id)
+  xdotool mousemove --window "$win" 20 300
+  key_latency editor "$win" 20,300 Right Left
   stop_program
 
   # The same play in larger windows and in fullscreen: the window sits at
@@ -275,7 +340,7 @@ else
   vs_alex4() { echo "(alex4 not installed)"; }
   alex4_note="alex4 is not installed (apt-get install alex4): its column is empty"
 fi
-row() { printf '%-30s | %-26s | %-26s | %-26s | %s\n' "$@"; }
+row() { printf '%-46s | %-26s | %-26s | %-26s | %s\n' "$@"; }
 
 echo "Pounce under Xvfb (1600x1200x24): median of $runs run(s), CPU as % of one core over ${window} s (Pounce's title ${title_window} s)"
 row "" pounce floor alex4 target
@@ -287,6 +352,24 @@ row "CPU, scripted play (%)" "$(cell game_play)" "-" "$(cell alex4_play)" "$(vs_
 row "CPU, play at 2x (%)" "$(cell play_2x)" "-" "-" "<= $(times "$play" 1.5)"
 row "CPU, play at 3x (%)" "$(cell play_3x)" "-" "-" "<= $(times "$play" 1.5)"
 row "CPU, play fullscreen (%)" "$(cell play_full)" "-" "-" "<= $(times "$play" 1.5)"
+row "peak RSS, title (MB)" "$(cell game_title_rss)" "-" "$(cell alex4_title_rss)" "$(vs_alex4 alex4_title_rss)"
 row "peak RSS (MB)" "$(cell game_rss)" "$(cell floor_rss)" "$(cell alex4_rss)" "$(vs_alex4 alex4_rss)"
+for scene in title editor play; do
+  for storm in "" _storm; do
+    label="$scene${storm:+, storm}"
+    alex4_cell=-
+    [ "$scene" = title ] && alex4_cell="$(cell alex4_menu${storm}_p90)"
+    for stat in median p90 worst; do
+      if [ "$stat" = p90 ]; then target=$([ "$scene" = play ] && echo "<= 52 (a tick)" || echo "<= 27 (a frame), $(vs_alex4 alex4_menu${storm}_p90)")
+      else target=-; fi
+      a=-; [ "$scene" = title ] && a="$(cell alex4_menu${storm}_$stat)"
+      row "key to picture, $label, $stat (ms)" "$(cell ${scene}${storm}_$stat)" "-" "$a" "$target"
+    done
+  done
+done
 echo "($alex4_note; the floor draws no picture, only its black window;"
-echo " the decoded pictures of Pounce with its back buffer: $(pictures_mb) MB)"
+echo " the decoded pictures of Pounce with its back buffer: $(pictures_mb) MB;"
+echo " alex4's key-to-picture rows are its menu's, beside the title's)"
+echo "Pounce's resident memory after the play, last run (kB): its code and data $m_game, heap $m_heap,"
+echo " other private memory (pictures, back buffer, stacks) $m_anon, main stack $m_stack,"
+echo " the window's shared image $m_shm, shared libraries and other files $m_files"

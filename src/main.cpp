@@ -48,6 +48,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -554,6 +555,9 @@ void openEditor()
         return;
     }
     editLevel(path, draft);
+    // The live check's tables were freed on its thread's own heap, which
+    // keeps free pages until asked: the title and play do not carry them.
+    malloc_trim(0);
 }
 
 const unsigned PICK_BUTTONS = (1u << BUTTON_JUMP) | (1u << BUTTON_ITEM) | (1u << BUTTON_QUIT) | (1u << BUTTON_GO_ON);
