@@ -43,6 +43,20 @@ std::thread worker;
 // Written to wake the thread: to stop, or for events already in Xlib's queue.
 int wakeFd = -1;
 std::atomic<void (*)()> inputCallback(nullptr);
+// The first callback registered is the X system's event reading, which the
+// library takes away before it closes the display: the connection is
+// watched and read here only while it is still registered.
+bg_func xReader = nullptr;
+
+bool xReadable()
+{
+    if (!xReader)
+        return false;
+    for (bg_func callback : callbacks)
+        if (callback == xReader)
+            return _xwin.display != nullptr;
+    return false;
+}
 
 // What a player's input changes: the keys and the mouse buttons.
 struct InputSeen
@@ -66,7 +80,7 @@ struct InputSeen
 
 int connectionFd()
 {
-    return _xwin.display ? ConnectionNumber(_xwin.display) : -1;
+    return xReadable() ? ConnectionNumber(_xwin.display) : -1;
 }
 
 // Reads what waits on the connection without a round trip; events that came
@@ -141,7 +155,7 @@ void work()
             if (due < after)
                 due = after + ROUND;
         }
-        if (xReady || woken || roundDue) {
+        if ((xReady || woken || roundDue) && xReadable()) {
             if (woken) {
                 // Already in Xlib's queue: the library's pass takes them.
                 _xwin_handle_input();
@@ -169,6 +183,7 @@ int init()
     std::lock_guard<std::mutex> hold(guard);
     for (bg_func& callback : callbacks)
         callback = nullptr;
+    xReader = nullptr;
     disableCount = 0;
     if (wakeFd < 0)
         wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -201,6 +216,8 @@ void exitManager()
 int registerCallback(bg_func callback)
 {
     std::lock_guard<std::mutex> hold(guard);
+    if (!xReader)
+        xReader = callback;
     for (bg_func& slot : callbacks)
         if (!slot) {
             slot = callback;
