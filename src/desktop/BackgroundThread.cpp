@@ -135,9 +135,11 @@ void work()
         const bool woken = ready > 0 && (watched[0].revents & POLLIN);
         if (woken)
             drainWakeFd();
-        // A closed or broken connection is left to the round, where Xlib
-        // reports it.
-        const bool xReady = ready > 0 && xFd >= 0 && (watched[1].revents & POLLIN);
+        // A broken connection is read too: Xlib then reports it. Whatever
+        // the connection said, it is watched again only after the gap.
+        const bool xReady = ready > 0 && xFd >= 0 && watched[1].revents != 0;
+        if (xReady)
+            nextRead = Clock::now() + READ_GAP;
         const bool roundDue = Clock::now() >= due;
         if (!roundDue && !xReady && !woken)
             continue;
