@@ -1,5 +1,7 @@
 #include "desktop/FramePacer.h"
 
+#include "desktop/DesktopEvents.h"
+
 #include <allegro.h>
 #include <xalleg.h>
 
@@ -44,6 +46,7 @@ void syncWithServer()
 {
     if (!_xwin.display)
         return;
+    DesktopEvents::DisplayCall call;
     XLOCK();
     XSync(_xwin.display, False);
     XUNLOCK();

@@ -62,6 +62,7 @@ public:
     // After a close() with changes unsaved: where they were kept (beside
     // the file), or why they could not be; "" when nothing was unsaved.
     const std::string& keptUnsaved() const { return unsavedNote; }
+    std::string closingNote() const override { return unsavedNote; }
 
     // One key press as input() takes it from the keyboard buffer: the
     // library's scancode and its shift flags (KB_CTRL_FLAG, ...).
