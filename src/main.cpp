@@ -548,9 +548,17 @@ void editLevel(const std::string& path, const LevelDraft& draft)
             if (!DISPLAY.pictureAt(wx, wy, x, y))
                 x = y = -1;
         });
+    // "Save as" offers the player's levels folder.
+    const std::string folder = Settings::dataFolder();
+    if (!folder.empty() && makeFolders(folder + "/levels"))
+        editor.setSaveFolder(folder + "/levels");
     SETTINGS->setString("editor", "last_file", path);
     SETTINGS->save();
     runScreen(editor);
+    if (editor.filePath() != path) {
+        SETTINGS->setString("editor", "last_file", editor.filePath());
+        SETTINGS->save();
+    }
 }
 
 // The level last edited, else a new one in the player's data folder.

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The palette strip under the level, and the two status lines under it.
@@ -72,6 +74,7 @@ const char* const HELP_LINES[][2] = {
     {"Ctrl+Z", "undo"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
     {"Ctrl+S", "save"},
+    {"Ctrl+Shift+S", "save as: type a name"},
     {"1, 2, 3", "test-play item: shovel, rocket, hook"},
     {"Enter", "test-play from the spawn (Esc comes back)"},
     {"Shift+Enter", "test-play from the cursor cell"},
@@ -82,6 +85,18 @@ const char* const HELP_LINES[][2] = {
     {"Esc", "leave the editor"},
 };
 const int HELP_KEYS_W = 150;
+// A message longer than a line wraps upward over the palette strip, at most
+// this many lines; a longer one loses its middle, never its end.
+const int MOST_MESSAGE_LINES = 6;
+// A typed name's longest length.
+const std::size_t LONGEST_NAME = 1024;
+
+// The last part of a path: its file's name.
+std::string fileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 // The legend board: rows and columns of the palette at half size.
 const int LEGEND_ROWS = 13;
 const int LEGEND_COLUMNS = 3;
@@ -119,6 +134,11 @@ void EditorScreen::setPointer(std::function<void(int, int, int&, int&)> mapping)
     mouseWheel = mouse_z;
 }
 
+void EditorScreen::setSaveFolder(const std::string& folder)
+{
+    saveFolder = folder;
+}
+
 void EditorScreen::setLevelCheck(LevelCheck* proof)
 {
     check = proof;
@@ -127,18 +147,23 @@ void EditorScreen::setLevelCheck(LevelCheck* proof)
 }
 
 // A closing window cannot ask about unsaved changes: they are kept beside
-// the file instead, never over it.
+// the file instead, never over it; where the file's folder takes nothing
+// (a read-only one), in the player's levels folder.
 void EditorScreen::close()
 {
     leaving = true;
     if (!draft.unsaved())
         return;
-    const std::string kept = path + ".unsaved";
+    std::vector<std::string> places = {path + ".unsaved"};
+    if (!saveFolder.empty())
+        places.push_back(saveFolder + "/" + fileNameOf(path) + ".unsaved");
     std::string error;
-    if (saveWhole(kept, draft.text(), error))
-        unsavedNote = "the level's unsaved changes are kept in " + kept;
-    else
-        unsavedNote = "the level's unsaved changes are lost: " + error;
+    for (const std::string& kept : places)
+        if (saveWhole(kept, draft.text(), error)) {
+            unsavedNote = "the level's unsaved changes are kept in " + kept;
+            return;
+        }
+    unsavedNote = "the level's unsaved changes are lost: " + error;
 }
 
 void EditorScreen::focusLost()
@@ -211,17 +236,21 @@ void EditorScreen::takeKeys()
     }
     while (keypressed()) {
         const int pressed = readkey();
-        press(pressed >> 8, key_shifts);
+        press(pressed >> 8, key_shifts, pressed & 0xff);
         if (play || leaving)
             break;
     }
 }
 
-void EditorScreen::press(int scancode, int shifts)
+void EditorScreen::press(int scancode, int shifts, int character)
 {
     const bool ctrl = (shifts & KB_CTRL_FLAG) != 0;
     const bool shift = (shifts & KB_SHIFT_FLAG) != 0;
     const bool alt = (shifts & KB_ALT_FLAG) != 0;
+    if (asking == Ask::SAVE_AS) {
+        saveAsKey(scancode, ctrl || alt ? 0 : character);
+        return;
+    }
     if (scancode != KEY_ESC)
         leaveAsked = false;
     if (helpShown && scancode != KEY_F1 && scancode != KEY_ESC)
@@ -272,7 +301,12 @@ void EditorScreen::press(int scancode, int shifts)
                 say("Nothing to redo.");
             moveCursor(0, 0);
             break;
-        case KEY_S: saveDraft(); break;
+        case KEY_S:
+            if (shift)
+                askSaveAs();
+            else
+                saveDraft();
+            break;
         default: break;
         }
         edited();
@@ -423,13 +457,74 @@ void EditorScreen::stepPalette(int step)
     newPicture = true;
 }
 
+// A save that fails asks for another name at once: the changes can go
+// somewhere else.
 void EditorScreen::saveDraft()
 {
     std::string error;
-    if (draft.save(path, error))
+    if (draft.save(path, error)) {
         say("Saved " + path + ".");
-    else
+        return;
+    }
+    askSaveAs();
+    say("Not saved: " + error + " Type another name.");
+}
+
+// The name offered is the file's name in the player's levels folder.
+void EditorScreen::askSaveAs()
+{
+    asking = Ask::SAVE_AS;
+    typed = saveFolder.empty() ? path : saveFolder + "/" + fileNameOf(path);
+    overwriteAsked = false;
+    say("Save as: type a name, Enter saves, Esc goes back.");
+}
+
+void EditorScreen::saveAsKey(int scancode, int character)
+{
+    newPicture = true;
+    switch (scancode) {
+    case KEY_ESC:
+        asking = Ask::NONE;
+        say("Not saved.");
+        return;
+    case KEY_ENTER:
+    case KEY_ENTER_PAD: saveAs(); return;
+    case KEY_BACKSPACE:
+        if (!typed.empty())
+            typed.pop_back();
+        break;
+    default:
+        if (character < ' ' || character > '~' || typed.size() >= LONGEST_NAME)
+            return;
+        typed.push_back(static_cast<char>(character));
+        break;
+    }
+    overwriteAsked = false;
+}
+
+// Another file that is there already is saved over only when Enter is
+// pressed again.
+void EditorScreen::saveAs()
+{
+    if (typed.empty()) {
+        say("Type a name first.");
+        return;
+    }
+    struct stat seen;
+    if (typed != path && !overwriteAsked && lstat(typed.c_str(), &seen) == 0) {
+        overwriteAsked = true;
+        say(typed + " is there already: Enter again saves over it, Esc goes back.");
+        return;
+    }
+    std::string error;
+    if (!draft.save(typed, error)) {
+        overwriteAsked = false;
         say("Not saved: " + error);
+        return;
+    }
+    path = typed;
+    asking = Ask::NONE;
+    say("Saved " + path + ".");
 }
 
 void EditorScreen::askToLeave()
@@ -597,6 +692,8 @@ void EditorScreen::draw(BITMAP* target)
         drawHelp(target);
     else if (legendShown)
         drawLegend(target);
+    if (asking != Ask::NONE)
+        drawAsk(target);
     newPicture = false;
 }
 
@@ -721,13 +818,78 @@ std::string EditorScreen::messageLine() const
     return describeCheck(report);
 }
 
+std::vector<std::string> EditorScreen::wrapText(const std::string& text, FONT* font, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string& s) { return text_length(font, s.c_str()) <= width; };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+        // A word wider than a line goes on in the next.
+        for (char c : word) {
+            if (!fits(line + c) && !line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// The status line, and the message under it: a long one wraps, the lines
+// above it over the palette strip.
 void EditorScreen::drawStatus(BITMAP* target)
 {
     const int white = makecol(255, 255, 255);
     const int grey = makecol(200, 200, 200);
-    textout_ex(target, font, statusLine().c_str(), TEXT_X, STATUS_Y, white, -1);
-    textout_ex(target, font, messageLine().c_str(), TEXT_X, STATUS_Y + STATUS_LINE_H,
-               errors.empty() ? grey : faultColour(), -1);
+    std::vector<std::string> lines = wrapText(messageLine(), font, PICTURE_W - 2 * TEXT_X);
+    if (lines.size() > static_cast<std::size_t>(MOST_MESSAGE_LINES)) {
+        lines.erase(lines.begin() + MOST_MESSAGE_LINES / 2, lines.end() - (MOST_MESSAGE_LINES + 1) / 2 + 1);
+        lines.insert(lines.begin() + MOST_MESSAGE_LINES / 2, "...");
+    }
+    const int count = static_cast<int>(lines.size());
+    const int top = PICTURE_H - (1 + count) * STATUS_LINE_H;
+    if (count > 1)
+        rectfill(target, 0, top - 2, PICTURE_W - 1, PICTURE_H - 1, makecol(0, 0, 0));
+    textout_ex(target, font, statusLine().c_str(), TEXT_X, top, white, -1);
+    for (int i = 0; i < count; ++i)
+        textout_ex(target, font, lines[i].c_str(), TEXT_X, top + (1 + i) * STATUS_LINE_H,
+                   errors.empty() ? grey : faultColour(), -1);
+}
+
+// The question over the level, in the help board's colours: the typed name
+// in its field, its end in sight when it is longer than the field.
+void EditorScreen::drawAsk(BITMAP* target)
+{
+    const int left = 24;
+    const int right = PICTURE_W - 25;
+    const int top = 88;
+    const int fieldY = top + 24;
+    const int bottom = fieldY + 34;
+    rectfill(target, left, top, right, bottom, makecol(0, 0, 0));
+    rect(target, left, top, right, bottom, cursorColour());
+    textout_ex(target, font, "Save as", left + 8, top + 8, cursorColour(), -1);
+    const int fieldW = right - left - 16;
+    rectfill(target, left + 6, fieldY - 3, right - 6, fieldY + STATUS_LINE_H, makecol(36, 36, 44));
+    std::string shown = typed + "_";
+    while (text_length(font, shown.c_str()) > fieldW - 4 && shown.size() > 4)
+        shown = "..." + shown.substr(4);
+    textout_ex(target, font, shown.c_str(), left + 8, fieldY, makecol(255, 255, 255), -1);
+    textout_ex(target, font, "Enter: save   Esc: back", left + 8, fieldY + 20, makecol(200, 200, 200), -1);
 }
 
 // Every cell of the palette as its tile, half size, with its name: a page

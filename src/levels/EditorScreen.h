@@ -50,6 +50,10 @@ public:
     void setPointer(std::function<void(int windowX, int windowY, int& x, int& y)> toPicture);
     // The proof that runs behind the drawing, borrowed; none: no check.
     void setLevelCheck(LevelCheck* proof);
+    // The player's own levels folder: where "save as" suggests a name, and
+    // where unsaved changes go on close when the file's folder takes none.
+    // "": no such folder.
+    void setSaveFolder(const std::string& folder);
 
     void tick() override;
     void input() override;
@@ -65,8 +69,18 @@ public:
     std::string closingNote() const override { return unsavedNote; }
 
     // One key press as input() takes it from the keyboard buffer: the
-    // library's scancode and its shift flags (KB_CTRL_FLAG, ...).
-    void press(int scancode, int shifts);
+    // library's scancode, its shift flags (KB_CTRL_FLAG, ...) and the
+    // character it types (0: none).
+    void press(int scancode, int shifts, int character = 0);
+
+    // Where Ctrl+S saves: the file opened, or the one last saved as.
+    const std::string& filePath() const { return path; }
+    // A question is asked: "save as" takes a typed name.
+    bool isAskingName() const { return asking == Ask::SAVE_AS; }
+    const std::string& typedName() const { return typed; }
+    // text in lines that each fit width pixels in font: broken between
+    // words, a word too long for a line broken where it must be.
+    static std::vector<std::string> wrapText(const std::string& text, FONT* font, int width);
 
     const LevelDraft& level() const { return draft; }
     int cursorCol() const { return curCol; }
@@ -80,6 +94,12 @@ public:
     std::string messageLine() const;
 
 private:
+    enum class Ask
+    {
+        NONE,
+        SAVE_AS,
+    };
+
     bool playHasNewPicture() const;
     void takeKeys();
     void takeMouse();
@@ -88,6 +108,9 @@ private:
     void edited();
     void followCursor();
     void saveDraft();
+    void askSaveAs();
+    void saveAsKey(int scancode, int character);
+    void saveAs();
     void askToLeave();
     void startPlay(bool fromCursor);
     void playFrame();
@@ -103,6 +126,7 @@ private:
     void drawStatus(BITMAP* target);
     void drawHelp(BITMAP* target);
     void drawLegend(BITMAP* target);
+    void drawAsk(BITMAP* target);
     void legendKey(int scancode, bool shift);
     // The picture's place of the level's top-left corner: centred when the
     // level is smaller than the view, else scrolled.
@@ -130,6 +154,10 @@ private:
     bool newPicture = true;
     std::string message;
     std::string unsavedNote;
+    std::string saveFolder;
+    Ask asking = Ask::NONE;
+    std::string typed;
+    bool overwriteAsked = false;
     std::vector<LevelError> errors;
     unsigned checkedRevision = 0;
 
