@@ -392,4 +392,61 @@ TEST_F(EditorScreenTest, LongMessagesWrapWithinTheWindow)
     }
 }
 
+// Changes kept on close are offered back when the level is opened again,
+// with the time they were kept: Enter recovers them (unsaved until saved,
+// and the kept file goes once they are), Del discards them. One that was not
+// offered is never written over by a later close.
+TEST_F(EditorScreenTest, KeptChangesAreOfferedBack)
+{
+    const std::string dir = makeTempDir();
+    const std::string level = dir + "/level.txt";
+    const std::string kept = level + ".unsaved";
+    writeText(level, LevelDraft::newLevelText());
+    auto first = editorOn(level);
+    EXPECT_EQ("", first->offeredKept());
+    first->press(KEY_SPACE, 0);
+    const std::string changed = first->level().text();
+    // A second editor opened meanwhile has had nothing offered.
+    auto second = editorOn(level);
+    first->close();
+    ASSERT_EQ(changed, readText(kept));
+    second->press(KEY_DEL, 0);
+    second->close();
+    EXPECT_EQ(changed, readText(kept));
+    EXPECT_EQ(second->level().text(), readText(level + ".unsaved-2"));
+
+    // Opened again: the first is offered, with when it was kept.
+    auto again = editorOn(level);
+    EXPECT_EQ(kept, again->offeredKept());
+    EXPECT_NE(std::string::npos, again->messageLine().find("Changes kept 2")) << again->messageLine();
+    again->press(KEY_RIGHT, 0);
+    EXPECT_EQ(1, again->cursorCol());
+    again->press(KEY_ENTER, 0);
+    EXPECT_EQ(changed, again->level().text());
+    EXPECT_TRUE(again->level().unsaved());
+    // Then the second; Del discards it.
+    EXPECT_EQ(level + ".unsaved-2", again->offeredKept());
+    again->press(KEY_DEL, 0);
+    EXPECT_EQ("", again->offeredKept());
+    EXPECT_FALSE(exists(level + ".unsaved-2"));
+    EXPECT_TRUE(exists(kept));
+    again->press(KEY_S, CTRL);
+    EXPECT_EQ(changed, readText(level));
+    EXPECT_FALSE(exists(kept));
+
+    // Esc leaves a kept file for later: not written over at close.
+    auto later = editorOn(level);
+    later->press(KEY_SPACE, 0);
+    later->close();
+    auto leaving = editorOn(level);
+    ASSERT_EQ(kept, leaving->offeredKept());
+    leaving->press(KEY_ESC, 0);
+    EXPECT_FALSE(leaving->done());
+    leaving->press(KEY_DEL, 0);
+    leaving->close();
+    EXPECT_EQ(later->level().text(), readText(kept));
+    EXPECT_EQ(leaving->level().text(), readText(level + ".unsaved-2"));
+    removeTree(dir);
+}
+
 }

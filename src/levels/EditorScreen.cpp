@@ -1,5 +1,6 @@
 #include "levels/EditorScreen.h"
 
+#include "files/BoundedRead.h"
 #include "files/SafeSave.h"
 #include "levels/LevelCheck.h"
 #include "records/ItemNames.h"
@@ -17,7 +18,10 @@
 #include <algorithm>
 #include <sstream>
 
+#include <ctime>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +92,10 @@ const int HELP_KEYS_W = 150;
 // A message longer than a line wraps upward over the palette strip, at most
 // this many lines; a longer one loses its middle, never its end.
 const int MOST_MESSAGE_LINES = 6;
+// Changes kept on close go to the first of these names free beside the
+// file (NAME.unsaved, NAME.unsaved-2, ...), so that one never replaces
+// another that was not offered back.
+const int KEPT_NAMES = 9;
 // A typed name's longest length.
 const std::size_t LONGEST_NAME = 1024;
 
@@ -120,6 +128,7 @@ EditorScreen::EditorScreen(const std::string& path, const LevelDraft& draft, Img
             }
     followCursor();
     edited();
+    offerKept();
 }
 
 EditorScreen::~EditorScreen()
@@ -137,6 +146,98 @@ void EditorScreen::setPointer(std::function<void(int, int, int&, int&)> mapping)
 void EditorScreen::setSaveFolder(const std::string& folder)
 {
     saveFolder = folder;
+    if (asking == Ask::NONE)
+        offerKept();
+}
+
+// Where changes are kept on close, in order: beside the file, then in the
+// player's levels folder.
+std::vector<std::string> EditorScreen::keptPlaces() const
+{
+    std::vector<std::string> bases = {path};
+    if (!saveFolder.empty())
+        bases.push_back(saveFolder + "/" + fileNameOf(path));
+    std::vector<std::string> places;
+    for (const std::string& base : bases)
+        for (int n = 1; n <= KEPT_NAMES; ++n)
+            places.push_back(base + ".unsaved" + (n == 1 ? "" : "-" + std::to_string(n)));
+    return places;
+}
+
+// The next file of kept changes not offered yet, with the time it was kept.
+void EditorScreen::offerKept()
+{
+    offered.clear();
+    for (const std::string& place : keptPlaces()) {
+        struct stat seen;
+        const bool done = std::find(leftAlone.begin(), leftAlone.end(), place) != leftAlone.end() ||
+                          std::find(recovered.begin(), recovered.end(), place) != recovered.end();
+        if (done || lstat(place.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode))
+            continue;
+        char when[32] = "";
+        const time_t stamp = seen.st_mtime;
+        struct tm local;
+        if (localtime_r(&stamp, &local))
+            strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+        offered = place;
+        offeredWhen = when;
+        asking = Ask::RECOVER;
+        say("Changes kept " + offeredWhen + " in " + place +
+            ": Enter recovers them, Del discards them, "
+            "Esc leaves them for later.");
+        return;
+    }
+    if (asking == Ask::RECOVER)
+        asking = Ask::NONE;
+}
+
+void EditorScreen::recoverKey(int scancode)
+{
+    switch (scancode) {
+    case KEY_ENTER:
+    case KEY_ENTER_PAD: {
+        std::string text;
+        std::string error;
+        if (readBounded(offered, LARGEST_LEVEL_SOURCE, "kept changes", text, error) != ReadOutcome::READ ||
+            !draft.replaceText(text, error)) {
+            leftAlone.push_back(offered);
+            offerKept();
+            if (asking == Ask::NONE)
+                say("Not recovered: " + error);
+            return;
+        }
+        recovered.push_back(offered);
+        const std::string from = offered;
+        offerKept();
+        if (asking == Ask::NONE)
+            say("Recovered the changes kept in " + from + ".");
+        moveCursor(0, 0);
+        edited();
+        return;
+    }
+    case KEY_DEL:
+        unlink(offered.c_str());
+        offerKept();
+        if (asking == Ask::NONE)
+            say("Discarded.");
+        return;
+    case KEY_ESC:
+        leftAlone.push_back(offered);
+        offerKept();
+        if (asking == Ask::NONE)
+            say("The kept changes wait for the next time.");
+        return;
+    default: return;
+    }
+}
+
+// A level saved: the changes recovered into it are kept no longer.
+void EditorScreen::saved()
+{
+    for (const std::string& file : recovered)
+        unlink(file.c_str());
+    recovered.clear();
+    say("Saved " + path + ".");
 }
 
 void EditorScreen::setLevelCheck(LevelCheck* proof)
@@ -154,15 +255,17 @@ void EditorScreen::close()
     leaving = true;
     if (!draft.unsaved())
         return;
-    std::vector<std::string> places = {path + ".unsaved"};
-    if (!saveFolder.empty())
-        places.push_back(saveFolder + "/" + fileNameOf(path) + ".unsaved");
-    std::string error;
-    for (const std::string& kept : places)
+    std::string error = "no free name for them beside the file";
+    for (const std::string& kept : keptPlaces()) {
+        struct stat seen;
+        const bool ours = std::find(recovered.begin(), recovered.end(), kept) != recovered.end();
+        if (!ours && lstat(kept.c_str(), &seen) == 0)
+            continue;
         if (saveWhole(kept, draft.text(), error)) {
             unsavedNote = "the level's unsaved changes are kept in " + kept;
             return;
         }
+    }
     unsavedNote = "the level's unsaved changes are lost: " + error;
 }
 
@@ -249,6 +352,10 @@ void EditorScreen::press(int scancode, int shifts, int character)
     const bool alt = (shifts & KB_ALT_FLAG) != 0;
     if (asking == Ask::SAVE_AS) {
         saveAsKey(scancode, ctrl || alt ? 0 : character);
+        return;
+    }
+    if (asking == Ask::RECOVER) {
+        recoverKey(scancode);
         return;
     }
     if (scancode != KEY_ESC)
@@ -463,7 +570,7 @@ void EditorScreen::saveDraft()
 {
     std::string error;
     if (draft.save(path, error)) {
-        say("Saved " + path + ".");
+        saved();
         return;
     }
     askSaveAs();
@@ -524,7 +631,7 @@ void EditorScreen::saveAs()
     }
     path = typed;
     asking = Ask::NONE;
-    say("Saved " + path + ".");
+    saved();
 }
 
 void EditorScreen::askToLeave()
@@ -871,10 +978,34 @@ void EditorScreen::drawStatus(BITMAP* target)
                    errors.empty() ? grey : faultColour(), -1);
 }
 
+// The offer of kept changes over the level, in the help board's colours:
+// the file, when it was kept, the three answers.
+void EditorScreen::drawRecover(BITMAP* target)
+{
+    const int left = 24;
+    const int right = PICTURE_W - 25;
+    const int top = 72;
+    const std::vector<std::string> names = wrapText(offered, font, right - left - 16);
+    const int bottom = top + 54 + static_cast<int>(names.size()) * STATUS_LINE_H;
+    rectfill(target, left, top, right, bottom, makecol(0, 0, 0));
+    rect(target, left, top, right, bottom, cursorColour());
+    textout_ex(target, font, ("Unsaved changes kept " + offeredWhen).c_str(), left + 8, top + 8, cursorColour(), -1);
+    int y = top + 24;
+    for (const std::string& line : names) {
+        textout_ex(target, font, line.c_str(), left + 8, y, makecol(255, 255, 255), -1);
+        y += STATUS_LINE_H;
+    }
+    textout_ex(target, font, "Enter: recover   Del: discard   Esc: later", left + 8, y + 9, makecol(200, 200, 200), -1);
+}
+
 // The question over the level, in the help board's colours: the typed name
 // in its field, its end in sight when it is longer than the field.
 void EditorScreen::drawAsk(BITMAP* target)
 {
+    if (asking == Ask::RECOVER) {
+        drawRecover(target);
+        return;
+    }
     const int left = 24;
     const int right = PICTURE_W - 25;
     const int top = 88;

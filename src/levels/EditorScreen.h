@@ -75,6 +75,9 @@ public:
 
     // Where Ctrl+S saves: the file opened, or the one last saved as.
     const std::string& filePath() const { return path; }
+    // Changes an earlier editor kept beside the file are offered back, one
+    // file at a time: the one offered now, "" when none.
+    const std::string& offeredKept() const { return offered; }
     // A question is asked: "save as" takes a typed name.
     bool isAskingName() const { return asking == Ask::SAVE_AS; }
     const std::string& typedName() const { return typed; }
@@ -98,6 +101,7 @@ private:
     {
         NONE,
         SAVE_AS,
+        RECOVER,
     };
 
     bool playHasNewPicture() const;
@@ -111,6 +115,10 @@ private:
     void askSaveAs();
     void saveAsKey(int scancode, int character);
     void saveAs();
+    void saved();
+    std::vector<std::string> keptPlaces() const;
+    void offerKept();
+    void recoverKey(int scancode);
     void askToLeave();
     void startPlay(bool fromCursor);
     void playFrame();
@@ -127,6 +135,7 @@ private:
     void drawHelp(BITMAP* target);
     void drawLegend(BITMAP* target);
     void drawAsk(BITMAP* target);
+    void drawRecover(BITMAP* target);
     void legendKey(int scancode, bool shift);
     // The picture's place of the level's top-left corner: centred when the
     // level is smaller than the view, else scrolled.
@@ -158,6 +167,13 @@ private:
     Ask asking = Ask::NONE;
     std::string typed;
     bool overwriteAsked = false;
+    // The files of kept changes: the one offered, those left for later
+    // (never written over), and those recovered into the draft (written
+    // over at the next close, removed once the level is saved).
+    std::string offered;
+    std::string offeredWhen;
+    std::vector<std::string> leftAlone;
+    std::vector<std::string> recovered;
     std::vector<LevelError> errors;
     unsigned checkedRevision = 0;
 

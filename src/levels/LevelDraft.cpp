@@ -96,6 +96,19 @@ bool LevelDraft::open(const std::string& path, std::string& error)
     return false;
 }
 
+bool LevelDraft::replaceText(const std::string& source, std::string& error)
+{
+    LevelDraft other;
+    if (!other.read(source, error))
+        return false;
+    const std::string saved = savedText;
+    const unsigned counted = changes;
+    *this = other;
+    savedText = saved;
+    changes = counted + 1;
+    return true;
+}
+
 std::string LevelDraft::newLevelText()
 {
     return "# A new level. Draw it in the game: pounce --edit FILE.txt\n"

@@ -32,6 +32,11 @@ public:
     // path; false, with a line that names the path, when what is there
     // cannot be read or edited.
     bool open(const std::string& path, std::string& error);
+    // Takes source in place of the draft's text (changes kept elsewhere,
+    // taken back): what was last saved or read stays the saved text, so the
+    // draft is unsaved; the history starts anew. False, with why, and the
+    // draft as it was, when source cannot be edited.
+    bool replaceText(const std::string& source, std::string& error);
     // A new level that compiles: ground, a spawn and an exit in a small room.
     static std::string newLevelText();
 
