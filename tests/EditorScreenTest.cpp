@@ -449,4 +449,57 @@ TEST_F(EditorScreenTest, KeptChangesAreOfferedBack)
     removeTree(dir);
 }
 
+// Two editors on one file: the second to save finds the file changed on
+// disk since it was read, saves nothing and asks. O saves over it, L loads
+// it with the second editor's changes kept beside it, A saves as another
+// name.
+TEST_F(EditorScreenTest, AFileChangedOnDiskIsNotSavedOverUnasked)
+{
+    const std::string dir = makeTempDir();
+    const std::string level = dir + "/level.txt";
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool overwritten;
+    };
+    const std::vector<Case> cases = {{"O saves over it", KEY_O, true},
+                                     {"L loads it", KEY_L, false},
+                                     {"A saves as", KEY_A, false},
+                                     {"Esc goes back", KEY_ESC, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(level, LevelDraft::newLevelText());
+        auto first = editorOn(level);
+        auto second = editorOn(level);
+        first->press(KEY_SPACE, 0);
+        first->press(KEY_S, CTRL);
+        const std::string firstSaved = readText(level);
+        ASSERT_NE(LevelDraft::newLevelText(), firstSaved);
+        second->press(KEY_DEL, 0);
+        second->press(KEY_S, CTRL);
+        ASSERT_TRUE(second->isAskingAboutChange());
+        EXPECT_EQ(firstSaved, readText(level));
+        const std::string secondText = second->level().text();
+        second->press(c.answer, 0);
+        EXPECT_FALSE(second->isAskingAboutChange());
+        EXPECT_EQ(c.overwritten ? secondText : firstSaved, readText(level));
+        if (c.answer == KEY_L) {
+            EXPECT_EQ(firstSaved, second->level().text());
+            EXPECT_FALSE(second->level().unsaved());
+            EXPECT_EQ(secondText, readText(level + ".unsaved"));
+        }
+        EXPECT_EQ(c.answer == KEY_A, second->isAskingName());
+        // Once read or saved again, a save goes through unasked.
+        if (c.answer == KEY_O || c.answer == KEY_L) {
+            second->press(KEY_SPACE, 0);
+            second->press(KEY_S, CTRL);
+            EXPECT_FALSE(second->isAskingAboutChange());
+            EXPECT_EQ(second->level().text(), readText(level));
+        }
+        unlink((level + ".unsaved").c_str());
+    }
+    removeTree(dir);
+}
+
 }

@@ -231,6 +231,44 @@ void EditorScreen::recoverKey(int scancode)
     }
 }
 
+void EditorScreen::changedKey(int scancode)
+{
+    newPicture = true;
+    switch (scancode) {
+    case KEY_O: {
+        asking = Ask::NONE;
+        std::string error;
+        if (draft.save(path, error))
+            saved();
+        else
+            say("Not saved: " + error);
+        return;
+    }
+    case KEY_L: {
+        LevelDraft fresh;
+        std::string error;
+        if (!keepUnsaved() || !fresh.open(path, error)) {
+            say(error.empty() ? "Not loaded: " + unsavedNote : "Not loaded: " + error);
+            asking = Ask::NONE;
+            return;
+        }
+        draft = fresh;
+        asking = Ask::NONE;
+        recovered.clear();
+        moveCursor(0, 0);
+        edited();
+        say("Loaded " + path + "; your changes are " + unsavedNote.substr(unsavedNote.find("kept in")) + ".");
+        return;
+    }
+    case KEY_A: askSaveAs(); return;
+    case KEY_ESC:
+        asking = Ask::NONE;
+        say("Not saved.");
+        return;
+    default: return;
+    }
+}
+
 // A level saved: the changes recovered into it are kept no longer.
 void EditorScreen::saved()
 {
@@ -253,8 +291,14 @@ void EditorScreen::setLevelCheck(LevelCheck* proof)
 void EditorScreen::close()
 {
     leaving = true;
-    if (!draft.unsaved())
-        return;
+    if (draft.unsaved())
+        keepUnsaved();
+}
+
+// The draft's text in the first free place of kept changes; the note says
+// where, or why nowhere.
+bool EditorScreen::keepUnsaved()
+{
     std::string error = "no free name for them beside the file";
     for (const std::string& kept : keptPlaces()) {
         struct stat seen;
@@ -263,10 +307,11 @@ void EditorScreen::close()
             continue;
         if (saveWhole(kept, draft.text(), error)) {
             unsavedNote = "the level's unsaved changes are kept in " + kept;
-            return;
+            return true;
         }
     }
     unsavedNote = "the level's unsaved changes are lost: " + error;
+    return false;
 }
 
 void EditorScreen::focusLost()
@@ -356,6 +401,10 @@ void EditorScreen::press(int scancode, int shifts, int character)
     }
     if (asking == Ask::RECOVER) {
         recoverKey(scancode);
+        return;
+    }
+    if (asking == Ask::CHANGED) {
+        changedKey(scancode);
         return;
     }
     if (scancode != KEY_ESC)
@@ -568,6 +617,13 @@ void EditorScreen::stepPalette(int step)
 // somewhere else.
 void EditorScreen::saveDraft()
 {
+    if (draft.changedOnDisk(path)) {
+        asking = Ask::CHANGED;
+        say(path +
+            " was changed on disk since it was read: O saves over it, L loads it (your changes are kept "
+            "beside it), A saves as another name, Esc goes back.");
+        return;
+    }
     std::string error;
     if (draft.save(path, error)) {
         saved();
@@ -978,24 +1034,25 @@ void EditorScreen::drawStatus(BITMAP* target)
                    errors.empty() ? grey : faultColour(), -1);
 }
 
-// The offer of kept changes over the level, in the help board's colours:
-// the file, when it was kept, the three answers.
-void EditorScreen::drawRecover(BITMAP* target)
+// A question over the level, in the help board's colours: its title, what
+// it is about (wrapped), its answers.
+void EditorScreen::drawQuestion(BITMAP* target, const std::string& title, const std::string& about,
+                                const std::string& answers)
 {
     const int left = 24;
     const int right = PICTURE_W - 25;
     const int top = 72;
-    const std::vector<std::string> names = wrapText(offered, font, right - left - 16);
-    const int bottom = top + 54 + static_cast<int>(names.size()) * STATUS_LINE_H;
+    const std::vector<std::string> lines = wrapText(about, font, right - left - 16);
+    const int bottom = top + 54 + static_cast<int>(lines.size()) * STATUS_LINE_H;
     rectfill(target, left, top, right, bottom, makecol(0, 0, 0));
     rect(target, left, top, right, bottom, cursorColour());
-    textout_ex(target, font, ("Unsaved changes kept " + offeredWhen).c_str(), left + 8, top + 8, cursorColour(), -1);
+    textout_ex(target, font, title.c_str(), left + 8, top + 8, cursorColour(), -1);
     int y = top + 24;
-    for (const std::string& line : names) {
+    for (const std::string& line : lines) {
         textout_ex(target, font, line.c_str(), left + 8, y, makecol(255, 255, 255), -1);
         y += STATUS_LINE_H;
     }
-    textout_ex(target, font, "Enter: recover   Del: discard   Esc: later", left + 8, y + 9, makecol(200, 200, 200), -1);
+    textout_ex(target, font, answers.c_str(), left + 8, y + 9, makecol(200, 200, 200), -1);
 }
 
 // The question over the level, in the help board's colours: the typed name
@@ -1003,7 +1060,13 @@ void EditorScreen::drawRecover(BITMAP* target)
 void EditorScreen::drawAsk(BITMAP* target)
 {
     if (asking == Ask::RECOVER) {
-        drawRecover(target);
+        drawQuestion(target, "Unsaved changes kept " + offeredWhen, offered,
+                     "Enter: recover   Del: discard   Esc: later");
+        return;
+    }
+    if (asking == Ask::CHANGED) {
+        drawQuestion(target, "Changed on disk since it was read", path,
+                     "O: save over it  L: load it  A: save as  Esc: back");
         return;
     }
     const int left = 24;

@@ -78,8 +78,10 @@ public:
     // Changes an earlier editor kept beside the file are offered back, one
     // file at a time: the one offered now, "" when none.
     const std::string& offeredKept() const { return offered; }
-    // A question is asked: "save as" takes a typed name.
+    // A question is asked: "save as" takes a typed name; a file changed on
+    // disk since it was read is to be saved over, loaded or saved as.
     bool isAskingName() const { return asking == Ask::SAVE_AS; }
+    bool isAskingAboutChange() const { return asking == Ask::CHANGED; }
     const std::string& typedName() const { return typed; }
     // text in lines that each fit width pixels in font: broken between
     // words, a word too long for a line broken where it must be.
@@ -102,6 +104,7 @@ private:
         NONE,
         SAVE_AS,
         RECOVER,
+        CHANGED,
     };
 
     bool playHasNewPicture() const;
@@ -119,6 +122,8 @@ private:
     std::vector<std::string> keptPlaces() const;
     void offerKept();
     void recoverKey(int scancode);
+    void changedKey(int scancode);
+    bool keepUnsaved();
     void askToLeave();
     void startPlay(bool fromCursor);
     void playFrame();
@@ -135,7 +140,7 @@ private:
     void drawHelp(BITMAP* target);
     void drawLegend(BITMAP* target);
     void drawAsk(BITMAP* target);
-    void drawRecover(BITMAP* target);
+    void drawQuestion(BITMAP* target, const std::string& title, const std::string& about, const std::string& answers);
     void legendKey(int scancode, bool shift);
     // The picture's place of the level's top-left corner: centred when the
     // level is smaller than the view, else scrolled.

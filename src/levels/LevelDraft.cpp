@@ -275,6 +275,14 @@ bool LevelDraft::redo()
     return true;
 }
 
+bool LevelDraft::changedOnDisk(const std::string& path) const
+{
+    std::string onDisk;
+    std::string error;
+    return readBounded(path, LARGEST_LEVEL_SOURCE, "a level source", onDisk, error) == ReadOutcome::READ &&
+           onDisk != savedText;
+}
+
 bool LevelDraft::save(const std::string& path, std::string& error)
 {
     const std::string whole = text();

@@ -74,6 +74,10 @@ public:
     unsigned revision() const { return changes; }
     // Whether the text differs from the one last saved (or read).
     bool unsaved() const { return text() != savedText; }
+    // Whether the file at path holds other than what was last read from it
+    // or saved to it: another window saved it meanwhile. A file gone, or
+    // one that cannot be read, is no change (a save says what it meets).
+    bool changedOnDisk(const std::string& path) const;
     // Writes the text whole or not at all; false with why.
     bool save(const std::string& path, std::string& error);
 
