@@ -502,4 +502,70 @@ TEST_F(EditorScreenTest, AFileChangedOnDiskIsNotSavedOverUnasked)
     removeTree(dir);
 }
 
+// A fault's mark is drawn on its own cell: the middle of the cell the
+// compiler names is the fault's red, and the cell with row and column
+// swapped is not.
+TEST_F(EditorScreenTest, AFaultIsMarkedOnItsCell)
+{
+    auto screen = editor(
+        "grid\n"
+        "SSSSSSSSSS\n"
+        "S........S\n"
+        "S......@.S\n"
+        "S........S\n"
+        "S@......ES\n"
+        "SSSSSSSSSS\n");
+    ASSERT_EQ(1u, screen->faults().size());
+    const LevelError& fault = screen->faults()[0];
+    ASSERT_GE(fault.cellCol, 0);
+    ASSERT_NE(fault.cellCol, fault.cellRow);
+    ASSERT_LT(fault.cellCol, screen->level().rows());
+    BITMAP* picture = game->screen();
+    screen->draw(picture);
+    const int cell = EditorScreen::CELL;
+    // The level is smaller than the view: centred.
+    const int left = (EditorScreen::PICTURE_W - screen->level().cols() * cell) / 2;
+    const int top = (EditorScreen::VIEW_H - screen->level().rows() * cell) / 2;
+    auto middle = [&](int col, int row) {
+        return getpixel(picture, left + col * cell + cell / 2, top + row * cell + cell / 2);
+    };
+    const int red = makecol(230, 20, 20);
+    EXPECT_EQ(red, middle(fault.cellCol, fault.cellRow));
+    EXPECT_NE(red, middle(fault.cellRow, fault.cellCol));
+}
+
+// Closing the window with nothing unsaved keeps nothing: no file beside
+// the level, no word; with a change left, the change is kept.
+TEST_F(EditorScreenTest, ClosingWithNothingUnsavedKeepsNothing)
+{
+    const std::string dir = makeTempDir();
+    const std::string level = dir + "/level.txt";
+    struct Case
+    {
+        const char* name;
+        std::vector<Press> keys;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", {}, false},
+        {"moved about", {{KEY_RIGHT, 0}, {KEY_TAB, 0}, {KEY_F1, 0}}, false},
+        {"changed and undone", {{KEY_SPACE, 0}, {KEY_Z, CTRL}}, false},
+        {"changed and saved", {{KEY_SPACE, 0}, {KEY_S, CTRL}}, false},
+        {"changed", {{KEY_SPACE, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(level, LevelDraft::newLevelText());
+        auto screen = editorOn(level, dir);
+        for (const Press& p : c.keys)
+            screen->press(p.scancode, p.shifts);
+        screen->close();
+        EXPECT_TRUE(screen->done());
+        EXPECT_EQ(c.kept, exists(level + ".unsaved"));
+        EXPECT_EQ(c.kept, !screen->keptUnsaved().empty()) << screen->keptUnsaved();
+        unlink((level + ".unsaved").c_str());
+    }
+    removeTree(dir);
+}
+
 }
