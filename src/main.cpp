@@ -132,6 +132,25 @@ const char* const REPLAY_MARK = "REPLAY";
 const char* const REPLAY_OVER_NOTE = "End of the replay: your turn";
 const int REPLAY_OVER_TICKS = 40;
 
+// The screen that has the window, or null: the World's.
+Screen* SHOWN_SCREEN = nullptr;
+
+// What the game keeps when it is told to end, whatever tells it: an ending
+// signal, the close button, a lost display. The screen shown is closed (the
+// editor keeps its unsaved changes beside its file), and a game under way
+// ends with its bests, progress and recording.
+void keepPlayersWork()
+{
+    if (SHOWN_SCREEN) {
+        SHOWN_SCREEN->close();
+        const std::string note = SHOWN_SCREEN->closingNote();
+        if (!note.empty())
+            std::fprintf(stderr, "pounce: %s\n", note.c_str());
+    }
+    if (RECORDS)
+        RECORDS->endOfGame();
+}
+
 void releaseShellResources()
 {
     IMG_LIBRARY.unloadAll();
@@ -279,6 +298,7 @@ void init(const CommandLine& line)
     }
 
     DesktopEvents::installQuitHandlers();
+    DesktopEvents::setWorkKeeper(keepPlayersWork);
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
     LINE_SPEED = line.speed;
@@ -375,9 +395,12 @@ int runPendingTicks()
 // ending signal close the screen and then the game.
 void runScreen(Screen& shown)
 {
+    Screen* const before = SHOWN_SCREEN;
+    SHOWN_SCREEN = &shown;
     while (!shown.done()) {
+        DesktopEvents::endIfDisplayLost();
         if (DesktopEvents::takeCloseRequest() || DesktopEvents::endingSignal()) {
-            shown.close();
+            DesktopEvents::keepWork();
             WORLD->setGameState(WS_QUIT);
             break;
         }
@@ -399,6 +422,7 @@ void runScreen(Screen& shown)
         }
         FramePacer::waitForRetrace(sent);
     }
+    SHOWN_SCREEN = before;
     screenShown = true;
     waitForRelease = true;
     MENU_KEYS->holdAll();
@@ -529,11 +553,17 @@ void editLevel(const std::string& path, const LevelDraft& draft)
             if (!DISPLAY.pictureAt(wx, wy, x, y))
                 x = y = -1;
         });
+    // "Save as" offers the player's levels folder.
+    const std::string folder = Settings::dataFolder();
+    if (!folder.empty() && makeFolders(folder + "/levels"))
+        editor.setSaveFolder(folder + "/levels");
     SETTINGS->setString("editor", "last_file", path);
     SETTINGS->save();
     runScreen(editor);
-    if (!editor.keptUnsaved().empty())
-        std::fprintf(stderr, "pounce: %s\n", editor.keptUnsaved().c_str());
+    if (editor.filePath() != path) {
+        SETTINGS->setString("editor", "last_file", editor.filePath());
+        SETTINGS->save();
+    }
 }
 
 // The level last edited, else a new one in the player's data folder.
@@ -748,6 +778,7 @@ void deinit()
 // pauses are the recorded ones).
 bool takeDesktopEvents()
 {
+    DesktopEvents::endIfDisplayLost();
     const bool focusLost = DesktopEvents::takeFocusLoss() && !RECORDS->replay();
     if (focusLost)
         WORLD->setPaused(true);
@@ -873,7 +904,7 @@ int main(int argc, char** argv)
             RECORDS->showAids(PLAY_OPTIONS.timer, PLAY_OPTIONS.ghost);
         FramePacer::waitForRetrace(showNewPicture());
     }
-    RECORDS->endOfGame();
+    DesktopEvents::keepWork();
     SOUND_KEYS = nullptr;
     deinit();
 

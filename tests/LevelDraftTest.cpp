@@ -381,4 +381,41 @@ TEST(CellPaletteTest, HoldsEveryLegendCellStartingAtGrass)
     EXPECT_EQ(255, own.cellOf('?').bg);
 }
 
+// A map is at most MAP_MAX_SIDE cells on a side: at that size no row or
+// column is added on that side, at any of its edges, and the other side
+// still grows.
+TEST(LevelDraftTest, NoLineIsAddedPastTheLargestMapSide)
+{
+    const std::string wide(MAP_MAX_SIDE, 'S');
+    std::string tall;
+    for (int row = 0; row < MAP_MAX_SIDE; ++row)
+        tall += "S\n";
+    struct Case
+    {
+        const char* name;
+        std::string rows;
+        GridEdge edge;
+        bool grows;
+    };
+    const std::vector<Case> cases = {
+        {"a widest map, left", wide + "\n", GridEdge::LEFT, false},
+        {"a widest map, right", wide + "\n", GridEdge::RIGHT, false},
+        {"a widest map, top", wide + "\n", GridEdge::TOP, true},
+        {"a tallest map, top", tall, GridEdge::TOP, false},
+        {"a tallest map, bottom", tall, GridEdge::BOTTOM, false},
+        {"a tallest map, right", tall, GridEdge::RIGHT, true},
+        {"one short of the widest, right", wide.substr(1) + "\n", GridEdge::RIGHT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelDraft draft = opened("grid\n" + c.rows);
+        const int cols = draft.cols(), rows = draft.rows();
+        EXPECT_EQ(c.grows, draft.addLine(c.edge));
+        EXPECT_LE(draft.cols(), MAP_MAX_SIDE);
+        EXPECT_LE(draft.rows(), MAP_MAX_SIDE);
+        EXPECT_EQ(c.grows, draft.cols() != cols || draft.rows() != rows);
+        EXPECT_EQ(c.grows, draft.canUndo());
+    }
+}
+
 }

@@ -17,6 +17,8 @@ namespace {
 // A note stays this many ticks (3 s).
 const int NOTE_TICKS = 60;
 const int NOTE_MARGIN = 4;
+// The window is looked for once a second: a round trip to the server.
+const int LOOK_FOR_WINDOW_TICKS = 20;
 const char* const NO_FULLSCREEN_NOTE = "Fullscreen is not available here";
 
 const char* const WINDOW_TITLE = "Pounce";
@@ -243,6 +245,7 @@ bool Display::setMode(bool full, int factor)
     int h = pictureH * factor;
     if (full && !desktopSize(w, h))
         return false;
+    DesktopEvents::DisplayCall call;
     if (set_gfx_mode(full ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0)
         return false;
     fullscreen = full;
@@ -269,6 +272,10 @@ void Display::showNote(const std::string& text)
 
 void Display::tick()
 {
+    if (++ticksSinceLook >= LOOK_FOR_WINDOW_TICKS) {
+        ticksSinceLook = 0;
+        DesktopEvents::lookForWindow();
+    }
     if (noteTicks > 0 && --noteTicks == 0) {
         note.clear();
         stale = true;
@@ -290,6 +297,7 @@ void Display::present(BITMAP* picture)
     const int factor = fullscreen ? fullscreenScale : scale;
     const int x = (SCREEN_W - pictureW * factor) / 2;
     const int y = (SCREEN_H - pictureH * factor) / 2;
+    DesktopEvents::DisplayCall call;
     acquire_screen();
     if (factor == 1) {
         stretch(picture, screen, factor, x, y);

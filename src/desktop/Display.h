@@ -52,7 +52,9 @@ public:
     // The largest factor a window may have on this desktop.
     int getMaxScale() const;
 
-    // One game tick has passed: a note counts down.
+    // One game tick has passed: a note counts down, and now and then the
+    // window is looked for (a screen that draws nothing new would not
+    // notice that it was destroyed from outside).
     void tick();
     // Whether the screen needs the picture again although the picture is
     // unchanged: a new mode, or a note that came or went.
@@ -78,6 +80,7 @@ private:
     int noteTicks;
     // The rows of the last picture shown scaled; empty at 1x.
     std::vector<unsigned char> lastShown;
+    int ticksSinceLook = 0;
 };
 
 #endif

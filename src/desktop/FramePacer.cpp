@@ -1,6 +1,7 @@
 #include "desktop/FramePacer.h"
 
 #include "desktop/BackgroundThread.h"
+#include "desktop/DesktopEvents.h"
 
 #include <allegro.h>
 #include <xalleg.h>
@@ -58,6 +59,7 @@ void syncWithServer()
 {
     if (!_xwin.display)
         return;
+    DesktopEvents::DisplayCall call;
     XLOCK();
     XSync(_xwin.display, False);
     // Events the sync read are in Xlib's queue, where the background

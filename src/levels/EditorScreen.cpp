@@ -1,5 +1,6 @@
 #include "levels/EditorScreen.h"
 
+#include "files/BoundedRead.h"
 #include "files/SafeSave.h"
 #include "levels/LevelCheck.h"
 #include "records/ItemNames.h"
@@ -16,6 +17,11 @@
 
 #include <algorithm>
 #include <sstream>
+
+#include <ctime>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +78,7 @@ const char* const HELP_LINES[][2] = {
     {"Ctrl+Z", "undo"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
     {"Ctrl+S", "save"},
+    {"Ctrl+Shift+S", "save as: type a name"},
     {"1, 2, 3", "test-play item: shovel, rocket, hook"},
     {"Enter", "test-play from the spawn (Esc comes back)"},
     {"Shift+Enter", "test-play from the cursor cell"},
@@ -82,6 +89,22 @@ const char* const HELP_LINES[][2] = {
     {"Esc", "leave the editor"},
 };
 const int HELP_KEYS_W = 150;
+// A message longer than a line wraps upward over the palette strip, at most
+// this many lines; a longer one loses its middle, never its end.
+const int MOST_MESSAGE_LINES = 6;
+// Changes kept on close go to the first of these names free beside the
+// file (NAME.unsaved, NAME.unsaved-2, ...), so that one never replaces
+// another that was not offered back.
+const int KEPT_NAMES = 9;
+// A typed name's longest length.
+const std::size_t LONGEST_NAME = 1024;
+
+// The last part of a path: its file's name.
+std::string fileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 // The legend board: rows and columns of the palette at half size.
 const int LEGEND_ROWS = 13;
 const int LEGEND_COLUMNS = 3;
@@ -105,6 +128,7 @@ EditorScreen::EditorScreen(const std::string& path, const LevelDraft& draft, Img
             }
     followCursor();
     edited();
+    offerKept();
 }
 
 EditorScreen::~EditorScreen()
@@ -119,6 +143,141 @@ void EditorScreen::setPointer(std::function<void(int, int, int&, int&)> mapping)
     mouseWheel = mouse_z;
 }
 
+void EditorScreen::setSaveFolder(const std::string& folder)
+{
+    saveFolder = folder;
+    if (asking == Ask::NONE)
+        offerKept();
+}
+
+// Where changes are kept on close, in order: beside the file, then in the
+// player's levels folder.
+std::vector<std::string> EditorScreen::keptPlaces() const
+{
+    std::vector<std::string> bases = {path};
+    if (!saveFolder.empty())
+        bases.push_back(saveFolder + "/" + fileNameOf(path));
+    std::vector<std::string> places;
+    for (const std::string& base : bases)
+        for (int n = 1; n <= KEPT_NAMES; ++n)
+            places.push_back(base + ".unsaved" + (n == 1 ? "" : "-" + std::to_string(n)));
+    return places;
+}
+
+// The next file of kept changes not offered yet, with the time it was kept.
+void EditorScreen::offerKept()
+{
+    offered.clear();
+    for (const std::string& place : keptPlaces()) {
+        struct stat seen;
+        const bool done = std::find(leftAlone.begin(), leftAlone.end(), place) != leftAlone.end() ||
+                          std::find(recovered.begin(), recovered.end(), place) != recovered.end();
+        if (done || lstat(place.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode))
+            continue;
+        char when[32] = "";
+        const time_t stamp = seen.st_mtime;
+        struct tm local;
+        if (localtime_r(&stamp, &local))
+            strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+        offered = place;
+        offeredWhen = when;
+        asking = Ask::RECOVER;
+        say("Changes kept " + offeredWhen + " in " + place +
+            ": Enter recovers them, Del discards them, "
+            "Esc leaves them for later.");
+        return;
+    }
+    if (asking == Ask::RECOVER)
+        asking = Ask::NONE;
+}
+
+void EditorScreen::recoverKey(int scancode)
+{
+    switch (scancode) {
+    case KEY_ENTER:
+    case KEY_ENTER_PAD: {
+        std::string text;
+        std::string error;
+        if (readBounded(offered, LARGEST_LEVEL_SOURCE, "kept changes", text, error) != ReadOutcome::READ ||
+            !draft.replaceText(text, error)) {
+            leftAlone.push_back(offered);
+            offerKept();
+            if (asking == Ask::NONE)
+                say("Not recovered: " + error);
+            return;
+        }
+        recovered.push_back(offered);
+        const std::string from = offered;
+        offerKept();
+        if (asking == Ask::NONE)
+            say("Recovered the changes kept in " + from + ".");
+        moveCursor(0, 0);
+        edited();
+        return;
+    }
+    case KEY_DEL:
+        unlink(offered.c_str());
+        offerKept();
+        if (asking == Ask::NONE)
+            say("Discarded.");
+        return;
+    case KEY_ESC:
+        leftAlone.push_back(offered);
+        offerKept();
+        if (asking == Ask::NONE)
+            say("The kept changes wait for the next time.");
+        return;
+    default: return;
+    }
+}
+
+void EditorScreen::changedKey(int scancode)
+{
+    newPicture = true;
+    switch (scancode) {
+    case KEY_O: {
+        asking = Ask::NONE;
+        std::string error;
+        if (draft.save(path, error))
+            saved();
+        else
+            say("Not saved: " + error);
+        return;
+    }
+    case KEY_L: {
+        LevelDraft fresh;
+        std::string error;
+        if (!keepUnsaved() || !fresh.open(path, error)) {
+            say(error.empty() ? "Not loaded: " + unsavedNote : "Not loaded: " + error);
+            asking = Ask::NONE;
+            return;
+        }
+        draft = fresh;
+        asking = Ask::NONE;
+        recovered.clear();
+        moveCursor(0, 0);
+        edited();
+        say("Loaded " + path + "; your changes are " + unsavedNote.substr(unsavedNote.find("kept in")) + ".");
+        return;
+    }
+    case KEY_A: askSaveAs(); return;
+    case KEY_ESC:
+        asking = Ask::NONE;
+        say("Not saved.");
+        return;
+    default: return;
+    }
+}
+
+// A level saved: the changes recovered into it are kept no longer.
+void EditorScreen::saved()
+{
+    for (const std::string& file : recovered)
+        unlink(file.c_str());
+    recovered.clear();
+    say("Saved " + path + ".");
+}
+
 void EditorScreen::setLevelCheck(LevelCheck* proof)
 {
     check = proof;
@@ -127,18 +286,32 @@ void EditorScreen::setLevelCheck(LevelCheck* proof)
 }
 
 // A closing window cannot ask about unsaved changes: they are kept beside
-// the file instead, never over it.
+// the file instead, never over it; where the file's folder takes nothing
+// (a read-only one), in the player's levels folder.
 void EditorScreen::close()
 {
     leaving = true;
-    if (!draft.unsaved())
-        return;
-    const std::string kept = path + ".unsaved";
-    std::string error;
-    if (saveWhole(kept, draft.text(), error))
-        unsavedNote = "the level's unsaved changes are kept in " + kept;
-    else
-        unsavedNote = "the level's unsaved changes are lost: " + error;
+    if (draft.unsaved())
+        keepUnsaved();
+}
+
+// The draft's text in the first free place of kept changes; the note says
+// where, or why nowhere.
+bool EditorScreen::keepUnsaved()
+{
+    std::string error = "no free name for them beside the file";
+    for (const std::string& kept : keptPlaces()) {
+        struct stat seen;
+        const bool ours = std::find(recovered.begin(), recovered.end(), kept) != recovered.end();
+        if (!ours && lstat(kept.c_str(), &seen) == 0)
+            continue;
+        if (saveWhole(kept, draft.text(), error)) {
+            unsavedNote = "the level's unsaved changes are kept in " + kept;
+            return true;
+        }
+    }
+    unsavedNote = "the level's unsaved changes are lost: " + error;
+    return false;
 }
 
 void EditorScreen::focusLost()
@@ -211,17 +384,29 @@ void EditorScreen::takeKeys()
     }
     while (keypressed()) {
         const int pressed = readkey();
-        press(pressed >> 8, key_shifts);
+        press(pressed >> 8, key_shifts, pressed & 0xff);
         if (play || leaving)
             break;
     }
 }
 
-void EditorScreen::press(int scancode, int shifts)
+void EditorScreen::press(int scancode, int shifts, int character)
 {
     const bool ctrl = (shifts & KB_CTRL_FLAG) != 0;
     const bool shift = (shifts & KB_SHIFT_FLAG) != 0;
     const bool alt = (shifts & KB_ALT_FLAG) != 0;
+    if (asking == Ask::SAVE_AS) {
+        saveAsKey(scancode, ctrl || alt ? 0 : character);
+        return;
+    }
+    if (asking == Ask::RECOVER) {
+        recoverKey(scancode);
+        return;
+    }
+    if (asking == Ask::CHANGED) {
+        changedKey(scancode);
+        return;
+    }
     if (scancode != KEY_ESC)
         leaveAsked = false;
     if (helpShown && scancode != KEY_F1 && scancode != KEY_ESC)
@@ -272,7 +457,12 @@ void EditorScreen::press(int scancode, int shifts)
                 say("Nothing to redo.");
             moveCursor(0, 0);
             break;
-        case KEY_S: saveDraft(); break;
+        case KEY_S:
+            if (shift)
+                askSaveAs();
+            else
+                saveDraft();
+            break;
         default: break;
         }
         edited();
@@ -423,13 +613,81 @@ void EditorScreen::stepPalette(int step)
     newPicture = true;
 }
 
+// A save that fails asks for another name at once: the changes can go
+// somewhere else.
 void EditorScreen::saveDraft()
 {
+    if (draft.changedOnDisk(path)) {
+        asking = Ask::CHANGED;
+        say(path +
+            " was changed on disk since it was read: O saves over it, L loads it (your changes are kept "
+            "beside it), A saves as another name, Esc goes back.");
+        return;
+    }
     std::string error;
-    if (draft.save(path, error))
-        say("Saved " + path + ".");
-    else
+    if (draft.save(path, error)) {
+        saved();
+        return;
+    }
+    askSaveAs();
+    say("Not saved: " + error + " Type another name.");
+}
+
+// The name offered is the file's name in the player's levels folder.
+void EditorScreen::askSaveAs()
+{
+    asking = Ask::SAVE_AS;
+    typed = saveFolder.empty() ? path : saveFolder + "/" + fileNameOf(path);
+    overwriteAsked = false;
+    say("Save as: type a name, Enter saves, Esc goes back.");
+}
+
+void EditorScreen::saveAsKey(int scancode, int character)
+{
+    newPicture = true;
+    switch (scancode) {
+    case KEY_ESC:
+        asking = Ask::NONE;
+        say("Not saved.");
+        return;
+    case KEY_ENTER:
+    case KEY_ENTER_PAD: saveAs(); return;
+    case KEY_BACKSPACE:
+        if (!typed.empty())
+            typed.pop_back();
+        break;
+    default:
+        if (character < ' ' || character > '~' || typed.size() >= LONGEST_NAME)
+            return;
+        typed.push_back(static_cast<char>(character));
+        break;
+    }
+    overwriteAsked = false;
+}
+
+// Another file that is there already is saved over only when Enter is
+// pressed again.
+void EditorScreen::saveAs()
+{
+    if (typed.empty()) {
+        say("Type a name first.");
+        return;
+    }
+    struct stat seen;
+    if (typed != path && !overwriteAsked && lstat(typed.c_str(), &seen) == 0) {
+        overwriteAsked = true;
+        say(typed + " is there already: Enter again saves over it, Esc goes back.");
+        return;
+    }
+    std::string error;
+    if (!draft.save(typed, error)) {
+        overwriteAsked = false;
         say("Not saved: " + error);
+        return;
+    }
+    path = typed;
+    asking = Ask::NONE;
+    saved();
 }
 
 void EditorScreen::askToLeave()
@@ -599,6 +857,8 @@ void EditorScreen::draw(BITMAP* target)
         drawHelp(target);
     else if (legendShown)
         drawLegend(target);
+    if (asking != Ask::NONE)
+        drawAsk(target);
     newPicture = false;
 }
 
@@ -723,13 +983,109 @@ std::string EditorScreen::messageLine() const
     return describeCheck(report);
 }
 
+std::vector<std::string> EditorScreen::wrapText(const std::string& text, FONT* font, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string& s) { return text_length(font, s.c_str()) <= width; };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+        // A word wider than a line goes on in the next.
+        for (char c : word) {
+            if (!fits(line + c) && !line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// The status line, and the message under it: a long one wraps, the lines
+// above it over the palette strip.
 void EditorScreen::drawStatus(BITMAP* target)
 {
     const int white = makecol(255, 255, 255);
     const int grey = makecol(200, 200, 200);
-    textout_ex(target, font, statusLine().c_str(), TEXT_X, STATUS_Y, white, -1);
-    textout_ex(target, font, messageLine().c_str(), TEXT_X, STATUS_Y + STATUS_LINE_H,
-               errors.empty() ? grey : faultColour(), -1);
+    std::vector<std::string> lines = wrapText(messageLine(), font, PICTURE_W - 2 * TEXT_X);
+    if (lines.size() > static_cast<std::size_t>(MOST_MESSAGE_LINES)) {
+        lines.erase(lines.begin() + MOST_MESSAGE_LINES / 2, lines.end() - (MOST_MESSAGE_LINES + 1) / 2 + 1);
+        lines.insert(lines.begin() + MOST_MESSAGE_LINES / 2, "...");
+    }
+    const int count = static_cast<int>(lines.size());
+    const int top = PICTURE_H - (1 + count) * STATUS_LINE_H;
+    if (count > 1)
+        rectfill(target, 0, top - 2, PICTURE_W - 1, PICTURE_H - 1, makecol(0, 0, 0));
+    textout_ex(target, font, statusLine().c_str(), TEXT_X, top, white, -1);
+    for (int i = 0; i < count; ++i)
+        textout_ex(target, font, lines[i].c_str(), TEXT_X, top + (1 + i) * STATUS_LINE_H,
+                   errors.empty() ? grey : faultColour(), -1);
+}
+
+// A question over the level, in the help board's colours: its title, what
+// it is about (wrapped), its answers.
+void EditorScreen::drawQuestion(BITMAP* target, const std::string& title, const std::string& about,
+                                const std::string& answers)
+{
+    const int left = 24;
+    const int right = PICTURE_W - 25;
+    const int top = 72;
+    const std::vector<std::string> lines = wrapText(about, font, right - left - 16);
+    const int bottom = top + 54 + static_cast<int>(lines.size()) * STATUS_LINE_H;
+    rectfill(target, left, top, right, bottom, makecol(0, 0, 0));
+    rect(target, left, top, right, bottom, cursorColour());
+    textout_ex(target, font, title.c_str(), left + 8, top + 8, cursorColour(), -1);
+    int y = top + 24;
+    for (const std::string& line : lines) {
+        textout_ex(target, font, line.c_str(), left + 8, y, makecol(255, 255, 255), -1);
+        y += STATUS_LINE_H;
+    }
+    textout_ex(target, font, answers.c_str(), left + 8, y + 9, makecol(200, 200, 200), -1);
+}
+
+// The question over the level, in the help board's colours: the typed name
+// in its field, its end in sight when it is longer than the field.
+void EditorScreen::drawAsk(BITMAP* target)
+{
+    if (asking == Ask::RECOVER) {
+        drawQuestion(target, "Unsaved changes kept " + offeredWhen, offered,
+                     "Enter: recover   Del: discard   Esc: later");
+        return;
+    }
+    if (asking == Ask::CHANGED) {
+        drawQuestion(target, "Changed on disk since it was read", path,
+                     "O: save over it  L: load it  A: save as  Esc: back");
+        return;
+    }
+    const int left = 24;
+    const int right = PICTURE_W - 25;
+    const int top = 88;
+    const int fieldY = top + 24;
+    const int bottom = fieldY + 34;
+    rectfill(target, left, top, right, bottom, makecol(0, 0, 0));
+    rect(target, left, top, right, bottom, cursorColour());
+    textout_ex(target, font, "Save as", left + 8, top + 8, cursorColour(), -1);
+    const int fieldW = right - left - 16;
+    rectfill(target, left + 6, fieldY - 3, right - 6, fieldY + STATUS_LINE_H, makecol(36, 36, 44));
+    std::string shown = typed + "_";
+    while (text_length(font, shown.c_str()) > fieldW - 4 && shown.size() > 4)
+        shown = "..." + shown.substr(4);
+    textout_ex(target, font, shown.c_str(), left + 8, fieldY, makecol(255, 255, 255), -1);
+    textout_ex(target, font, "Enter: save   Esc: back", left + 8, fieldY + 20, makecol(200, 200, 200), -1);
 }
 
 // Every cell of the palette as its tile, half size, with its name: a page

@@ -50,6 +50,10 @@ public:
     void setPointer(std::function<void(int windowX, int windowY, int& x, int& y)> toPicture);
     // The proof that runs behind the drawing, borrowed; none: no check.
     void setLevelCheck(LevelCheck* proof);
+    // The player's own levels folder: where "save as" suggests a name, and
+    // where unsaved changes go on close when the file's folder takes none.
+    // "": no such folder.
+    void setSaveFolder(const std::string& folder);
 
     void tick() override;
     void input() override;
@@ -62,10 +66,26 @@ public:
     // After a close() with changes unsaved: where they were kept (beside
     // the file), or why they could not be; "" when nothing was unsaved.
     const std::string& keptUnsaved() const { return unsavedNote; }
+    std::string closingNote() const override { return unsavedNote; }
 
     // One key press as input() takes it from the keyboard buffer: the
-    // library's scancode and its shift flags (KB_CTRL_FLAG, ...).
-    void press(int scancode, int shifts);
+    // library's scancode, its shift flags (KB_CTRL_FLAG, ...) and the
+    // character it types (0: none).
+    void press(int scancode, int shifts, int character = 0);
+
+    // Where Ctrl+S saves: the file opened, or the one last saved as.
+    const std::string& filePath() const { return path; }
+    // Changes an earlier editor kept beside the file are offered back, one
+    // file at a time: the one offered now, "" when none.
+    const std::string& offeredKept() const { return offered; }
+    // A question is asked: "save as" takes a typed name; a file changed on
+    // disk since it was read is to be saved over, loaded or saved as.
+    bool isAskingName() const { return asking == Ask::SAVE_AS; }
+    bool isAskingAboutChange() const { return asking == Ask::CHANGED; }
+    const std::string& typedName() const { return typed; }
+    // text in lines that each fit width pixels in font: broken between
+    // words, a word too long for a line broken where it must be.
+    static std::vector<std::string> wrapText(const std::string& text, FONT* font, int width);
 
     const LevelDraft& level() const { return draft; }
     int cursorCol() const { return curCol; }
@@ -79,6 +99,14 @@ public:
     std::string messageLine() const;
 
 private:
+    enum class Ask
+    {
+        NONE,
+        SAVE_AS,
+        RECOVER,
+        CHANGED,
+    };
+
     bool playHasNewPicture() const;
     void takeKeys();
     void takeMouse();
@@ -87,6 +115,15 @@ private:
     void edited();
     void followCursor();
     void saveDraft();
+    void askSaveAs();
+    void saveAsKey(int scancode, int character);
+    void saveAs();
+    void saved();
+    std::vector<std::string> keptPlaces() const;
+    void offerKept();
+    void recoverKey(int scancode);
+    void changedKey(int scancode);
+    bool keepUnsaved();
     void askToLeave();
     void startPlay(bool fromCursor);
     void playFrame();
@@ -102,6 +139,8 @@ private:
     void drawStatus(BITMAP* target);
     void drawHelp(BITMAP* target);
     void drawLegend(BITMAP* target);
+    void drawAsk(BITMAP* target);
+    void drawQuestion(BITMAP* target, const std::string& title, const std::string& about, const std::string& answers);
     void legendKey(int scancode, bool shift);
     // The picture's place of the level's top-left corner: centred when the
     // level is smaller than the view, else scrolled.
@@ -129,6 +168,17 @@ private:
     bool newPicture = true;
     std::string message;
     std::string unsavedNote;
+    std::string saveFolder;
+    Ask asking = Ask::NONE;
+    std::string typed;
+    bool overwriteAsked = false;
+    // The files of kept changes: the one offered, those left for later
+    // (never written over), and those recovered into the draft (written
+    // over at the next close, removed once the level is saved).
+    std::string offered;
+    std::string offeredWhen;
+    std::vector<std::string> leftAlone;
+    std::vector<std::string> recovered;
     std::vector<LevelError> errors;
     unsigned checkedRevision = 0;
 

@@ -96,6 +96,19 @@ bool LevelDraft::open(const std::string& path, std::string& error)
     return false;
 }
 
+bool LevelDraft::replaceText(const std::string& source, std::string& error)
+{
+    LevelDraft other;
+    if (!other.read(source, error))
+        return false;
+    const std::string saved = savedText;
+    const unsigned counted = changes;
+    *this = other;
+    savedText = saved;
+    changes = counted + 1;
+    return true;
+}
+
 std::string LevelDraft::newLevelText()
 {
     return "# A new level. Draw it in the game: pounce --edit FILE.txt\n"
@@ -260,6 +273,14 @@ bool LevelDraft::redo()
     endStroke();
     changed();
     return true;
+}
+
+bool LevelDraft::changedOnDisk(const std::string& path) const
+{
+    std::string onDisk;
+    std::string error;
+    return readBounded(path, LARGEST_LEVEL_SOURCE, "a level source", onDisk, error) == ReadOutcome::READ &&
+           onDisk != savedText;
 }
 
 bool LevelDraft::save(const std::string& path, std::string& error)

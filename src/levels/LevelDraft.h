@@ -32,6 +32,11 @@ public:
     // path; false, with a line that names the path, when what is there
     // cannot be read or edited.
     bool open(const std::string& path, std::string& error);
+    // Takes source in place of the draft's text (changes kept elsewhere,
+    // taken back): what was last saved or read stays the saved text, so the
+    // draft is unsaved; the history starts anew. False, with why, and the
+    // draft as it was, when source cannot be edited.
+    bool replaceText(const std::string& source, std::string& error);
     // A new level that compiles: ground, a spawn and an exit in a small room.
     static std::string newLevelText();
 
@@ -69,6 +74,10 @@ public:
     unsigned revision() const { return changes; }
     // Whether the text differs from the one last saved (or read).
     bool unsaved() const { return text() != savedText; }
+    // Whether the file at path holds other than what was last read from it
+    // or saved to it: another window saved it meanwhile. A file gone, or
+    // one that cannot be read, is no change (a save says what it meets).
+    bool changedOnDisk(const std::string& path) const;
     // Writes the text whole or not at all; false with why.
     bool save(const std::string& path, std::string& error);
 

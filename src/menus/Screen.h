@@ -7,6 +7,8 @@
 #ifndef POUNCE_SCREEN_H
 #define POUNCE_SCREEN_H
 
+#include <string>
+
 struct BITMAP;
 
 class Screen
@@ -28,6 +30,8 @@ public:
     // The window is closing or the game was told to end: leave at the next
     // frame, keeping what must be kept.
     virtual void close() {}
+    // After close(): a line for the player about what was kept, or "".
+    virtual std::string closingNote() const { return ""; }
     // The window went to the background: whatever plays holds.
     virtual void focusLost() {}
 };

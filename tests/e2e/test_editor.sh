@@ -113,3 +113,53 @@ pass "the title's Editor opens the level last edited, and Esc goes back to the t
 press Escape
 wait_game 10
 [ "$GAME_STATUS" = 0 ] || fail "Esc on the title ended with status $GAME_STATUS"
+
+# Two editors on one file: the second to save finds it changed on disk and
+# asks instead of writing over the first one's change; L loads the file,
+# keeping the second one's change beside it, and a save then holds both.
+cp "$E2E_TMP/expected.txt" "$dir/both.txt"
+start_game "$dir" --edit both.txt
+first=$(game_window)
+first_pid=$GAME_PID
+(cd "$dir" && exec "$POUNCE_BIN" --edit both.txt) >"$E2E_TMP/second.out" 2>"$E2E_TMP/second.err" &
+second_pid=$!
+second=""
+for _ in $(seq 200); do
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+    [ "$id" != "$first" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 480' && second=$id
+  done
+  [ -n "$second" ] && break
+  sleep 0.05
+done
+[ -n "$second" ] || fail "the second editor opened no window"
+sleep 1
+xdotool windowfocus --sync "$first"
+press Up
+press space
+xdotool keydown ctrl; press s; xdotool keyup ctrl
+for _ in $(seq 50); do grep -qx 'SG............S' "$dir/both.txt" && break; sleep 0.1; done
+grep -qx 'SG............S' "$dir/both.txt" || fail "the first editor did not save: $(cat "$dir/both.txt")"
+xdotool windowfocus --sync "$second"
+press Right
+press Up
+press space
+xdotool keydown ctrl; press s; xdotool keyup ctrl
+sleep 1
+grep -qx 'SG............S' "$dir/both.txt" || fail "the second editor saved over the first one's change"
+shot "$second" "$E2E_TMP/asked.png"
+pass "the second editor on one file does not save over the first one's change"
+press l
+sleep 0.5
+grep -qx 'S.G...........S' "$dir/both.txt.unsaved" || fail "loading the file did not keep the second editor's change"
+press space
+xdotool keydown ctrl; press s; xdotool keyup ctrl
+for _ in $(seq 50); do grep -qx 'SGG...........S' "$dir/both.txt" && break; sleep 0.1; done
+grep -qx 'SGG...........S' "$dir/both.txt" || fail "the file does not hold both editors' changes: $(cat "$dir/both.txt")"
+pass "L loads the other editor's save, and a save then holds both changes"
+press Escape
+set +e; wait "$second_pid"; status=$?; set -e
+[ "$status" = 0 ] || fail "the second editor ended with status $status"
+xdotool windowfocus --sync "$first"
+press Escape
+wait_game 10
+[ "$GAME_STATUS" = 0 ] || fail "the first editor ended with status $GAME_STATUS"
