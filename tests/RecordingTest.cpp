@@ -331,6 +331,7 @@ TEST_F(RecordingFiles, ARecordTargetIsCheckedBeforeThePlay)
         {(folder / "none/run.rec").string(), "is not there"},
         {shut + "/run.rec", shutStays ? "folder " + shut + " cannot be written" : ""},
         {"/dev/null", "is a device"},
+        {"/proc/self/run.rec", "folder /proc/self cannot be written"},   // even for root
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
