@@ -24,6 +24,7 @@
 #include "levels/LevelHash.h"
 #include "levels/LevelSets.h"
 #include "files/DataFolders.h"
+#include "files/Printable.h"
 #include "headless/LiveCheck.h"
 #include "levels/EditorScreen.h"
 #include "levels/LevelDraft.h"
@@ -301,6 +302,8 @@ void init(const CommandLine& line)
     DesktopEvents::setWorkKeeper(keepPlayersWork);
     SETTINGS = new Settings(Settings::defaultPath());
     SETTINGS->load();
+    if (!Settings::nowhereToKeep().empty())
+        std::fprintf(stderr, "pounce: %s\n", Settings::nowhereToKeep().c_str());
     LINE_SPEED = line.speed;
     PLAY_OPTIONS = PlayOptions::read(*SETTINGS, LINE_SPEED);
     CONTROLS = new Controls();
@@ -501,7 +504,7 @@ std::vector<LevelSet> offeredSets(const std::string& packFolder)
         messages.insert(messages.end(), faults.begin(), faults.end());
     }
     for (const std::string& message : messages)
-        std::fprintf(stderr, "pounce: %s\n", message.c_str());
+        std::fprintf(stderr, "pounce: %s\n", printable(message).c_str());
     return sets;
 }
 
@@ -581,7 +584,7 @@ void openEditor()
     LevelDraft draft;
     std::string error;
     if (!draft.open(path, error)) {
-        std::fprintf(stderr, "pounce: %s\n", error.c_str());
+        std::fprintf(stderr, "pounce: %s\n", printable(error).c_str());
         TITLE_MENU->showNote("cannot open the level");
         return;
     }
@@ -798,8 +801,8 @@ bool readOwnLevels(const CommandLine& line, OwnLevels& own, LevelSet& set)
         if (loadPack(line.packFolder, pack, faults)) {
             set = packLevelSet(pack);
             if (!set.proven)
-                std::fprintf(stderr, "pounce: the pack '%s' is unproven: %s\n", set.name.c_str(),
-                             set.unprovenWhy.c_str());
+                std::fprintf(stderr, "pounce: the pack '%s' is unproven: %s\n", printable(set.name).c_str(),
+                             printable(set.unprovenWhy).c_str());
             own = ownLevelsOf(set);
         }
     } else if (compileLevelFiles(line.levelFiles, own.maps, faults) && !own.maps.empty()) {
@@ -815,7 +818,7 @@ bool readOwnLevels(const CommandLine& line, OwnLevels& own, LevelSet& set)
         set.hashes = own.hashes;
     }
     for (const std::string& fault : faults)
-        std::fprintf(stderr, "%s\n", fault.c_str());
+        std::fprintf(stderr, "%s\n", printable(fault).c_str());
     return faults.empty();
 }
 
@@ -855,7 +858,7 @@ int main(int argc, char** argv)
     LevelDraft draft;
     std::string editError;
     if (!line.editPath.empty() && !draft.open(line.editPath, editError)) {
-        std::fprintf(stderr, "%s\n", editError.c_str());
+        std::fprintf(stderr, "%s\n", printable(editError).c_str());
         return EXIT_USAGE;
     }
     RECORDS = new RecordsSession(line.recordPath);

@@ -8,8 +8,10 @@
 #include "records/Recording.h"
 #include "records/TitleDemo.h"
 #include "GameDir.h"
+#include "Stderr.h"
 #include "TimedTick.h"
 #include "TestAllegro.h"
+#include "files/FileLock.h"
 #include "files/SafeSave.h"
 
 #include <gtest/gtest.h>
@@ -488,6 +490,59 @@ TEST_F(BestsTest, ATableThatCouldNotBeReadIsKept)
     EXPECT_NE(std::string::npos, said.find("best times not saved")) << said;
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/bests.cfg"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/best-l1-hook-100.rec"));
+}
+
+// A folder held by another program for longer than a save waits: the save
+// is skipped with one line, and the next game's end saves the first game's
+// best with the first game's recording.
+TEST_F(BestsTest, ABestNotSavedForAHeldFolderIsSavedWithItsGameAtTheNextEnd)
+{
+    std::filesystem::create_directories(folder);
+    Bests bests(folder);
+    bests.load();
+    std::string said;
+    {
+        FileLock holder(folder);
+        ASSERT_TRUE(holder.held());
+        said = stderrOf([&] { offerAndSave(bests, 120); });
+    }
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_NE(std::string::npos, said.find("not saved this time")) << said;
+    EXPECT_EQ(std::make_pair(static_cast<int>(Bests::NONE), -1), savedBest(folder));
+    bests.gameEnded(aGame(5));
+    EXPECT_EQ(std::make_pair(120, 120), savedBest(folder));
+}
+
+// A table save that fails takes back the recordings it would have named;
+// a best's recording the table no longer names and a temporary file a
+// crash left go at the next save.
+TEST_F(BestsTest, ATableSaveThatFailsLeavesNoNewRecordingAndLitterIsCleared)
+{
+    Bests first(folder);
+    first.load();
+    offerAndSave(first, 300);
+    setSaveStepHook([](SaveStep step, const std::string& path) {
+        return step != SaveStep::WRITTEN || path.find("bests.cfg") == std::string::npos;
+    });
+    Bests second(folder);
+    second.load();
+    const std::string said = stderrOf([&] { offerAndSave(second, 200); });
+    setSaveStepHook(nullptr);
+    EXPECT_NE(std::string::npos, said.find("best times not saved")) << said;
+    EXPECT_EQ(std::make_pair(300, 300), savedBest(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/best-l1-hook-200.rec"));
+
+    std::string error;
+    ASSERT_TRUE(aGame(1).save(folder + "/best-l2-rocket-150.rec", error)) << error;   // no such best
+    std::ofstream(folder + "/.best-l1-hook-250.rec.a1B2c3") << "torn";
+    Bests later(folder);
+    later.load();
+    offerAndSave(later, 100);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({".lock", "best-l1-hook-100.rec", "bests.cfg"}));
 }
 
 }

@@ -34,7 +34,7 @@ TEST(CommandLineTest, UnderstoodLinesSetTheirFields)
         {{"--scale=2"}, false, false, 2, false},
         {{"--scale", "16"}, false, false, 16, false},
         {{"--fullscreen", "--scale", "1"}, false, false, 1, true},
-        {{"--scale", "2", "--scale", "4"}, false, false, 4, false},
+        {{"--scale", "2", "--scale", "4"}, false, false, 4, false},   // the last one counts
     };
     for (const Understood& c : cases) {
         const CommandLine line = parseWords(c.words);
@@ -70,6 +70,7 @@ TEST(CommandLineTest, MistakesGiveOneLineNamingTheWord)
         {{"--speed", "101"}, "not '101'"},
         {{"--speed=fast"}, "not 'fast'"},
         {{"--speed"}, "--speed wants a value"},
+        {{"--record", "a.rec", "--replay", "b.rec"}, "--record and --replay do not go together"},
     };
     for (const Refused& c : cases) {
         const CommandLine line = parseWords(c.words);
@@ -121,6 +122,7 @@ TEST(CommandLineTest, PacksListingAndTheirCompanions)
     EXPECT_EQ("/home/p/night", anchored.packFolder);
     EXPECT_TRUE(parseWords({"--list-levels"}).listLevels);
     EXPECT_EQ("", parseWords({"--level", "a.txt", "--replay", "a.rec"}).error);
+    EXPECT_EQ("", parseWords({"--mute", "--mute", "--level", "a.txt", "--level", "b.txt"}).error);
 
     const Refused refused[] = {
         {{"--pack="}, "--pack wants the folder of a level pack"},

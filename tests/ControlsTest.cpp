@@ -2,6 +2,7 @@
 // the gamepad's sticks and buttons with the dead zone and an unplugged pad,
 // the latches for buttons as for keys, and the restart key in play.
 #include "desktop/Controls.h"
+#include "desktop/KeptKeys.h"
 #include "Map.h"
 #include "Tileset.h"
 #include "headless/PlayHarness.h"
@@ -120,6 +121,8 @@ TEST(KeyBindings, ThePlayersKeysOrTheDefaultWithOneLinePerRefusal)
         {"keys of the other features", "restart = F1\npause = F11\njump = M\nleft = F5\nright = EQUALS\nup = PAUSE\n",
          DEFAULTS, 6, "F11"},
         {"another action's default", "jump = C\n", DEFAULTS, 1, "already item"},
+        {"the ghost's and the timer's keys", "item = G\njump = T\n", DEFAULTS, 2, "G shows the ghost"},
+        {"the restart key", "jump = R\n", DEFAULTS, 1, "already restart"},
         {"the moved one goes back", "left = SPACE\n", DEFAULTS, 1, "left = SPACE"},
         {"two moved onto one key",
          "left = X\nright = X\n",
@@ -147,6 +150,26 @@ TEST(KeyBindings, ThePlayersKeysOrTheDefaultWithOneLinePerRefusal)
         EXPECT_EQ(c.lines, linesIn(said)) << said;
         EXPECT_NE(std::string::npos, said.find(c.mentions)) << said;
     }
+}
+
+// Each kept key acts for its feature whatever the player binds, and no
+// play action may take it.
+TEST(KeyBindings, TheKeptKeysActAndCannotBeBound)
+{
+    startAllegro();
+    const std::pair<int, KEPT_ACTION> kept[] = {
+        {KEY_ESC, KEPT_QUIT}, {KEY_F1, KEPT_HELP}, {KEY_M, KEPT_MUSIC_MUTE},
+        {KEY_T, KEPT_TIMER},  {KEY_G, KEPT_GHOST}, {KEY_F11, KEPT_FULLSCREEN},
+    };
+    for (const auto& row : kept) {
+        SCOPED_TRACE(Controls::nameOfKey(row.first));
+        EXPECT_NE(nullptr, keptFor(row.first));
+        EXPECT_FALSE(keptKeyDown(row.second));
+        key[row.first] = 1;
+        EXPECT_TRUE(keptKeyDown(row.second));
+        key[row.first] = 0;
+    }
+    EXPECT_EQ(nullptr, keptFor(KEY_Z));
 }
 
 TEST(KeyBindings, PadButtonsCanMoveButNotOntoOneAnother)

@@ -38,13 +38,15 @@ struct Recorded
     int item;
     std::vector<std::pair<int, int>> path;   // the cat after each tick of level 1's clock
     bool reachedExit;
+    int pausedTicks = 0;
 };
 
 // A game from the title into a level (level 1, else the one the level
 // select starts at, with the item chosen or drawn) along its route for the
 // item, recorded as the game's loop records it: per tick the tick, then the
 // input frames, the keys down in the last of them.
-Recorded recordLevel(int framesPerTick, int first = 0, int item = World::ITEM_RANDOM)
+// With pauseAt, the game is paused for a while after that tick of the route.
+Recorded recordLevel(int framesPerTick, int first = 0, int item = World::ITEM_RANDOM, int pauseAt = -1)
 {
     PlayHarness h(gameDir(), 5);
     World& world = h.world();
@@ -61,6 +63,7 @@ Recorded recordLevel(int framesPerTick, int first = 0, int item = World::ITEM_RA
             const bool timed = clock.isCounting() && clock.levelTimed() == first;
             world.animate();
             clock.afterTick(world);
+            out.pausedTicks += world.isPaused();
             if (timed)
                 out.path.push_back({h.cat().getX(), h.cat().getY()});
         }
@@ -77,9 +80,18 @@ Recorded recordLevel(int framesPerTick, int first = 0, int item = World::ITEM_RA
     out.item = h.cat().getCurItem();
     const InputScript route =
         InputScript::load(routePath("l" + std::to_string(first + 1) + "-" + itemName(out.item) + ".txt"));
+    int routeTick = 0;
     for (const auto& run : route.runs)
-        for (int i = 0; i < run.first && world.getGameState() == WS_PLAYING; i++)
-            tick(run.second);
+        for (int i = 0; i < run.first && world.getGameState() == WS_PLAYING; i++, routeTick++) {
+            if (routeTick != pauseAt) {
+                tick(run.second);
+                continue;
+            }
+            tick(run.second + "P");
+            for (int paused = 0; paused < 25; paused++)
+                tick(run.second);
+            tick(run.second + "P");
+        }
     for (int i = 0; i < 2 && world.getGameState() == WS_PLAYING; i++)
         tick("");
     out.reachedExit = world.getGameState() == WS_PRELEVEL || world.getGameState() == WS_YOU_WIN;
@@ -91,10 +103,15 @@ Recorded recordLevel(int framesPerTick, int first = 0, int item = World::ITEM_RA
 
 TEST(Ghost, FollowsItsRecordingTickByTickBesideALiveCatThatDies)
 {
-    for (int framesPerTick : {1, 3, 7}) {
-        SCOPED_TRACE(std::to_string(framesPerTick) + " frames per tick");
-        const Recorded recorded = recordLevel(framesPerTick);
+    // The last game was paused on its way: the ghost's clock, as the
+    // bests', skips the ticks it spent paused.
+    const std::pair<int, int> rows[] = {{1, -1}, {3, -1}, {7, -1}, {1, 40}};
+    for (const auto& row : rows) {
+        const int framesPerTick = row.first;
+        SCOPED_TRACE(std::to_string(framesPerTick) + " frames per tick, paused at " + std::to_string(row.second));
+        const Recorded recorded = recordLevel(framesPerTick, 0, World::ITEM_RANDOM, row.second);
         ASSERT_GT(recorded.path.size(), 50u);
+        EXPECT_EQ(row.second < 0 ? 0 : 26, recorded.pausedTicks);
         if (framesPerTick == 1) {
             EXPECT_TRUE(recorded.reachedExit);
         }

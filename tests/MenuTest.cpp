@@ -94,10 +94,11 @@ TEST(MenuModel, TheMouseHoversAndClicksRowsButNeverOverridesTheKeys)
         {25, 65, true, false, MENU_MOVED, 2},   // onto the third row
         {25, 65, false, false, MENU_NONE, 0},   // resting there does not pull the cursor
         {25, 75, true, true, MENU_PICKED, 3},   // a click picks the row under it
-        {25, 95, true, true, MENU_NONE, 0},     // below the rows
-        {125, 45, true, true, MENU_NONE, 0},    // right of them
-        {19, 45, true, false, MENU_NONE, 0},    // left of them
-        {119, 49, true, false, MENU_NONE, 0},   // on the cursor's own row already
+        {25, 80, true, true, MENU_NONE, 0},     // the row just below the last
+        {25, 80, true, false, MENU_NONE, 0},  {25, 95, true, true, MENU_NONE, 0},   // below the rows
+        {125, 45, true, true, MENU_NONE, 0},                                        // right of them
+        {19, 45, true, false, MENU_NONE, 0},                                        // left of them
+        {119, 49, true, false, MENU_NONE, 0},                                       // on the cursor's own row already
     };
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -119,6 +120,8 @@ TEST(MenuModel, TheMouseHoversAndClicksRowsButNeverOverridesTheKeys)
     keysAndMouse.mouseMoved = true;
     EXPECT_EQ(MENU_MOVED, menu.take(keysAndMouse).event);
     EXPECT_EQ(1, menu.cursor()) << "the key's move comes first";
+    menu.setCursor(4);
+    EXPECT_EQ(1, menu.cursor()) << "no entry below the last";
 }
 
 TEST(MenuModel, TheLookChangesWithTheCursorAndTheValues)
@@ -340,6 +343,22 @@ TEST_F(OptionsTest, TheSpeedStaysBetweenHalfAndFull)
     EXPECT_EQ(100, saved().getInt("play", "speed", 0, 0, 100));
 }
 
+// A pick (Space, Enter, a click) steps Game speed down and Window scale up,
+// and each comes round at its end.
+TEST_F(OptionsTest, APickComesRoundAtTheEnd)
+{
+    const int speeds[] = {90, 80, 70, 60, 50, 100, 90};
+    for (const int speed : speeds) {
+        options->change(OPTION_SPEED, 0);
+        EXPECT_EQ(speed, saved().getInt("play", "speed", 0, 0, 100));
+    }
+    const int scales[] = {2, 3, 1, 2};
+    for (const int scale : scales) {
+        options->change(OPTION_SCALE, 0);
+        EXPECT_EQ(scale, window.factor);
+    }
+}
+
 TEST_F(OptionsTest, DefaultsAskFirstThenPutEveryOptionBack)
 {
     options->change(OPTION_SCALE, 1);
@@ -423,6 +442,9 @@ TEST(ControlsCapture, KeptKeysAndKeysOfOtherActionsAreRefusedWithTheReason)
         {BUTTON_JUMP, KEY_C, "C is already item"},
         {BUTTON_ITEM, KEY_SPACE, "SPACE is already jump"},
         {BUTTON_RESTART, KEY_LEFT, "LEFT is already left"},
+        {BUTTON_JUMP, KEY_R, "R is already restart"},
+        {BUTTON_ITEM, KEY_G, "G shows the ghost"},
+        {BUTTON_ITEM, KEY_T, "T shows the timer"},
         {BUTTON_JUMP, KEY_SPACE, ""},   // its own key again
         {BUTTON_JUMP, KEY_Z, ""},
         {BUTTON_LEFT, KEY_A, ""},

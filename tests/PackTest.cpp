@@ -52,6 +52,7 @@ const ManifestCase MANIFESTS[] = {
     {"name = N\ncolour = red\n", "p/pack.cfg:2: unknown key 'colour' (name, author, version, licence or level)"},
     {"name = N\nlevel = ../a.txt\n", "p/pack.cfg:2: level file '../a.txt' must be a plain name in the pack's folder"},
     {"name = N\nlevel = .a.txt\n", "p/pack.cfg:2: level file '.a.txt' must not start with '.'"},
+    {"name = N\nlevel = .txt\n", "p/pack.cfg:2: level file '.txt' must not start with '.'"},
     {"name = N\nlevel = a.map\n", "p/pack.cfg:2: level file 'a.map' must be a .txt level source"},
     {"name = N\nlevel = a.txt, disco\n", "p/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep, prowl, mine, embers, lake)"},
     {"name = N\nlevel = a.txt, caves, x\n", "p/pack.cfg:2: a level is 'level = FILE.txt' or 'level = FILE.txt, TUNE'"},
@@ -123,6 +124,9 @@ const CertificateCase CERTIFICATES[] = {
     {"tool = t\ntool = u\n", "c.txt:2: tool is given twice"},
     {"tool = t\npaces = 1 x\n", "c.txt:2: paces are whole numbers of input frames per tick, not '1 x'"},
     {"tool = t\npaces = 1\nlevel = a.txt, 0123456789abcdef, shovel proven 21\n",
+     "c.txt:3: a level line is 'level = FILE.txt, HASH, ' and a verdict for each of the 3 items"},
+    {"tool = t\npaces = 1\nlevel = a.txt, 0123456789abcdef, shovel proven 1, rocket proven 1, hook proven 1, "
+     "hook proven 1\n",
      "c.txt:3: a level line is 'level = FILE.txt, HASH, ' and a verdict for each of the 3 items"},
     {"tool = t\npaces = 1\nlevel = a.txt, 0123, shovel proven 1, rocket proven 1, hook proven 1\n",
      "c.txt:3: the hash of a.txt is 16 hex digits, not '0123'"},

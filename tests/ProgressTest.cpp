@@ -240,4 +240,24 @@ TEST_F(ProgressTest, TheListingShowsEverySetItsLevelsBestsAndProgress)
     EXPECT_EQ(listing, expected);
 }
 
+// Names read from a pack are printed with their control characters escaped:
+// a terminal is never told to clear itself, retitle or rewrite a line.
+TEST_F(ProgressTest, TheListingEscapesControlCharactersInNames)
+{
+    Pack pack;
+    pack.folder = "/packs/n\x1b[2J";
+    pack.manifest.name = "Ni\rght\x9b";   // a lone byte that is not UTF-8 stays
+    pack.manifest.author = "A\xc2\x9bnn\x7f";
+    pack.manifest.levels = {PackLevel{"fi\nrst.txt", MUSIC_NONE, 2}};
+    pack.maps = {compiledMap(CORRIDOR_LEVEL)};
+    pack.hashes = {"00000000000000aa"};
+    pack.unprovenWhy = "certificate.txt: line 2: \x1b]0;owned\x07";
+    const std::string listing = levelListing({packLevelSet(pack)}, folder());
+    const std::string expected =
+        "Ni\\x0Dght\x9b, by A\\xC2\\x9Bnn\\x7F (/packs/n\\x1B[2J)\n"
+        "  unproven: certificate.txt: line 2: \\x1B]0;owned\\x07\n"
+        "  1. fi\\x0Arst    shovel -        rocket -        hook -          open\n";
+    EXPECT_EQ(listing, expected);
+}
+
 }

@@ -7,7 +7,9 @@
 #include "levels/LevelHash.h"
 #include "levels/LevelSets.h"
 #include "records/Recording.h"
+#include "records/RecordTarget.h"
 #include "records/RecordsSession.h"
+#include "Stderr.h"
 #include "TestAllegro.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +127,15 @@ TEST(RecordingFormat, WhereTheGameBeganReadsBackTheSame)
         EXPECT_TRUE(read.getStart() == c.start);
         EXPECT_EQ(written.getDraws(), read.getDraws());
         EXPECT_EQ(written.getRuns(), read.getRuns());
+
+        // The same file saved with CRLF line ends names the same pack.
+        std::string crlf;
+        for (const char c : text)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        Recording readCrlf;
+        ASSERT_TRUE(Recording::fromText(crlf, PRINT, readCrlf, error)) << error;
+        EXPECT_EQ(c.start.pack, readCrlf.getStart().pack);
+        EXPECT_TRUE(readCrlf.getStart() == c.start);
     }
 }
 
@@ -299,6 +310,41 @@ TEST_F(RecordingFiles, AFailedSaveLeavesTheOldFileWhole)
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(old.toText(), text);
+}
+
+// What --record names is checked before the window: each row is where the
+// recording would go and the one line that refuses it ("" for taken).
+TEST_F(RecordingFiles, ARecordTargetIsCheckedBeforeThePlay)
+{
+    const std::string shut = (folder / "shut").string();
+    std::filesystem::create_directories(shut);
+    std::filesystem::permissions(shut, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool shutStays = ::access(shut.c_str(), W_OK) != 0;
+    struct Row
+    {
+        std::string path;
+        std::string said;
+    };
+    const Row rows[] = {
+        {(folder / "run.rec").string(), ""},
+        {folder.string(), "is a folder"},
+        {(folder / "none/run.rec").string(), "is not there"},
+        {shut + "/run.rec", shutStays ? "folder " + shut + " cannot be written" : ""},
+        {"/dev/null", "is a device"},
+        {"/proc/self/run.rec", "folder /proc/self cannot be written"},   // even for root
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        bool usable = false;
+        const std::string said = stderrOf([&] { usable = recordTargetUsable(row.path); });
+        EXPECT_EQ(row.said.empty(), usable);
+        if (!row.said.empty()) {
+            EXPECT_EQ(0u, said.find("pounce: --record: ")) << said;
+            EXPECT_NE(std::string::npos, said.find(row.said)) << said;
+            EXPECT_EQ(said.size() - 1, said.find('\n')) << said;
+        }
+    }
+    std::filesystem::permissions(shut, std::filesystem::perms::owner_all);
 }
 
 // A replay's levels: the game's own, or the installed pack the recording

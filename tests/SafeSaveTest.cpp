@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -194,6 +195,9 @@ TEST_F(SafeSaveTest, ReadsAreBoundedAndNeverBlock)
         {at("folder"), ReadOutcome::REFUSED, "is a folder, not a test file"},
         {at("fifo"), ReadOutcome::REFUSED, "is a FIFO, not a test file"},
         {"/dev/zero", ReadOutcome::REFUSED, "is a device, not a test file"},
+        // A size of 0 to fstat, and more when read: as a file that grows
+        // while it is read, it is read only up to the limit.
+        {"/proc/self/maps", ReadOutcome::REFUSED, "is larger than the 1000 bytes a test file may be"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
@@ -254,4 +258,93 @@ TEST_F(SafeSaveTest, TheFolderLockMakesASecondSaverWait)
     close(locked[0]);
     close(locked[1]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second holder did not wait";
+}
+
+// Each row: the mode of the file before (0 for none), how it is saved and
+// the mode after. The game's own files are the player's alone; a file the
+// player names keeps its mode, and a new one follows the umask.
+TEST_F(SafeSaveTest, AFileThePlayerNamedKeepsItsModeAndTheGamesOwnStayPrivate)
+{
+    struct Row
+    {
+        mode_t before;
+        SaveMode mode;
+        mode_t after;
+    };
+    const mode_t umaskWas = umask(027);
+    const Row rows[] = {
+        {0644, SaveMode::PLAYERS, 0644}, {0600, SaveMode::PLAYERS, 0600}, {0664, SaveMode::PLAYERS, 0664},
+        {0, SaveMode::PLAYERS, 0640},    {0644, SaveMode::PRIVATE, 0600}, {0, SaveMode::PRIVATE, 0600},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.before) + (row.mode == SaveMode::PLAYERS ? " player's" : " private"));
+        std::filesystem::remove(at("target"));
+        if (row.before) {
+            writeText(at("target"), "old");
+            chmod(at("target").c_str(), row.before);
+        }
+        std::string error;
+        ASSERT_TRUE(saveWhole(at("target"), "new", error, row.mode)) << error;
+        EXPECT_EQ(row.after, permissionsOf(at("target")));
+    }
+    umask(umaskWas);
+    // A link is replaced by a file of the umask's mode, and what it pointed
+    // to keeps its own.
+    writeText(at("other"), "other");
+    chmod(at("other").c_str(), 0604);
+    std::filesystem::remove(at("target"));
+    symlink(at("other").c_str(), at("target").c_str());
+    std::string error;
+    ASSERT_TRUE(saveWhole(at("target"), "new", error, SaveMode::PLAYERS)) << error;
+    EXPECT_EQ(0666u & ~umaskWas, permissionsOf(at("target")));
+    EXPECT_EQ(0604u, permissionsOf(at("other")));
+}
+
+// A holder that keeps the lock (a stuck window, another program) holds a
+// save up for a bounded wait only, and a link planted at the lock file is
+// never followed. (Locks on one file opened twice exclude each other within
+// a process too.)
+TEST_F(SafeSaveTest, TheFolderLockWaitsABoundedTimeAndNeverFollowsALink)
+{
+    {
+        FileLock first(dir);
+        ASSERT_TRUE(first.held());
+        FileLock second(dir, 100);
+        EXPECT_FALSE(second.held());
+        EXPECT_TRUE(second.busy());
+    }
+    FileLock again(dir, 100);
+    EXPECT_TRUE(again.held());
+    EXPECT_FALSE(again.busy());
+
+    const std::string planted = at("planted");
+    mkdir(planted.c_str(), 0700);
+    writeText(planted + "/target", "the player's");
+    symlink((planted + "/target").c_str(), (planted + "/.lock").c_str());
+    {
+        FileLock lock(planted, 100);
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.busy());
+    }
+    EXPECT_EQ("the player's", readText(planted + "/target"));
+    EXPECT_EQ(S_IFLNK, typeOf(planted + "/.lock"));
+    const std::string dangling = at("dangling");
+    mkdir(dangling.c_str(), 0700);
+    symlink((dangling + "/nowhere").c_str(), (dangling + "/.lock").c_str());
+    FileLock lock(dangling, 100);
+    EXPECT_FALSE(lock.held());
+    EXPECT_FALSE(std::filesystem::exists(dangling + "/nowhere"));
+}
+
+// Beside a file the player named, where no lock is taken, only what a crash
+// left long ago goes: a save under way in another window keeps its file.
+TEST_F(SafeSaveTest, LeftTemporariesBesideAPlayersFileGoOnceTheyAreOld)
+{
+    writeText(at("run.rec"), "mine");
+    writeText(at(".run.rec.Old123"), "torn");
+    writeText(at(".run.rec.New456"), "under way");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, at(".run.rec.Old123").c_str(), times, 0));
+    removeLeftTemporaries(at("run.rec"), 60);
+    EXPECT_EQ(names(), std::vector<std::string>({".run.rec.New456", "run.rec"}));
 }

@@ -1,7 +1,9 @@
 // The settings file: its place under the XDG folders, values read by the
 // library's configuration rules, and a save that is whole or nothing and
 // changes only the values set.
+#include "desktop/PlayOptions.h"
 #include "desktop/Settings.h"
+#include "files/FileLock.h"
 #include "files/SafeSave.h"
 #include "Stderr.h"
 #include "TempFolderTest.h"
@@ -73,14 +75,17 @@ TEST(SettingsPath, FollowsTheXdgFoldersThenHome)
         const char* home;
         const char* settings;
         const char* data;
+        const char* said;   // what will not be kept, said once at the start
     };
     const Case cases[] = {
-        {"/x/conf", "/x/data", "/home/p", "/x/conf/pounce/pounce.cfg", "/x/data/pounce"},
-        {nullptr, nullptr, "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce"},
+        {"/x/conf", "/x/data", "/home/p", "/x/conf/pounce/pounce.cfg", "/x/data/pounce", ""},
+        {nullptr, nullptr, "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce", ""},
         // A relative XDG folder is not one: the home folder's default serves.
-        {"conf", "data", "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce"},
-        {"", "", "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce"},
-        {nullptr, nullptr, nullptr, "", ""},
+        {"conf", "data", "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce", ""},
+        {"", "", "/home/p", "/home/p/.config/pounce/pounce.cfg", "/home/p/.local/share/pounce", ""},
+        {nullptr, nullptr, nullptr, "", "", "nothing will be kept"},
+        {"/x/conf", nullptr, nullptr, "/x/conf/pounce/pounce.cfg", "", "best times and progress will not be kept"},
+        {nullptr, "/x/data", nullptr, "", "/x/data/pounce", "settings will not be kept"},
     };
     for (const Case& c : cases) {
         ScopedEnv config("XDG_CONFIG_HOME", c.xdgConfig);
@@ -88,6 +93,9 @@ TEST(SettingsPath, FollowsTheXdgFoldersThenHome)
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(c.settings, Settings::defaultPath()) << (c.xdgConfig ? c.xdgConfig : "(unset)");
         EXPECT_EQ(c.data, Settings::dataFolder()) << (c.xdgData ? c.xdgData : "(unset)");
+        const std::string said = Settings::nowhereToKeep();
+        EXPECT_EQ(c.said[0] == '\0', said.empty()) << said;
+        EXPECT_NE(std::string::npos, said.find(c.said)) << said;
     }
 }
 
@@ -120,6 +128,10 @@ TEST_F(SettingsTest, AHandWrittenFileIsReadByTheLibrarysRules)
     Settings settings(path);
     ASSERT_TRUE(settings.load());
     EXPECT_EQ(2, settings.getInt("display", "scale", 1, 1, 8));
+    Settings otherCase(dir + "/other.cfg");
+    writeText(dir + "/other.cfg", "[Display]\nScale = 3\n");
+    ASSERT_TRUE(otherCase.load());
+    EXPECT_EQ(3, otherCase.getInt("display", "scale", 1, 1, 8));
     EXPECT_EQ(128, settings.getInt("sound", "music_volume", 255, 0, 255));
 }
 
@@ -245,6 +257,10 @@ TEST_F(SettingsTest, ASaveChangesOnlyTheValuesSetAndKeepsEveryOtherLine)
          {{"sound", "music_muted", "no"}},
          "[sound]\nunknown line\nmusic_muted = no\n[mine]\nanything = goes\n"},
         {"[display]\nscale = 3\nscale = 4\n", {{"display", "scale", "1"}}, "[display]\nscale = 1\nscale = 4\n"},
+        // A file written with CRLF keeps its CRs; a name in another case is
+        // the same setting.
+        {"[display]\r\nscale = 3\r\n", {{"display", "scale", "2"}}, "[display]\r\nscale = 2\r\n"},
+        {"[Display]\nScale = 3\n", {{"display", "scale", "2"}}, "[Display]\nscale = 2\n"},
     };
     const std::string path = dir + "/pounce.cfg";
     for (const Row& row : rows) {
@@ -278,6 +294,68 @@ TEST_F(SettingsTest, TwoWindowsKeepEachOthersChanges)
     read.load();
     EXPECT_EQ(30, read.getInt("sound", "fx_volume", 0, 0, 100));
     EXPECT_TRUE(read.getBool("sound", "music_muted", false));
+}
+
+// Two windows on a fresh file: one turns the timer on, the other the ghost;
+// a key the second never read is not its change, so the timer stays on.
+TEST_F(SettingsTest, TwoWindowsOnAFreshFileKeepEachOthersAids)
+{
+    const std::string path = dir + "/pounce.cfg";
+    Settings first(path);
+    Settings second(path);
+    first.load();
+    second.load();
+    PlayOptions firstOptions = PlayOptions::read(first, 0);
+    PlayOptions secondOptions = PlayOptions::read(second, 0);
+    const PlayOptions firstBefore = firstOptions;
+    firstOptions.timer = true;
+    firstOptions.writeAids(first, firstBefore);
+    ASSERT_TRUE(first.save());
+    const PlayOptions secondBefore = secondOptions;
+    secondOptions.ghost = true;
+    secondOptions.writeAids(second, secondBefore);
+    ASSERT_TRUE(second.save());
+    Settings read(path);
+    read.load();
+    const PlayOptions after = PlayOptions::read(read, 0);
+    EXPECT_TRUE(after.timer);
+    EXPECT_TRUE(after.ghost);
+}
+
+// Another program holding the folder's lock longer than a save waits: that
+// save is skipped with one line, and the next one saves the change.
+TEST_F(SettingsTest, ASaveKeptWaitingTooLongIsMadeAtTheNextSave)
+{
+    const std::string path = dir + "/pounce.cfg";
+    Settings settings(path);
+    settings.setInt("display", "scale", 2);
+    std::string said;
+    {
+        FileLock holder(dir);
+        ASSERT_TRUE(holder.held());
+        said = stderrOf([&] { EXPECT_FALSE(settings.save()); });
+    }
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_NE(std::string::npos, said.find("settings not saved this time")) << said;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(settings.save());
+    Settings read(path);
+    read.load();
+    EXPECT_EQ(2, read.getInt("display", "scale", 1, 1, 8));
+}
+
+// Each table of the game names itself when it is too large or not saved.
+TEST_F(SettingsTest, EachTableNamesItselfInItsLines)
+{
+    const std::string path = dir + "/bests.cfg";
+    writeText(path, std::string(100000, '#'));
+    Settings table(path, "a table of bests", "best times");
+    const std::string read = stderrOf([&] { table.load(); });
+    EXPECT_NE(std::string::npos, read.find("a table of bests may be")) << read;
+    EXPECT_EQ(std::string::npos, read.find("settings")) << read;
+    table.setInt("bests", "run", 100);
+    const std::string saved = stderrOf([&] { table.save(); });
+    EXPECT_EQ(0u, saved.find("pounce: best times not saved")) << saved;
 }
 
 // A file that could not be read is the player's still: never saved over.

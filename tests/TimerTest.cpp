@@ -11,15 +11,20 @@
 #include "records/SplitsFile.h"
 #include "records/TitleDemo.h"
 #include "GameDir.h"
+#include "Stderr.h"
 #include "TempFolderTest.h"
 #include "TimedTick.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -257,6 +262,115 @@ TEST_F(SplitsFileTest, AFileThatCannotBeWrittenIsOneLine)
     EXPECT_FALSE(file.open(dir + "/no/such/folder/splits.txt", error));
     EXPECT_NE(std::string::npos, error.find("no/such/folder"));
     EXPECT_EQ(std::string::npos, error.find('\n'));
+}
+
+}
+
+namespace {
+
+// What stands at the path before: the splits go to what may take them
+// without waiting, and nothing is written through a link.
+TEST_F(SplitsFileTest, ALinkOrAFifoWithNoReaderIsRefusedAtOnce)
+{
+    struct Row
+    {
+        const char* before;
+        std::function<void(const std::string& path)> make;
+        bool opened;
+        const char* said;
+    };
+    const std::string other = dir + "/other";
+    const Row rows[] = {
+        {"nothing", [](const std::string&) {}, true, ""},
+        {"a link to the player's file", [&](const std::string& p) { symlink(other.c_str(), p.c_str()); }, false,
+         "is a symbolic link"},
+        {"a dangling link", [&](const std::string& p) { symlink((dir + "/nowhere").c_str(), p.c_str()); }, false,
+         "is a symbolic link"},
+        {"a FIFO with no reader", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, false,
+         "a FIFO that no one reads"},
+        {"a folder", [](const std::string& p) { mkdir(p.c_str(), 0700); }, false, "splits"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.before);
+        const std::string path = dir + "/splits";
+        std::filesystem::remove_all(path);
+        std::ofstream(other) << "the player's";
+        row.make(path);
+        SplitsFile file;
+        std::string error;
+        EXPECT_EQ(row.opened, file.open(path, error)) << error;
+        EXPECT_NE(std::string::npos, error.find(row.said)) << error;
+        EXPECT_EQ(std::string::npos, error.find('\n'));
+        std::ifstream in(other);
+        std::string kept;
+        std::getline(in, kept);
+        EXPECT_EQ("the player's", kept);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/nowhere"));
+    }
+}
+
+// A stream that fails during play is said once, and play goes on.
+TEST_F(SplitsFileTest, AStreamThatFailsDuringPlayIsOneLine)
+{
+    Bests bests("");
+    PlayHarness h(gameDir());
+    SplitsFile file;
+    std::string error;
+    ASSERT_TRUE(file.open("/dev/full", error)) << error;
+    const std::string said = stderrOf([&] { playShippedGame(h, bests, 0, &file, 30); });
+    EXPECT_EQ(WS_YOU_WIN, h.world().getGameState());
+    EXPECT_EQ("pounce: the splits are no longer written to /dev/full (No space left on device)\n", said);
+    EXPECT_FALSE(file.isOpen());
+}
+
+}
+
+namespace {
+
+// The help board holds play as a pause does, and a game over ends the run
+// then, not later as a quit.
+TEST_F(SplitsFileTest, TheHelpIsAPauseAndAGameOverEndsTheRun)
+{
+    const std::string path = dir + "/splits.txt";
+    Bests bests("");
+    PlayHarness h(gameDir());
+    h.startLevel(LEVEL_1, ITEM_HOOK);
+    {
+        SplitsFile file;
+        std::string error;
+        ASSERT_TRUE(file.open(path, error)) << error;
+        // As the game's loop looks: after the input frame and after the tick.
+        const auto tick = [&](const std::string& keys) {
+            h.frame(keys);
+            file.look(h.world(), bests);
+            bests.beforeTick(h.world());
+            h.world().animate();
+            bests.afterTick(h.world());
+            file.look(h.world(), bests);
+        };
+        for (int t = 0; t < 5; t++)
+            tick("");
+        tick("H");
+        for (int t = 0; t < 5; t++)
+            tick("");
+        tick("H");
+        for (int t = 0; t < 2000 && h.world().getGameState() != WS_GAME_OVER; t++)
+            tick(t % 2 ? "" : "X");
+        ASSERT_EQ(WS_GAME_OVER, h.world().getGameState());
+        for (int t = 0; t < 200 && h.world().getGameState() != WS_START; t++)
+            tick(t % 2 ? "" : "S");
+    }
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ("start 0", lines[0]);
+    EXPECT_EQ(0u, lines[1].rfind("pause ", 0)) << lines[1];
+    EXPECT_EQ(0u, lines[2].rfind("resume ", 0)) << lines[2];
+    EXPECT_EQ(lines[1].substr(6), lines[2].substr(7)) << "the help was timed";
+    EXPECT_EQ(4u, lines.size()) << lines.back();
+    EXPECT_NE(std::string::npos, lines[3].find(" gameover")) << lines[3];
 }
 
 }

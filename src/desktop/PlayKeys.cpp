@@ -11,6 +11,7 @@ PlayKeys::PlayKeys(PlayOptions& options, Settings& settings)
 
 bool PlayKeys::poll()
 {
+    const PlayOptions before = options;
     bool changed = false;
     if (timerLatch.pressed(keptKeyDown(KEPT_TIMER))) {
         options.timer = !options.timer;
@@ -21,7 +22,7 @@ bool PlayKeys::poll()
         changed = true;
     }
     if (changed) {
-        options.writeAids(settings);
+        options.writeAids(settings, before);
         settings.save();
     }
     return changed;

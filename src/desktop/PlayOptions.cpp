@@ -19,10 +19,12 @@ PlayOptions PlayOptions::read(const Settings& settings, int commandLineSpeed)
     return options;
 }
 
-void PlayOptions::writeAids(Settings& settings) const
+void PlayOptions::writeAids(Settings& settings, const PlayOptions& before) const
 {
-    settings.setBool(SECTION, "ghost", ghost);
-    settings.setBool(SECTION, "timer", timer);
+    if (ghost != before.ghost)
+        settings.setBool(SECTION, "ghost", ghost);
+    if (timer != before.timer)
+        settings.setBool(SECTION, "timer", timer);
 }
 
 int PlayOptions::tickInterval(int fullSpeedMs, int speed)

@@ -21,9 +21,10 @@ struct PlayOptions
 
     // commandLineSpeed 0: the saved speed.
     static PlayOptions read(const Settings& settings, int commandLineSpeed);
-    // The aids' toggles into the settings (the assists are the options
-    // screen's to write).
-    void writeAids(Settings& settings) const;
+    // The aids' toggles that differ from before into the settings (the
+    // assists are the options screen's to write): another window's change of
+    // the other stays.
+    void writeAids(Settings& settings, const PlayOptions& before) const;
 
     // The time between two ticks at a speed, from the time at full speed.
     static int tickInterval(int fullSpeedMs, int speed);

@@ -5,6 +5,7 @@
 #include "files/FileLock.h"
 #include "files/SafeSave.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -44,6 +45,18 @@ std::vector<std::string> linesOf(const std::string& text)
         start = end + 1;
     }
     return lines;
+}
+
+// A name or section written in another case ("Scale", "[Display]") is the
+// same setting: a player who wrote it so is not ignored without a word.
+bool sameWord(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 bool isSpace(char c)
@@ -127,17 +140,19 @@ void putValue(std::vector<std::string>& lines, const std::string& section, const
         const ConfigLine parsed = parseLine(lines[i]);
         if (parsed.kind == ConfigLine::SECTION) {
             current = parsed.name;
-            inBlock = !blockFound && current == section;
+            inBlock = !blockFound && sameWord(current, section);
             if (inBlock) {
                 blockFound = true;
                 insertAt = i + 1;
             }
             continue;
         }
-        if (parsed.kind != ConfigLine::ENTRY || current != section)
+        if (parsed.kind != ConfigLine::ENTRY || !sameWord(current, section))
             continue;
-        if (parsed.name == name) {
-            lines[i] = line;
+        if (sameWord(parsed.name, name)) {
+            // A line of a file written with CRLF keeps its CR.
+            const bool crlf = !lines[i].empty() && lines[i].back() == '\r';
+            lines[i] = crlf ? line + "\r" : line;
             return;
         }
         if (inBlock)
@@ -155,7 +170,9 @@ void putValue(std::vector<std::string>& lines, const std::string& section, const
 
 }
 
-Settings::Settings(const std::string& path) : path(path) {}
+Settings::Settings(const std::string& path, const char* fileWords, const char* lostWords)
+    : path(path), fileWords(fileWords), lostWords(lostWords)
+{}
 
 std::string Settings::defaultPath()
 {
@@ -167,6 +184,20 @@ std::string Settings::dataFolder()
 {
     const std::string base = xdgFolder("XDG_DATA_HOME", ".local/share");
     return base.empty() ? "" : base + "/" + GAME_FOLDER;
+}
+
+std::string Settings::nowhereToKeep()
+{
+    const bool settings = !defaultPath().empty();
+    const bool data = !dataFolder().empty();
+    if (settings && data)
+        return "";
+    if (!settings && !data)
+        return "neither HOME nor XDG_CONFIG_HOME and XDG_DATA_HOME name a folder: nothing will be kept (settings, "
+               "best times, progress)";
+    if (!settings)
+        return "neither XDG_CONFIG_HOME nor HOME names a folder: settings will not be kept";
+    return "neither XDG_DATA_HOME nor HOME names a folder: best times and progress will not be kept";
 }
 
 void Settings::warn(const std::string& what) const
@@ -183,7 +214,7 @@ bool Settings::load()
         return false;
     std::string text;
     std::string error;
-    const ReadOutcome read = readBounded(path, LARGEST_FILE, "a settings file", text, error);
+    const ReadOutcome read = readBounded(path, LARGEST_FILE, fileWords, text, error);
     if (read == ReadOutcome::MISSING)
         return false;
     if (read == ReadOutcome::REFUSED) {
@@ -200,10 +231,16 @@ bool Settings::save()
     if (path.empty())
         return false;
     if (!makeFolders(folderOf(path))) {
-        warn("settings not saved: folder " + folderOf(path) + " cannot be made (" + std::strerror(errno) + ")");
+        warn(std::string(lostWords) + " not saved: folder " + folderOf(path) + " cannot be made (" +
+             std::strerror(errno) + ")");
         return false;
     }
     FileLock lock(folderOf(path));
+    if (lock.busy()) {
+        warn(std::string(lostWords) + " not saved this time: another program has held the folder " + folderOf(path) +
+             " too long; they are saved at the next save");
+        return false;
+    }
     return saveUnderLock();
 }
 
@@ -212,14 +249,15 @@ bool Settings::saveUnderLock()
     if (path.empty())
         return false;
     if (!makeFolders(folderOf(path))) {
-        warn("settings not saved: folder " + folderOf(path) + " cannot be made (" + std::strerror(errno) + ")");
+        warn(std::string(lostWords) + " not saved: folder " + folderOf(path) + " cannot be made (" +
+             std::strerror(errno) + ")");
         return false;
     }
     std::string text;
     std::string error;
-    const ReadOutcome read = readBounded(path, LARGEST_FILE, "a settings file", text, error);
+    const ReadOutcome read = readBounded(path, LARGEST_FILE, fileWords, text, error);
     if (read == ReadOutcome::REFUSED) {
-        warn("settings not saved: " + error + "; it is kept as it is");
+        warn(std::string(lostWords) + " not saved: " + error + "; it is kept as it is");
         return false;
     }
     std::vector<std::string> lines = linesOf(text);
@@ -230,7 +268,7 @@ bool Settings::saveUnderLock()
     for (const std::string& line : lines)
         merged += line + "\n";
     if (!saveWhole(path, merged, error)) {
-        warn("settings not saved: " + error);
+        warn(std::string(lostWords) + " not saved: " + error);
         return false;
     }
     removeLeftTemporaries(path);
@@ -243,29 +281,42 @@ void Settings::takeChanges(const Settings& before, const Settings& after)
     for (const auto& section : after.values)
         for (const auto& entry : section.second)
             if (!before.has(section.first.c_str(), entry.first.c_str()) ||
-                before.values.at(section.first).at(entry.first) != entry.second)
+                *before.lookup(section.first.c_str(), entry.first.c_str()) != entry.second)
                 setString(section.first.c_str(), entry.first.c_str(), entry.second);
+}
+
+const std::string* Settings::lookup(const char* section, const char* name) const
+{
+    const auto s = values.find(section);
+    if (s != values.end()) {
+        const auto entry = s->second.find(name);
+        if (entry != s->second.end())
+            return &entry->second;
+    }
+    for (const auto& other : values)
+        if (sameWord(other.first, section))
+            for (const auto& entry : other.second)
+                if (sameWord(entry.first, name))
+                    return &entry.second;
+    return nullptr;
 }
 
 bool Settings::has(const char* section, const char* name) const
 {
-    const auto s = values.find(section);
-    return s != values.end() && s->second.count(name) != 0;
+    return lookup(section, name) != nullptr;
 }
 
 std::string Settings::getString(const char* section, const char* name, const std::string& fallback) const
 {
-    if (!has(section, name))
-        return fallback;
-    const std::string& value = values.at(section).at(name);
-    return value.empty() ? fallback : value;
+    const std::string* value = lookup(section, name);
+    return !value || value->empty() ? fallback : *value;
 }
 
 int Settings::getInt(const char* section, const char* name, int fallback, int min, int max) const
 {
     if (!has(section, name))
         return fallback;
-    const std::string& text = values.at(section).at(name);
+    const std::string& text = *lookup(section, name);
     errno = 0;
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -281,7 +332,7 @@ bool Settings::getBool(const char* section, const char* name, bool fallback) con
 {
     if (!has(section, name))
         return fallback;
-    const std::string& text = values.at(section).at(name);
+    const std::string& text = *lookup(section, name);
     if (text == "yes" || text == "1" || text == "true")
         return true;
     if (text == "no" || text == "0" || text == "false")
@@ -295,7 +346,8 @@ bool Settings::getBool(const char* section, const char* name, bool fallback) con
 void Settings::setString(const char* section, const char* name, const std::string& value)
 {
     const std::string line = value.substr(0, value.find_first_of("\r\n"));
-    if (has(section, name) && values.at(section).at(name) == line)
+    const std::string* now = lookup(section, name);
+    if (now && *now == line)
         return;
     values[section][name] = line;
     changed[section][name] = line;

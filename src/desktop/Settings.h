@@ -15,8 +15,11 @@ class Settings
 {
 public:
     // A settings object for the file at path; "" means no file (nothing is
-    // read or written, the defaults stay in force).
-    explicit Settings(const std::string& path);
+    // read or written, the defaults stay in force). The game's other tables
+    // in this format name themselves in its lines: fileWords as a file too
+    // large is called, lostWords as what a failed save did not save.
+    explicit Settings(const std::string& path, const char* fileWords = "a settings file",
+                      const char* lostWords = "settings");
 
     // $XDG_CONFIG_HOME/pounce/pounce.cfg, else ~/.config/pounce/pounce.cfg;
     // "" when neither folder can be named.
@@ -24,6 +27,9 @@ public:
     // The user's folder for the game's data (bests, recordings):
     // $XDG_DATA_HOME/pounce, else ~/.local/share/pounce; "" when neither.
     static std::string dataFolder();
+    // The one line to say when either folder cannot be named, so that
+    // nothing is lost without a word; "" when both can.
+    static std::string nowhereToKeep();
 
     // Reads the file. A missing file leaves the defaults quietly; one that
     // cannot be read, is not a plain file or is too large leaves them with one
@@ -63,8 +69,12 @@ private:
     using Values = std::map<std::string, std::map<std::string, std::string>>;
 
     void warn(const std::string& what) const;
+    // The value of name in section, in any case when not in this one.
+    const std::string* lookup(const char* section, const char* name) const;
 
     std::string path;
+    const char* fileWords;
+    const char* lostWords;
     bool unreadable = false;
     Values values;
     Values changed;   // set since the load, to be saved

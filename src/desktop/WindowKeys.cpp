@@ -47,12 +47,16 @@ void WindowKeys::stepScale(int step)
 {
     display.stepScale(step);
     windowChanged();
+    settings.setInt(DISPLAY_SECTION, SCALE_SETTING, display.getScale());
+    settings.save();
 }
 
 void WindowKeys::setFullscreen(bool on)
 {
     display.setFullscreen(on);
     windowChanged();
+    settings.setBool(DISPLAY_SECTION, FULLSCREEN_SETTING, display.isFullscreen());
+    settings.save();
 }
 
 void WindowKeys::windowChanged()
@@ -63,7 +67,4 @@ void WindowKeys::windowChanged()
     }
     // Nothing the player did: the old window went away under the new one.
     DesktopEvents::takeFocusLoss();
-    settings.setInt(DISPLAY_SECTION, SCALE_SETTING, display.getScale());
-    settings.setBool(DISPLAY_SECTION, FULLSCREEN_SETTING, display.isFullscreen());
-    settings.save();
 }

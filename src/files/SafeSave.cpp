@@ -3,8 +3,10 @@
 #include "files/DataFolders.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,6 +57,22 @@ bool flushFolder(const std::string& folder)
     return flushed;
 }
 
+// The umask is read without changing it (umask() would change it for every
+// thread a moment); a system without the line is taken as the usual 022.
+mode_t currentUmask()
+{
+    FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (!status)
+        return mask;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "Umask: %o", &mask) == 1)
+            break;
+    std::fclose(status);
+    return static_cast<mode_t>(mask & 0777);
+}
+
 const char* const UNIQUE_PART = "XXXXXX";
 
 std::string baseName(const std::string& path)
@@ -78,6 +96,22 @@ int makeTemporary(const std::string& path, std::string& temporary)
 
 }
 
+// The temporary file is made 0600; a file the player names takes the mode
+// of the plain file it replaces, else the umask's. The group goes first:
+// changing it may clear the set-group bit.
+void giveModeOf(const std::string& path, int fd)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (info.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+            // not a group the player may give: the player's own group stays
+        }
+        ::fchmod(fd, info.st_mode & 07777);
+        return;
+    }
+    ::fchmod(fd, 0666 & ~currentUmask());
+}
+
 bool canSaveOver(const std::string& path, std::string& error)
 {
     struct stat info;
@@ -93,7 +127,7 @@ bool canSaveOver(const std::string& path, std::string& error)
     return false;
 }
 
-bool saveWhole(const std::string& path, const std::string& text, std::string& error)
+bool saveWhole(const std::string& path, const std::string& text, std::string& error, SaveMode mode)
 {
     if (!canSaveOver(path, error))
         return false;
@@ -103,6 +137,8 @@ bool saveWhole(const std::string& path, const std::string& text, std::string& er
         error = because(path, errno);
         return false;
     }
+    if (mode == SaveMode::PLAYERS)
+        giveModeOf(path, fd);
     const auto fail = [&](bool open) {
         const int cause = errno;
         if (open)
@@ -128,8 +164,9 @@ bool saveWhole(const std::string& path, const std::string& text, std::string& er
     return true;
 }
 
-void removeLeftTemporaries(const std::string& path)
+void removeLeftTemporaries(const std::string& path, int untouchedSeconds)
 {
+    const time_t before = std::time(nullptr) - untouchedSeconds;
     const std::string folder = folderOf(path);
     const std::string prefix = "." + baseName(path) + ".";
     DIR* listing = ::opendir(folder.c_str());
@@ -142,8 +179,12 @@ void removeLeftTemporaries(const std::string& path)
             left.push_back((folder == "/" ? "" : folder) + "/" + name);
     }
     ::closedir(listing);
-    for (const std::string& name : left)
+    for (const std::string& name : left) {
+        struct stat info;
+        if (untouchedSeconds > 0 && (::lstat(name.c_str(), &info) != 0 || info.st_mtime > before))
+            continue;
         ::unlink(name.c_str());
+    }
 }
 
 void setSaveStepHook(SaveStepHook hook)

@@ -4,7 +4,7 @@
 //
 // A save writes a temporary file of its own (a unique name in the same
 // folder, made exclusively, never through a link, readable by the player
-// alone), flushes it to the disk, renames it over the target and flushes the
+// alone until it is done), flushes it to the disk, renames it over the target and flushes the
 // folder, so that the target is the old file or the new one and never a mix.
 // On every failure the temporary file is removed and the target is untouched.
 #ifndef POUNCE_SAFE_SAVE_H
@@ -28,14 +28,27 @@ enum class SaveStep
 // says why ("... is a folder").
 bool canSaveOver(const std::string& path, std::string& error);
 
+// Whose file a save makes. The game's own files (settings, bests, progress)
+// are the player's alone whatever stood there. A file the player names
+// keeps the mode, and the group where the player may give it, of the file it
+// replaces; a new one is made as the player's other files are (the umask).
+enum class SaveMode
+{
+    PRIVATE,
+    PLAYERS,
+};
+
 // Saves text as the whole content of path. error names the path and the
 // cause on failure.
-bool saveWhole(const std::string& path, const std::string& text, std::string& error);
+bool saveWhole(const std::string& path, const std::string& text, std::string& error, SaveMode mode = SaveMode::PRIVATE);
 
 // Removes the temporary files a crash left of saves of path. Only for a
 // caller that holds the folder's lock (files/FileLock) and whose every save
 // of path takes it: otherwise another window's save under way would go.
-void removeLeftTemporaries(const std::string& path);
+// A caller without the lock (a file the player named, in a folder of the
+// player's) gives an age: a save under way writes its temporary file within
+// moments, so one untouched for longer is a crash's.
+void removeLeftTemporaries(const std::string& path, int untouchedSeconds = 0);
 
 // For tests: called after each step of every save with the target's path.
 // Answering false before the rename makes the save fail at that step (a

@@ -286,7 +286,7 @@ bool LevelDraft::changedOnDisk(const std::string& path) const
 bool LevelDraft::save(const std::string& path, std::string& error)
 {
     const std::string whole = text();
-    if (!canSaveOver(path, error) || !saveWhole(path, whole, error))
+    if (!canSaveOver(path, error) || !saveWhole(path, whole, error, SaveMode::PLAYERS))
         return false;
     savedText = whole;
     return true;

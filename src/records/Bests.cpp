@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +23,8 @@ namespace {
 const char* const SECTION = "bests";
 const char* const FILE_NAME = "bests.cfg";
 const size_t LARGEST_TABLE = 64 * 1024;   // as large as a settings file may be
+const char* const TABLE_WORDS = "a table of bests";
+const char* const LOST_WORDS = "best times";
 
 std::string inFolder(const std::string& folder, const std::string& name)
 {
@@ -78,7 +81,7 @@ bool keepsRecording(const std::string& key)
 }
 
 // Under the folder's lock, with the table just saved: the recordings of
-// replaced bests, and what a crash left of a save (a recording the table
+// replaced bests or of bests the table no longer has, and what a crash left of a save (a recording the table
 // never came to name, a hidden temporary file), since every save into the
 // folder happens under the lock.
 void removeLeftovers(const std::string& folder, const Settings& table)
@@ -100,8 +103,9 @@ void removeLeftovers(const std::string& folder, const Settings& table)
                 replaced = exists(inFolder(folder, recordingName(stem, savedTicks(table, stem))));
             } else if (dash != std::string::npos && dash + 1 < stem.size() &&
                        stem.find_first_not_of("0123456789", dash + 1) == std::string::npos) {
+                // A best the table does not name (any more) has no use.
                 const int ticks = savedTicks(table, stem.substr(0, dash));
-                replaced = ticks != Bests::NONE && name != recordingName(stem.substr(0, dash), ticks);
+                replaced = ticks == Bests::NONE || name != recordingName(stem.substr(0, dash), ticks);
             }
         }
         if (temporary || replaced)
@@ -117,9 +121,9 @@ void removeLeftovers(const std::string& folder, const Settings& table)
 const char* const Bests::RUN_KEY = "run";
 
 Bests::Bests(const std::string& folder)
-    : folder(folder), runKey(RUN_KEY), progress(folder), table(inFolder(folder, FILE_NAME)), counting(false),
-      timedLevel(-1), timedItem(0), levelTicks(0), runTicks(0), runFromFirstLevel(false), lastRun(NONE),
-      lastRunBest(false)
+    : folder(folder), runKey(RUN_KEY), progress(folder), table(inFolder(folder, FILE_NAME), TABLE_WORDS, LOST_WORDS),
+      counting(false), timedLevel(-1), timedItem(0), levelTicks(0), runTicks(0), runFromFirstLevel(false),
+      lastRun(NONE), lastRunBest(false)
 {}
 
 // Each value is checked once, here: a wrong one is told once and is no best.
@@ -299,6 +303,7 @@ void Bests::offer(const std::string& key, int ticks)
         return;
     times[key] = ticks;
     unsaved.insert(key);
+    gameOf.erase(key);
 }
 
 std::string Bests::recordingPath(const std::string& folder, const std::string& key)
@@ -308,9 +313,9 @@ std::string Bests::recordingPath(const std::string& folder, const std::string& k
     std::string text;
     std::string error;
     if (folder.empty() ||
-        readBounded(inFolder(folder, FILE_NAME), LARGEST_TABLE, "a table of bests", text, error) != ReadOutcome::READ)
+        readBounded(inFolder(folder, FILE_NAME), LARGEST_TABLE, TABLE_WORDS, text, error) != ReadOutcome::READ)
         return "";
-    Settings saved(inFolder(folder, FILE_NAME));
+    Settings saved(inFolder(folder, FILE_NAME), TABLE_WORDS, LOST_WORDS);
     saved.load();
     const int ticks = savedTicks(saved, key);
     if (ticks == NONE)
@@ -328,24 +333,42 @@ std::string Bests::recordingPath(const std::string& folder, const std::string& k
 void Bests::gameEnded(const Recording& game)
 {
     timedLevel = -1;
+    // The bests this game made go with its recording, even when they are
+    // saved at a later game's end.
+    std::shared_ptr<const Recording> ours;
+    for (const std::string& key : unsaved)
+        if (!gameOf.count(key)) {
+            if (!ours)
+                ours = std::make_shared<const Recording>(game);
+            gameOf[key] = ours;
+        }
     if ((unsaved.empty() && !progress.hasUnsaved()) || folder.empty()) {
         unsaved.clear();
+        gameOf.clear();
         progress.saveUnderLock();
         return;
     }
     const auto fail = [&](const std::string& why) {
         std::fprintf(stderr, "pounce: best times not saved: %s\n", why.c_str());
         unsaved.clear();
+        gameOf.clear();
     };
     if (!makeFolders(folder)) {
         fail("folder " + folder + " cannot be made (" + std::strerror(errno) + ")");
         return;
     }
     FileLock lock(folder);
+    if (lock.busy()) {
+        std::fprintf(stderr,
+                     "pounce: best times and progress not saved this time: another program has held the folder %s "
+                     "too long; they are saved at the next game's end\n",
+                     folder.c_str());
+        return;
+    }
     // The levels finished are saved first and apart: a progress file that
     // cannot be read costs the bests nothing, nor the other way round.
     progress.saveUnderLock();
-    Settings disk(inFolder(folder, FILE_NAME));
+    Settings disk(inFolder(folder, FILE_NAME), TABLE_WORDS, LOST_WORDS);
     disk.load();
     if (disk.refused()) {
         fail(inFolder(folder, FILE_NAME) + " could not be read; it is kept as it is");
@@ -367,7 +390,7 @@ void Bests::gameEnded(const Recording& game)
             continue;
         }
         const std::string path = inFolder(folder, recordingName(key, times[key]));
-        if (!game.save(path, error)) {
+        if (!gameOf.at(key)->save(path, error)) {
             for (const std::string& orphan : written)
                 unlink(orphan.c_str());
             fail(error);
@@ -378,6 +401,7 @@ void Bests::gameEnded(const Recording& game)
         changedTable = true;
     }
     unsaved.clear();
+    gameOf.clear();
     if (!changedTable)
         return;
     if (!disk.saveUnderLock()) {

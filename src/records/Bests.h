@@ -21,6 +21,7 @@
 #include "World.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 #include <string>
@@ -129,6 +130,8 @@ private:
     Settings table;
     std::map<std::string, int> times;   // read from the table once
     std::set<std::string> unsaved;
+    // The game each unsaved best was made in.
+    std::map<std::string, std::shared_ptr<const Recording>> gameOf;
     // The game being timed.
     bool counting;
     int timedLevel;

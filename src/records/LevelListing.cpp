@@ -2,6 +2,7 @@
 
 #include "BestTimes.h"
 #include "Cat.h"
+#include "files/Printable.h"
 #include "records/Bests.h"
 #include "records/ItemNames.h"
 
@@ -40,16 +41,17 @@ std::string levelListing(const std::vector<LevelSet>& sets, const std::string& d
         Bests bests(dataFolder);
         loadSetBests(set, bests);
         const std::vector<std::string> names = bestNamesOf(set);
-        text += set.name;
+        text += printable(set.name);
         if (!set.author.empty())
-            text += ", by " + set.author;
+            text += ", by " + printable(set.author);
         if (!set.isBuiltIn())
-            text += " (" + set.folder + ")";
+            text += " (" + printable(set.folder) + ")";
         text += "\n";
         if (!set.proven)
-            text += "  unproven: " + set.unprovenWhy + "\n";
+            text += "  unproven: " + printable(set.unprovenWhy) + "\n";
         for (int level = 0; level < set.levelCount(); level++) {
-            std::string line = "  " + padded(std::to_string(level + 1) + ". " + set.levelTitles[level], TITLE_COLUMN);
+            std::string line =
+                "  " + padded(std::to_string(level + 1) + ". " + printable(set.levelTitles[level]), TITLE_COLUMN);
             for (int item = 0; item < PLAYER_ITEM_COUNT; item++) {
                 const int best = bests.levelBest(level, item);
                 line += padded(std::string(itemName(item)) + " " +

@@ -10,6 +10,8 @@
 namespace {
 
 const char* const SECTION = "finished";
+const char* const TABLE_WORDS = "a table of levels finished";
+const char* const LOST_WORDS = "progress";
 
 std::string inFolder(const std::string& folder, const std::string& name)
 {
@@ -54,7 +56,9 @@ std::string wordsOf(const std::set<std::string>& levels)
 
 const char* const Progress::FILE_NAME = "progress.cfg";
 
-Progress::Progress(const std::string& folder) : folder(folder), table(inFolder(folder, FILE_NAME)) {}
+Progress::Progress(const std::string& folder)
+    : folder(folder), table(inFolder(folder, FILE_NAME), TABLE_WORDS, LOST_WORDS)
+{}
 
 void Progress::load()
 {
@@ -106,10 +110,10 @@ bool Progress::saveUnderLock()
         unsaved.clear();
         return true;
     }
-    Settings disk(inFolder(folder, FILE_NAME));
+    Settings disk(inFolder(folder, FILE_NAME), TABLE_WORDS, LOST_WORDS);
     disk.load();
     if (disk.refused()) {
-        std::fprintf(stderr, "pounce: levels finished not saved: %s could not be read; it is kept as it is\n",
+        std::fprintf(stderr, "pounce: progress not saved: %s could not be read; it is kept as it is\n",
                      disk.getPath().c_str());
         unsaved.clear();
         return false;

@@ -6,7 +6,8 @@
 #include <string>
 
 // Whether path ("" for no --record) can take the recording: its folder is
-// there and nothing stands at it that a save may not replace (a folder, a
+// there and may be written (a save is made beside the file, then renamed),
+// and nothing stands at it that a save may not replace (a folder, a
 // device, a FIFO). Otherwise says why in one line on stderr.
 bool recordTargetUsable(const std::string& path);
 

@@ -318,9 +318,9 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
     return true;
 }
 
-bool Recording::save(const std::string& path, std::string& error) const
+bool Recording::save(const std::string& path, std::string& error, SaveMode mode) const
 {
-    if (!saveWhole(path, toText(), error)) {
+    if (!saveWhole(path, toText(), error, mode)) {
         error = "recording not saved: " + error;
         return false;
     }

@@ -8,6 +8,7 @@
 #define POUNCE_RECORDING_H
 
 #include "Level.h"
+#include "files/SafeSave.h"
 
 #include <cstddef>
 #include <string>
@@ -92,8 +93,9 @@ public:
     static bool fromTextAnyLevels(const std::string& text, Recording& out, std::string& error);
 
     // Writes the file whole or not at all (files/SafeSave.h): a folder, a
-    // device or a FIFO at path is refused.
-    bool save(const std::string& path, std::string& error) const;
+    // device or a FIFO at path is refused. A file the player named is saved
+    // as SaveMode::PLAYERS.
+    bool save(const std::string& path, std::string& error, SaveMode mode = SaveMode::PRIVATE) const;
     // Reads a file made for the levels installed now (or for the levels of
     // that fingerprint); only a plain file up to the largest a recording can
     // be is read.

@@ -13,8 +13,16 @@
 #include "records/Recording.h"
 #include "records/SplitsFile.h"
 #include "records/TitleDemo.h"
+#include "files/SafeSave.h"
 
 #include <cstdio>
+
+namespace {
+
+// What a crash left beside the --record file, once it has stood that long.
+const int LEFT_TEMPORARY_SECONDS = 60;
+
+}
 
 RecordsSession::RecordsSession(const std::string& recordPath) : recordPath(recordPath) {}
 
@@ -283,6 +291,10 @@ void RecordsSession::keepEndedGame()
     const Recording game = recorder->takeGame();
     bests->gameEnded(game);
     std::string error;
-    if (!recordPath.empty() && !game.empty() && !game.save(recordPath, error))
-        std::fprintf(stderr, "pounce: %s\n", error.c_str());
+    if (!recordPath.empty() && !game.empty()) {
+        if (game.save(recordPath, error, SaveMode::PLAYERS))
+            removeLeftTemporaries(recordPath, LEFT_TEMPORARY_SECONDS);
+        else
+            std::fprintf(stderr, "pounce: %s\n", error.c_str());
+    }
 }

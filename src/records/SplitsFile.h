@@ -9,11 +9,13 @@
 //     end RUNTICKS victory|gameover|quit
 //
 // Owns its open file; reads the World and the bests when told to look.
+// Nothing is ever written through a symbolic link, and nothing waits: a
+// FIFO with no reader is refused, and a stream that fails during play (a
+// reader gone, a full disk) is said once and given up.
 #ifndef POUNCE_SPLITSFILE_H
 #define POUNCE_SPLITSFILE_H
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 class Bests;
@@ -28,9 +30,10 @@ public:
     SplitsFile& operator=(const SplitsFile&) = delete;
 
     // Opens (empties) the file; false with one line in error when it
-    // cannot.
+    // cannot: a symbolic link, a folder, a FIFO no one reads, a path that
+    // cannot be written.
     bool open(const std::string& path, std::string& error);
-    bool isOpen() const { return out != nullptr; }
+    bool isOpen() const { return out >= 0; }
 
     // After every tick and every input frame: writes what happened since
     // the last look.
@@ -39,7 +42,8 @@ public:
 private:
     void line(const std::string& text);
 
-    std::FILE* out = nullptr;
+    int out = -1;
+    std::string path;
     bool running = false;
     bool held = false;
     std::size_t splitsWritten = 0;

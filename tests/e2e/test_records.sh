@@ -78,7 +78,9 @@ wait_game 20
 [ "$(head -n1 "$E2E_TMP/run.rec")" = "pounce-recording 1" ] || fail "not a recording: $(head -n3 "$E2E_TMP/run.rec")"
 left=$(find "$E2E_TMP" -maxdepth 1 -name '.run.rec.*')
 [ -z "$left" ] || fail "the temporary file was left behind: $left"
-[ "$(stat -c %a "$E2E_TMP/run.rec")" = 600 ] || fail "the recording is not the player's alone"
+# A file the player names is made as the player's other files are.
+[ "$(stat -c %a "$E2E_TMP/run.rec")" = "$(printf '%o' $((0666 & ~$(umask))))" ] ||
+  fail "the recording does not follow the umask: $(stat -c %a "$E2E_TMP/run.rec")"
 pass "--record writes the game when it ends"
 
 ticks=$(awk '$1 == "ticks" { print $2 }' "$E2E_TMP/run.rec")

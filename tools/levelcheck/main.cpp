@@ -34,6 +34,7 @@
 #include "LevelFactory.h"
 #include "headless/LevelProof.h"
 #include "LevelShot.h"
+#include "files/Printable.h"
 #include "files/SafeSave.h"
 #include "levels/Certificate.h"
 #include "levels/LevelSource.h"
@@ -410,11 +411,11 @@ int checkPack(const std::string& gameDir, const std::string& folder)
     std::vector<std::string> messages;
     if (!loadPack(folder, pack, messages)) {
         for (const std::string& message : messages)
-            std::cerr << message << "\n";
+            std::cerr << printable(message) << "\n";
         return 2;
     }
-    std::cout << folder << ": the pack '" << pack.manifest.name << "', " << pack.maps.size() << " level"
-              << (pack.maps.size() == 1 ? "" : "s") << "\n";
+    std::cout << printable(folder) << ": the pack '" << printable(pack.manifest.name) << "', " << pack.maps.size()
+              << " level" << (pack.maps.size() == 1 ? "" : "s") << "\n";
     Certificate certificate;
     certificate.tool = std::string("pounce-levelcheck ") + POUNCE_VERSION;
     certificate.paces = usualPaces();
@@ -422,7 +423,7 @@ int checkPack(const std::string& gameDir, const std::string& folder)
     const auto began = std::chrono::steady_clock::now();
     for (std::size_t n = 0; n < pack.maps.size(); ++n) {
         const std::string& file = pack.manifest.levels[n].file;
-        std::cout << "== " << file << "\n";
+        std::cout << "== " << printable(file) << "\n";
         std::vector<Check> checks;
         for (int item = 0; item < PLAYER_ITEM_COUNT; ++item)
             for (int pace : usualPaces())
@@ -442,7 +443,7 @@ int checkPack(const std::string& gameDir, const std::string& folder)
                                   "# " + file + " finished with the " + itemName(item) +
                                       ": the shortest route, one input frame per tick\n" + route,
                                   error)) {
-                std::cerr << "pounce-levelcheck: " << error << "\n";
+                std::cerr << "pounce-levelcheck: " << printable(error) << "\n";
                 return 1;
             }
             if (level.items.back().verdict != CertifiedItem::PROVEN)
@@ -453,7 +454,7 @@ int checkPack(const std::string& gameDir, const std::string& folder)
     const std::string path = folder + "/" + CERTIFICATE_FILE;
     std::string error;
     if (!saveWhole(path, certificateText(certificate), error)) {
-        std::cerr << "pounce-levelcheck: " << error << "\n";
+        std::cerr << "pounce-levelcheck: " << printable(error) << "\n";
         return 1;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -462,7 +463,7 @@ int checkPack(const std::string& gameDir, const std::string& folder)
                   << " s); " << path << " written\n";
         return 0;
     }
-    std::cout << "NOT good: " << failing.front();
+    std::cout << "NOT good: " << printable(failing.front());
     if (failing.size() > 1)
         std::cout << " and " << failing.size() - 1 << " more";
     std::cout << " (" << seconds(took) << " s); " << path << " written: the pack is unproven\n";
@@ -542,7 +543,7 @@ int main(int argc, char** argv)
     std::vector<std::string> faults;
     if (!compileLevelFile(files[0], grid, faults)) {
         for (const std::string& fault : faults)
-            std::cerr << fault << "\n";
+            std::cerr << printable(fault) << "\n";
         return 2;
     }
     const std::vector<unsigned char> map = encodeMap(grid);
@@ -556,7 +557,7 @@ int main(int argc, char** argv)
     if (picture)
         return drawPicture(gameDir, map, files[1]);
 
-    std::cout << files[0] << ": " << grid.cols << " x " << grid.rows << " cells\n";
+    std::cout << printable(files[0]) << ": " << grid.cols << " x " << grid.rows << " cells\n";
     const auto began = std::chrono::steady_clock::now();
     std::vector<Check> checks;
     for (const ItemName& item : items)
