@@ -16,6 +16,10 @@ std::string describeCheck(const CheckReport& report)
             out << "checking";
             continue;
         }
+        if (c.gaveUp) {
+            out << c.gaveUpWhy;
+            continue;
+        }
         if (c.finishable)
             out << "ends " << c.routeTicks / 20 << "." << (c.routeTicks % 20) / 2 << "s";
         else
