@@ -88,8 +88,10 @@ TEST(LiveCheckTest, AProofPastItsBudgetIsNotProvenAndSaysSo)
         EXPECT_FALSE(report.items[item].gaveUp);
         EXPECT_TRUE(report.items[item].finishable);
     }
+    // The line holds every item's answer, so it is short; T or R on the
+    // shovel says why in full.
     const std::string line = describeCheck(report);
-    EXPECT_EQ(0u, line.find("shovel: not proven: the search is too large (")) << line;
+    EXPECT_EQ(0u, line.find("shovel: not proven | rocket: ends ")) << line;
     EXPECT_EQ(std::string::npos, line.find("TRAP")) << line;
     EXPECT_EQ(std::string::npos, line.find("NO EXIT")) << line;
 }

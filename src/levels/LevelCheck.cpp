@@ -16,8 +16,10 @@ std::string describeCheck(const CheckReport& report)
             out << "checking";
             continue;
         }
+        // The whole of why (its state count) is too long for the line
+        // beside the other items: T or R on the item says it.
         if (c.gaveUp) {
-            out << c.gaveUpWhy;
+            out << "not proven";
             continue;
         }
         if (c.finishable)

@@ -52,7 +52,8 @@ public:
 };
 
 // One line on a report: per item, finishable or not, trapped or not, and
-// the route's length; "checking" for an item not done yet.
+// the route's length; "checking" for an item not done yet, "not proven" for
+// one whose proof gave up.
 std::string describeCheck(const CheckReport& report);
 
 #endif
