@@ -46,10 +46,15 @@ std::string readableKey(const std::string& keyName)
     return capitalised(keyName);
 }
 
-std::string goOnPrompt(const std::string& jumpKeyName)
+bool jumpMoved(const std::string& jumpKeyName)
 {
-    if (jumpKeyName.empty() || jumpKeyName == "SPACE")
-        return "[Space] to go on";
+    return !jumpKeyName.empty() && jumpKeyName != "SPACE";
+}
+
+std::string goOnPrompt(const std::string& jumpKeyName, const std::string& ownWords)
+{
+    if (!jumpMoved(jumpKeyName))
+        return ownWords;
     return "[Space or " + readableKey(jumpKeyName) + "] to go on";
 }
 

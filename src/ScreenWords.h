@@ -1,6 +1,6 @@
-// The words of the World's screens that follow the keys in force: the one
-// prompt every screen goes on with, the pre-level board's caption of each
-// item, and key names as a player reads them. Plain functions of their
+// The words of the World's screens that follow the keys in force: the prompt
+// each screen goes on with, the pre-level board's caption of each item, and
+// key names as a player reads them. Plain functions of their
 // arguments; the key names come from the player's controls.
 #ifndef POUNCE_SCREENWORDS_H
 #define POUNCE_SCREENWORDS_H
@@ -11,9 +11,14 @@
 // "Left Ctrl"; a one-letter name stays as it is.
 std::string readableKey(const std::string& keyName);
 
-// The prompt of every screen: Space and Enter always go on, and so does the
-// jump key, named too when it is another key ("[Space or Z] to go on").
-std::string goOnPrompt(const std::string& jumpKeyName);
+// Whether the player has put the jump on a key of their own: the prompts
+// then name it.
+bool jumpMoved(const std::string& jumpKeyName);
+
+// The prompt of a screen: its own words while Space jumps. With the jump on
+// another key every screen says the same prompt, naming that key beside
+// Space, which goes on as ever ("[Space or Z] to go on").
+std::string goOnPrompt(const std::string& jumpKeyName, const std::string& ownWords);
 
 // What the item given before a level is and how it is used, in two lines,
 // with the item key and the up key in force.

@@ -52,8 +52,8 @@ World::World(ImgLib* imageLibrary, FXLib* fxLib, BITMAP* targetDisplay, bool see
     : imageLibrary(imageLibrary), fxLib(fxLib), targetDisplay(targetDisplay), levelFactory(nullptr), curLevel(nullptr),
       gameState(WS_SWITCHING), cat(nullptr), tickCounter(0), textFont(nullptr), spaceReleased(true),
       useKeyReleased(true), pauseKeyReleased(true), paused(false), levelIndex(-1), itemTileset(nullptr), playChanges(0),
-      drawnOnce(false), drawnKey(), buttons(nullptr), restartReleased(true), restartAsked(false), helpReleased(true),
-      helpShown(false), helpHint(false), itemChoice(ITEM_RANDOM)
+      drawnOnce(false), drawnKey(), gameKeys(), buttons(&gameKeys), restartReleased(true), restartAsked(false),
+      helpReleased(true), helpShown(false), helpHint(false), itemChoice(ITEM_RANDOM)
 {
     if (!imageLibrary)
         throw Exception("World", "No image library = No World. Period.");
@@ -218,6 +218,12 @@ void World::setLookAhead(bool on)
     playChanges++;
 }
 
+void World::setCentreSmallLevels(bool on)
+{
+    centreSmallLevels = on;
+    playChanges++;
+}
+
 void World::setItemChoice(int item)
 {
     itemChoice = item >= 0 && item < PLAYER_ITEM_COUNT ? item : ITEM_RANDOM;
@@ -356,8 +362,7 @@ void World::camFollows(int x, int y)
 
 void World::userInput()
 {
-    if (buttons)
-        buttons->read();
+    buttons->read();
     if (isDown(BUTTON_QUIT)) {
         setGameState(WS_QUIT);
         return;
@@ -491,10 +496,9 @@ void World::askRestart()
         restartAsked = false;
 }
 
-// Without a source of buttons (a World no player drives) none is down.
 bool World::isDown(BUTTON button) const
 {
-    return buttons && buttons->isDown(button);
+    return buttons->isDown(button);
 }
 
 // The one place the pause keys are read: the player's pause key, the Pause

@@ -8,6 +8,7 @@
 
 #include "Buttons.h"
 #include "FXLib.h"
+#include "GameKeys.h"
 #include "Level.h"
 
 #include <vector>
@@ -84,8 +85,8 @@ public:
 
     // Where the play input's buttons come from, and the help board's and the
     // pause band's words for them: the player's controls, borrowed; they must
-    // outlive the World or be taken away first. None: no button is down.
-    void setControls(ButtonSource* source) { buttons = source; }
+    // outlive the World or be taken away first. None: the game's own keys.
+    void setControls(ButtonSource* source) { buttons = source ? source : &gameKeys; }
     ButtonSource* getControls() const { return buttons; }
     // Whether the help screen is up; F1 opens and closes it.
     bool isHelpShown() const { return helpShown; }
@@ -113,7 +114,7 @@ public:
     int getLevelCount() const;
     // The item given before every level: a PLAYER_ITEM, or ITEM_RANDOM for the
     // usual random one.
-    static const int ITEM_RANDOM = -1;
+    static constexpr int ITEM_RANDOM = -1;
     void setItemChoice(int item);
     int getItemChoice() const { return itemChoice; }
     // Where the item before each level comes from: rand() unless a recorder
@@ -138,6 +139,10 @@ public:
     bool getPlayHud() const { return playHud; }
     void setLookAhead(bool on);
     bool getLookAhead() const { return lookAhead; }
+    // A level smaller than the window drawn in the window's middle, framed,
+    // rather than from its corner over the sky (off unless told).
+    void setCentreSmallLevels(bool on);
+    bool getCentreSmallLevels() const { return centreSmallLevels; }
     // What the player's records draw over the pictures (borrowed); none
     // without.
     void setOverlay(const PlayOverlay* drawn) { overlay = drawn; }
@@ -228,6 +233,7 @@ private:
     unsigned playChanges;
     bool drawnOnce;
     PictureKey drawnKey;
+    GameKeys gameKeys;
     ButtonSource* buttons;
     bool restartReleased;
     // A restart waits for the cat to be able to die (it cannot in the air,
@@ -244,6 +250,7 @@ private:
     const MenuOverlay* pauseOverlay = nullptr;
     bool playHud = true;
     bool lookAhead = false;
+    bool centreSmallLevels = false;
     std::vector<MUSIC_ID> levelTunes;
     int firstLevel = 0;
     int lastLevel = -1;

@@ -72,22 +72,26 @@ const int VICTORY_LINE_LEFT = 80;
 const int VICTORY_LINE_TOP = 100;
 const int VICTORY_LINE_H = 20;
 
-// Every screen says the same prompt. On the title, game-over and victory
-// pictures it sits centred on the sign at the bottom, which grows to hold a
-// long key name; on the pre-level board it starts at x, beside the cats.
+// Each screen's own prompt, where its picture leaves room for it. With the
+// jump on a key of the player's own, every screen says one prompt naming it:
+// on the title, game-over and victory pictures centred on the sign at the
+// bottom, which grows to hold a long key name; on the pre-level board from
+// namedX on, beside the cats.
 struct ScreenLook
 {
     IMG_ID picture;
-    bool onSign;
-    int x;   // the sign's centre, or the prompt's left edge
+    const char* prompt;
+    int x;   // the prompt's top-left corner
     int y;
     int grey;   // the prompts are white or light grey
+    bool onSign;
+    int namedX;   // the sign's centre, or the named prompt's left edge
 };
 
-const ScreenLook TITLE_SCREEN = {IMG_START, true, 318, 295, 255};
-const ScreenLook PRELEVEL_SCREEN = {IMG_PRELEVEL, false, 110, 245, 192};
-const ScreenLook GAME_OVER_SCREEN = {IMG_GAMEOVER, true, 318, 295, 255};
-const ScreenLook YOU_WIN_SCREEN = {IMG_YOUWIN, true, 318, 295, 192};
+const ScreenLook TITLE_SCREEN = {IMG_START, "[Press Space]", 270, 295, 255, true, 318};
+const ScreenLook PRELEVEL_SCREEN = {IMG_PRELEVEL, "[Press it Again]", 120, 245, 192, false, 110};
+const ScreenLook GAME_OVER_SCREEN = {IMG_GAMEOVER, "[AGAIN!!]", 270, 295, 255, true, 318};
+const ScreenLook YOU_WIN_SCREEN = {IMG_YOUWIN, "[TAKE THAT!]", 270, 295, 192, true, 318};
 
 // The sign as the pictures paint it: a board with clipped corners, a dark
 // edge and a lit rim, at least as wide as theirs, and wider by a margin
@@ -130,18 +134,24 @@ void drawSign(BITMAP* target, int centre, int w)
 }
 
 // The sign stays while the prompt on it blinks.
-void drawPrompt(BITMAP* target, FONT* font, const ScreenLook& look, const std::string& prompt, bool shown)
+void drawPrompt(BITMAP* target, FONT* font, const ScreenLook& look, const std::string& jumpKey, bool shown)
 {
+    const int colour = makecol(look.grey, look.grey, look.grey);
+    if (!jumpMoved(jumpKey)) {
+        if (shown)
+            textprintf_ex(target, font, look.x, look.y, colour, -1, "%s", look.prompt);
+        return;
+    }
+    const std::string prompt = goOnPrompt(jumpKey, look.prompt);
     const int w = text_length(font, prompt.c_str());
     if (look.onSign && w + 2 * SIGN_TEXT_MARGIN > SIGN_MIN_W)
-        drawSign(target, look.x, w + 2 * SIGN_TEXT_MARGIN);
+        drawSign(target, look.namedX, w + 2 * SIGN_TEXT_MARGIN);
     if (!shown)
         return;
-    const int colour = makecol(look.grey, look.grey, look.grey);
     if (look.onSign)
-        textprintf_centre_ex(target, font, look.x, look.y, colour, -1, "%s", prompt.c_str());
+        textprintf_centre_ex(target, font, look.namedX, look.y, colour, -1, "%s", prompt.c_str());
     else
-        textprintf_ex(target, font, look.x, look.y, colour, -1, "%s", prompt.c_str());
+        textprintf_ex(target, font, look.namedX, look.y, colour, -1, "%s", prompt.c_str());
 }
 
 int skyColour()
@@ -240,7 +250,7 @@ void World::renderScreen()
     else
         clear_to_color(targetDisplay, makecol(0, 0, 0));
 
-    drawPrompt(targetDisplay, textFont, *look, goOnWords(), promptShownAt(tickCounter));
+    drawPrompt(targetDisplay, textFont, *look, buttons->keyName(BUTTON_JUMP), promptShownAt(tickCounter));
 
     if (gameState == WS_PRELEVEL) {
         itemTileset->render_tile(cat->getCurItem(), targetDisplay, ITEM_ICON_X, ITEM_ICON_Y, true);
@@ -261,8 +271,8 @@ void World::renderScreen()
 
 void World::renderItemCaption()
 {
-    const ItemCaption caption = itemCaption(cat->getCurItem(), buttons ? buttons->keyName(BUTTON_ITEM) : "C",
-                                            buttons ? buttons->keyName(BUTTON_UP) : "UP");
+    const ItemCaption caption =
+        itemCaption(cat->getCurItem(), buttons->keyName(BUTTON_ITEM), buttons->keyName(BUTTON_UP));
     const int centre = targetDisplay->w / 2;
     textprintf_centre_ex(targetDisplay, textFont, centre, ITEM_CAPTION_Y, makecol(255, 240, 154), -1, "%s",
                          caption.name.c_str());
@@ -318,19 +328,20 @@ void World::renderVictoryLine()
 
 void World::renderTitlePrompt()
 {
-    drawPrompt(targetDisplay, textFont, TITLE_SCREEN, goOnWords(), promptShownAt(tickCounter));
+    drawPrompt(targetDisplay, textFont, TITLE_SCREEN, buttons->keyName(BUTTON_JUMP), promptShownAt(tickCounter));
 }
 
+// The help board closes with the title's prompt, or the one that names a
+// moved jump.
 std::string World::goOnWords() const
 {
-    return goOnPrompt(buttons ? buttons->keyName(BUTTON_JUMP) : "");
+    return goOnPrompt(buttons->keyName(BUTTON_JUMP), TITLE_SCREEN.prompt);
 }
 
 // A board over whatever the screen shows, listing every key in force.
 void World::renderHelp()
 {
-    const std::vector<std::pair<std::string, std::string>> lines =
-        buttons ? buttons->keysInForce() : std::vector<std::pair<std::string, std::string>>();
+    const std::vector<std::pair<std::string, std::string>> lines = buttons->keysInForce();
     const int lineH = text_height(textFont) + HELP_LINE_GAP;
     const int boardH = (static_cast<int>(lines.size()) + 4) * lineH + 2 * HELP_MARGIN;
     const int top = (targetDisplay->h - boardH) / 2;
@@ -361,10 +372,11 @@ void World::renderPlayView()
         return;   // the pre-level picture stays on screen
     Viewport* view = curLevel->getViewport();
 
-    // A level smaller than the window stands in its middle, framed by the
-    // colour of no level; a larger one fills the window from its corner.
-    const int left = (targetDisplay->w - view->getViewW()) / 2;
-    const int top = (targetDisplay->h - view->getViewH()) / 2;
+    // The view stands at the window's corner over the sky; asked to, a level
+    // smaller than the window stands in its middle, framed by the colour of
+    // no level.
+    const int left = centreSmallLevels ? (targetDisplay->w - view->getViewW()) / 2 : 0;
+    const int top = centreSmallLevels ? (targetDisplay->h - view->getViewH()) / 2 : 0;
     auto toX = [view, left](int mapX) { return left + view->MapX_to_ViewX(mapX); };
     auto toY = [view, top](int mapY) { return top + view->MapY_to_ViewY(mapY); };
     if (left > 0 || top > 0) {
@@ -386,8 +398,19 @@ void World::renderPlayView()
         }
     }
 
-    if (overlay)
-        overlay->drawUnderCat(targetDisplay, *view);
+    if (overlay) {
+        // The records draw in the view's own places: a framed view is a
+        // picture of its own inside the window.
+        if (left > 0 || top > 0) {
+            BITMAP* inside = create_sub_bitmap(targetDisplay, left, top, view->getViewW(), view->getViewH());
+            if (inside) {
+                overlay->drawUnderCat(inside, *view);
+                destroy_bitmap(inside);
+            }
+        } else {
+            overlay->drawUnderCat(targetDisplay, *view);
+        }
+    }
 
     SequencedSprite* sequence = cat->getCurrentSequence();
     const int x = cat->getX();
@@ -467,12 +490,12 @@ void World::renderPauseOverlay()
         const int titleY = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
         textprintf_centre_ex(targetDisplay, textFont, w / 4, titleY, white, -1, "%s", PAUSE_TITLE);
         textprintf_centre_ex(targetDisplay, textFont, w / 4, titleY + 2 * lineH, white, -1, PAUSE_HINT,
-                             buttons ? buttons->keyName(BUTTON_PAUSE).c_str() : "");
+                             buttons->keyName(BUTTON_PAUSE).c_str());
         pauseOverlay->draw(targetDisplay, textFont);
         return;
     }
     const int top = PAUSE_BAND_Y + (PAUSE_BAND_H - 3 * lineH) / 2;
     textprintf_centre_ex(targetDisplay, textFont, centre, top, white, -1, "%s", PAUSE_TITLE);
     textprintf_centre_ex(targetDisplay, textFont, centre, top + 2 * lineH, white, -1, PAUSE_HINT,
-                         buttons ? buttons->keyName(BUTTON_PAUSE).c_str() : "");
+                         buttons->keyName(BUTTON_PAUSE).c_str());
 }

@@ -204,6 +204,7 @@ void takeViewSettings()
 {
     WORLD->setPlayHud(SETTINGS->getBool("view", "play_hud", true));
     WORLD->setLookAhead(SETTINGS->getBool("view", "look_ahead", false));
+    WORLD->setCentreSmallLevels(SETTINGS->getBool("view", "centre_small_levels", false));
 }
 
 // The player's keys and play view from the settings file; the title tells

@@ -311,6 +311,8 @@ TEST_F(OptionsTest, EachOptionIsAppliedAndSavedAtOnce)
         {OPTION_MUSIC, 0, "sound", "music_muted", "yes"},
         {OPTION_LOOK_AHEAD, 1, "view", "look_ahead", "yes"},
         {OPTION_PLAY_HUD, 0, "view", "play_hud", "no"},
+        {OPTION_CENTRE_SMALL, 1, "view", "centre_small_levels", "yes"},
+        {OPTION_CENTRE_SMALL, 0, "view", "centre_small_levels", "no"},
         {OPTION_SPEED, -1, "play", "speed", "90"},
         {OPTION_SPEED, -1, "play", "speed", "80"},
         {OPTION_SPEED, 1, "play", "speed", "90"},
@@ -344,6 +346,7 @@ TEST_F(OptionsTest, DefaultsAskFirstThenPutEveryOptionBack)
     options->change(OPTION_MUSIC, 0);
     options->change(OPTION_SPEED, -1);
     options->change(OPTION_LOOK_AHEAD, 0);
+    options->change(OPTION_CENTRE_SMALL, 0);
     options->change(OPTION_DEFAULTS, 0);
     EXPECT_TRUE(options->asking());
     EXPECT_EQ(2, window.factor) << "nothing changes before the answer";
@@ -355,6 +358,7 @@ TEST_F(OptionsTest, DefaultsAskFirstThenPutEveryOptionBack)
     EXPECT_EQ(100, file.getInt("play", "speed", 0, 0, 100));
     EXPECT_FALSE(file.getBool("view", "look_ahead", true));
     EXPECT_TRUE(file.getBool("view", "play_hud", false));
+    EXPECT_FALSE(file.getBool("view", "centre_small_levels", true));
     EXPECT_FALSE(file.getBool("sound", "music_muted", true));
 }
 

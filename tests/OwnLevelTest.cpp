@@ -200,9 +200,10 @@ TEST(OwnLevelTest, AFileOfFaultsListsTheFirstFewDozen)
 
 namespace {
 
-// A level smaller than the window stands in its middle, framed; the
-// built-in ones fill the window as ever (the frame hashes hold them).
-TEST(OwnLevelTest, ASmallLevelStandsInTheMiddleOfTheView)
+// A level smaller than the window stands at its corner over the sky, or,
+// asked to, in its middle, framed; the built-in ones fill the window as ever
+// (the frame hashes hold them).
+TEST(OwnLevelTest, ASmallLevelStandsAtTheCornerOrInTheMiddleOfTheView)
 {
     startAllegro();
     LevelGrid grid;
@@ -211,18 +212,50 @@ TEST(OwnLevelTest, ASmallLevelStandsInTheMiddleOfTheView)
     HeadlessGame game(gameDir(), encodeMap(grid));
     game.sounds().silence();
     game.startLevel(LEVEL_1, ITEM_HOOK);
-    game.world().render();
     BITMAP* picture = game.screen();
-    const int outside = makecol(36, 36, 44);
-    // 160 by 96 pixels in 480 by 320: from 160,112 to 319,207.
-    const struct
+    struct Probe
     {
         int x, y;
         bool level;
-    } probes[] = {{5, 300, false},   {159, 150, false}, {160, 150, true}, {319, 150, true}, {320, 150, false},
-                  {240, 111, false}, {240, 112, true},  {240, 207, true}, {240, 208, false}};
-    for (const auto& p : probes)
-        EXPECT_EQ(p.level, getpixel(picture, p.x, p.y) != outside) << p.x << "," << p.y;
+    };
+    const struct
+    {
+        bool centred;
+        int around;
+        std::vector<Probe> probes;
+    } views[] = {
+        // 160 by 96 pixels from the corner, the sky around; the probes in
+        // the level fall on its stone.
+        {false,
+         makecol(86, 198, 226),
+         {{16, 16, true},
+          {144, 48, true},
+          {80, 80, true},
+          {160, 50, false},
+          {80, 96, false},
+          {5, 300, false},
+          {479, 319, false},
+          {300, 10, false}}},
+        // 160 by 96 pixels in 480 by 320: from 160,112 to 319,207.
+        {true,
+         makecol(36, 36, 44),
+         {{5, 300, false},
+          {159, 150, false},
+          {160, 150, true},
+          {319, 150, true},
+          {320, 150, false},
+          {240, 111, false},
+          {240, 112, true},
+          {240, 207, true},
+          {240, 208, false}}},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.centred ? "centred" : "at the corner");
+        game.world().setCentreSmallLevels(view.centred);
+        game.world().render();
+        for (const Probe& p : view.probes)
+            EXPECT_EQ(p.level, getpixel(picture, p.x, p.y) != view.around) << p.x << "," << p.y;
+    }
 }
 
 }

@@ -208,18 +208,21 @@ TEST(ResFont, LoadsAsBitmapFontAndPrintsInTheAskedColour)
         char text[2] = {static_cast<char>(c), 0};
         EXPECT_GT(text_length(f, text), 0) << "no glyph for " << c;
     }
-    // Every prompt fits the window from where the game prints it: centred
-    // on the signs at x 318, from x 110 on the pre-level board.
+    // Every prompt fits the window from where the game prints it: the
+    // screens' own from their corners, one naming a moved jump centred on the
+    // signs at x 318 and from x 110 on the pre-level board.
     EXPECT_LE(295 + text_height(f), 320);
-    EXPECT_LE(318 + text_length(f, goOnPrompt("SPACE").c_str()) / 2, 480);
-    EXPECT_LE(110 + text_length(f, goOnPrompt("SPACE").c_str()), 480);
+    EXPECT_LE(270 + text_length(f, "[Press Space]"), 480);
+    EXPECT_LE(120 + text_length(f, "[Press it Again]"), 480);
+    EXPECT_LE(318 + text_length(f, goOnPrompt("Z", "").c_str()) / 2, 480);
+    EXPECT_LE(110 + text_length(f, goOnPrompt("Z", "").c_str()), 480);
 
     for (int colour : {makecol(255, 255, 255), makecol(192, 192, 192)}) {
         SCOPED_TRACE(colour);
         Bitmap target(create_bitmap(200, 40));
         int ground = makecol(10, 20, 30);
         clear_to_color(target.get(), ground);
-        textprintf_ex(target.get(), f, 5, 5, colour, -1, "%s", goOnPrompt("SPACE").c_str());
+        textprintf_ex(target.get(), f, 5, 5, colour, -1, "%s", "[Press Space]");
         int inked = 0;
         for (int y = 0; y < target->h; y++)
             for (int x = 0; x < target->w; x++) {
@@ -244,13 +247,15 @@ TEST(ResScreens, PromptsAndItemIconFallOnCalmDarkGround)
         int x, y;
         bool centred;
     };
-    // The signs' prompt with the game's keys; the pre-level board's with a
-    // long key name beside the cats, and each item's caption.
+    // Each screen's own prompt with the game's keys; the pre-level board's
+    // naming a moved jump with a long key name beside the cats (on the other
+    // screens the game grows the sign under it), and each item's caption.
     std::vector<Case> cases = {
-        {"start.bmp", goOnPrompt("SPACE"), 318, 295, true},
-        {"gameover.bmp", goOnPrompt("SPACE"), 318, 295, true},
-        {"youwin.bmp", goOnPrompt("SPACE"), 318, 295, true},
-        {"prelevel.bmp", goOnPrompt("SCRLOCK"), 110, 245, false},
+        {"start.bmp", "[Press Space]", 270, 295, false},
+        {"prelevel.bmp", "[Press it Again]", 120, 245, false},
+        {"gameover.bmp", "[AGAIN!!]", 270, 295, false},
+        {"youwin.bmp", "[TAKE THAT!]", 270, 295, false},
+        {"prelevel.bmp", goOnPrompt("SCRLOCK", ""), 110, 245, false},
     };
     for (int item = 0; item < PLAYER_ITEM_COUNT; item++) {
         const ItemCaption caption = itemCaption(item, "C", "UP");

@@ -1,5 +1,5 @@
 // The words of the screens that follow the keys in force: key names as a
-// player reads them, the one go-on prompt of every screen, and the pre-level
+// player reads them, the go-on prompt of the screens, and the pre-level
 // caption of each item.
 #include "Cat.h"
 #include "ScreenWords.h"
@@ -35,22 +35,24 @@ TEST(ScreenWords, KeyNamesReadAsAPlayerSaysThem)
         EXPECT_EQ(c.words, readableKey(c.name)) << c.name;
 }
 
-TEST(ScreenWords, EveryScreenSaysOneGoOnPromptNamingAMovedJumpKey)
+TEST(ScreenWords, AScreenSaysItsOwnWordsUntilTheJumpMovesThenOnePromptNamingIt)
 {
     const struct
     {
         const char* jumpKey;
         const char* prompt;
     } cases[] = {
-        {"SPACE", "[Space] to go on"},
-        {"", "[Space] to go on"},   // no controls: Space alone
+        {"SPACE", "[Press it Again]"},
+        {"", "[Press it Again]"},   // no key named: the game's own
         {"Z", "[Space or Z] to go on"},
         {"ENTER", "[Space or Enter] to go on"},
         {"LCONTROL", "[Space or Left Ctrl] to go on"},
         {"0_PAD", "[Space or Pad 0] to go on"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.prompt, goOnPrompt(c.jumpKey)) << c.jumpKey;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.prompt, goOnPrompt(c.jumpKey, "[Press it Again]")) << c.jumpKey;
+        EXPECT_EQ(std::string(c.prompt) != "[Press it Again]", jumpMoved(c.jumpKey)) << c.jumpKey;
+    }
 }
 
 TEST(ScreenWords, EachItemHasItsOwnCaptionWithTheKeysInForce)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,18 +122,37 @@ TEST(PlaySwitching, EveryStateChangeDiscardsTheLevel)
     }
 }
 
-// A map smaller than the window stands in its middle: sky over the map,
-// the colour of no level around it.
-TEST(PlaySwitching, ASmallMapStandsInTheMiddleWithNoLevelAround)
+// A map smaller than the window: the view shrinks to it and stands at the
+// window's corner over the sky; asked to, it stands in the window's middle,
+// sky over the map and the colour of no level around it, the same picture
+// moved.
+TEST(PlaySwitching, ASmallMapStandsAtTheCornerOverTheSkyOrInTheMiddleWhenAsked)
 {
     Play play({".....", ".S...", "#####"});
     EXPECT_EQ(160, play.view().getViewW());
     EXPECT_EQ(96, play.view().getViewH());
+    // Nothing of the window's own over the map.
+    play.cat().setLives(0);
+    play.world().setPlayHud(false);
+    play.cat().setPosition(1000, 1000);
+
+    clear_to_color(play.display(), makecol(1, 2, 3));
+    play.world().render();
+    EXPECT_EQ(play.tileColour(IMG_TILESET, FIXTURE_TILE_PLAIN), play.pixel(4 * 32 + 16, 2 * 32 + 16));
+    EXPECT_EQ(sky(), play.pixel(4 * 32 + 16, 1 * 32 + 16));
+    for (const auto& at : {std::make_pair(161, 50), std::make_pair(50, 97), std::make_pair(479, 319),
+                           std::make_pair(479, 0), std::make_pair(0, 319)})
+        EXPECT_EQ(sky(), play.pixel(at.first, at.second)) << at.first << "," << at.second;
+    std::unique_ptr<BITMAP, decltype(&destroy_bitmap)> corner(create_bitmap(160, 96), destroy_bitmap);
+    blit(play.display(), corner.get(), 0, 0, 0, 0, 160, 96);
+
+    play.world().setCentreSmallLevels(true);
     play.world().render();
     const int left = (480 - 160) / 2;
     const int top = (320 - 96) / 2;
-    EXPECT_EQ(play.tileColour(IMG_TILESET, FIXTURE_TILE_PLAIN), play.pixel(left + 4 * 32 + 16, top + 2 * 32 + 16));
-    EXPECT_EQ(sky(), play.pixel(left + 4 * 32 + 16, top + 1 * 32 + 16));
+    for (int y = 0; y < 96; y++)
+        for (int x = 0; x < 160; x++)
+            ASSERT_EQ(getpixel(corner.get(), x, y), play.pixel(left + x, top + y)) << x << "," << y;
     const int outside = play.pixel(left - 1, top + 50);
     EXPECT_NE(sky(), outside);
     for (const auto& at : {std::make_pair(left + 161, 150), std::make_pair(200, top + 97), std::make_pair(479, 319),

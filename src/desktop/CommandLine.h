@@ -13,9 +13,9 @@
 
 struct CommandLine
 {
-    static const int SCALE_UNSET = 0;
-    static const int SCALE_MAX = 16;
-    static const int RANDOM_ITEM = -1;
+    static constexpr int SCALE_UNSET = 0;
+    static constexpr int SCALE_MAX = 16;
+    static constexpr int RANDOM_ITEM = -1;
     static constexpr int SPEED_UNSET = 0;
 
     bool showHelp = false;

@@ -14,7 +14,7 @@ class ScreenNotes
 {
 public:
     // A note stays a second and a half unless told otherwise.
-    static const int NOTE_TICKS = 30;
+    static constexpr int NOTE_TICKS = 30;
 
     // Shows the note in place of any other, for that many ticks.
     void showNote(const std::string& text, int ticks = NOTE_TICKS);

@@ -27,7 +27,7 @@ public:
     static std::string noteOf(KEPT_ACTION action, const FXLib& sounds);
 
 private:
-    static const int KEY_COUNT = 5;
+    static constexpr int KEY_COUNT = 5;
 
     FXLib& sounds;
     Settings& settings;

@@ -18,7 +18,7 @@
 class LevelProof
 {
 public:
-    static const int MAX_FRAMES_PER_TICK = 7;
+    static constexpr int MAX_FRAMES_PER_TICK = 7;
 
     // gameDir holds the res folder ("": the data folder as it is, for the
     // game's own editor); ownMap, when not empty, is the level

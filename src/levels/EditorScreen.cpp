@@ -476,6 +476,8 @@ void EditorScreen::startPlay(bool fromCursor)
         return;
     }
     play->setControls(controls);
+    // The level stands where the editor draws it.
+    play->setCentreSmallLevels(true);
     play->setOwnLevels({encodeMap(grid)});
     play->setItemChoice(item);
     play->setGameState(WS_START);

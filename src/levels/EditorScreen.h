@@ -33,10 +33,10 @@ class EditorScreen : public Screen
 public:
     // The picture's layout: the level above, the palette strip, two lines of
     // status below.
-    static const int PICTURE_W = 480;
-    static const int PICTURE_H = 320;
-    static const int VIEW_H = 256;
-    static const int CELL = 32;
+    static constexpr int PICTURE_W = 480;
+    static constexpr int PICTURE_H = 320;
+    static constexpr int VIEW_H = 256;
+    static constexpr int CELL = 32;
 
     // path is where Ctrl+S saves the draft.
     EditorScreen(const std::string& path, const LevelDraft& draft, ImgLib& images, FONT* font, BITMAP* buffer,

@@ -22,7 +22,7 @@ class LevelDraft
 {
 public:
     // The cell new rows and columns and erased cells get.
-    static const char AIR = '.';
+    static constexpr char AIR = '.';
 
     // Reads a source: false, with why, when the text has no grid line or no
     // row to edit (faults of the cells are the compiler's to show; the text

@@ -18,7 +18,7 @@
 // in the game); no game (set -1) with a refusal saying why.
 struct LevelPick
 {
-    static const int ITEM_RANDOM = -1;
+    static constexpr int ITEM_RANDOM = -1;
     int set = -1;
     int first = 0;
     int last = -1;

@@ -13,12 +13,14 @@ namespace {
 const char* const VIEW_SECTION = "view";
 const char* const LOOK_AHEAD = "look_ahead";
 const char* const PLAY_HUD = "play_hud";
+const char* const CENTRE_SMALL = "centre_small_levels";
 const char* const PLAY_SECTION = "play";
 const char* const SPEED = "speed";
 const char* const INFINITE_LIVES = "infinite_lives";
 
 const bool LOOK_AHEAD_DEFAULT = false;
 const bool PLAY_HUD_DEFAULT = true;
+const bool CENTRE_SMALL_DEFAULT = false;
 const bool INFINITE_LIVES_DEFAULT = false;
 
 const char* const HINT = "Up/Down: choose  Left/Right: change  Esc: back";
@@ -45,7 +47,8 @@ OptionsScreen::OptionsScreen(WindowChoice& window, FXLib& sounds, Controls& cont
                              BITMAP* backdrop)
     : window(window), sounds(sounds), controls(controls), settings(settings), font(font), backdrop(backdrop),
       entries({"Window scale", "Fullscreen", "Music volume", "Effects volume", "Music", "Look ahead",
-               "Item and level display", "Game speed", "Infinite lives", "Controls", "Defaults", "Back"}),
+               "Item and level display", "Centre small levels", "Game speed", "Infinite lives", "Controls", "Defaults",
+               "Back"}),
       keys(controls), confirming(false), leaving(false), controlsShown(false)
 {
     entries.place(board::LEFT, board::ROWS_TOP, board::WIDTH, board::ROW_H);
@@ -82,6 +85,7 @@ void OptionsScreen::refreshValues()
     refreshKeyValues();
     entries.setValue(OPTION_LOOK_AHEAD, onOff(flag(VIEW_SECTION, LOOK_AHEAD, LOOK_AHEAD_DEFAULT)));
     entries.setValue(OPTION_PLAY_HUD, onOff(flag(VIEW_SECTION, PLAY_HUD, PLAY_HUD_DEFAULT)));
+    entries.setValue(OPTION_CENTRE_SMALL, onOff(flag(VIEW_SECTION, CENTRE_SMALL, CENTRE_SMALL_DEFAULT)));
     entries.setValue(OPTION_SPEED, percent(settings.getInt(PLAY_SECTION, SPEED, SPEED_MAX, SPEED_MIN, SPEED_MAX) /
                                            SPEED_STEP * SPEED_STEP));
     entries.setValue(OPTION_INFINITE_LIVES, onOff(flag(PLAY_SECTION, INFINITE_LIVES, INFINITE_LIVES_DEFAULT)));
@@ -125,6 +129,9 @@ void OptionsScreen::change(OPTION_ENTRY entry, int step)
         setFlag(VIEW_SECTION, LOOK_AHEAD, !flag(VIEW_SECTION, LOOK_AHEAD, LOOK_AHEAD_DEFAULT));
         break;
     case OPTION_PLAY_HUD: setFlag(VIEW_SECTION, PLAY_HUD, !flag(VIEW_SECTION, PLAY_HUD, PLAY_HUD_DEFAULT)); break;
+    case OPTION_CENTRE_SMALL:
+        setFlag(VIEW_SECTION, CENTRE_SMALL, !flag(VIEW_SECTION, CENTRE_SMALL, CENTRE_SMALL_DEFAULT));
+        break;
     case OPTION_SPEED: {
         const int now = settings.getInt(PLAY_SECTION, SPEED, SPEED_MAX, SPEED_MIN, SPEED_MAX) / SPEED_STEP * SPEED_STEP;
         // A pick steps down and comes round to full speed after the slowest.
@@ -178,6 +185,7 @@ void OptionsScreen::restoreDefaults()
     settings.takeChanges(before, after);
     settings.setBool(VIEW_SECTION, LOOK_AHEAD, LOOK_AHEAD_DEFAULT);
     settings.setBool(VIEW_SECTION, PLAY_HUD, PLAY_HUD_DEFAULT);
+    settings.setBool(VIEW_SECTION, CENTRE_SMALL, CENTRE_SMALL_DEFAULT);
     settings.setInt(PLAY_SECTION, SPEED, SPEED_MAX);
     settings.setBool(PLAY_SECTION, INFINITE_LIVES, INFINITE_LIVES_DEFAULT);
     settings.save();

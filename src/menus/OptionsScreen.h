@@ -1,8 +1,8 @@
 // The options screen: everything a player sets, each change in force at once
 // and saved at once in the one settings file: the window's scale (first, so
 // that Left and Right grow the window straight away), fullscreen, the
-// volumes and the music, the play view's look ahead and item and level
-// display, the assists (game speed, infinite lives), the controls, and the
+// volumes and the music, the play view's look ahead, item and level display
+// and the framing of small levels, the assists (game speed, infinite lives), the controls, and the
 // defaults behind a question. Borrows the window, the sound table, the
 // controls, the settings, the font and the backdrop; owns the controls
 // screen while it is open.
@@ -43,6 +43,7 @@ enum OPTION_ENTRY
     OPTION_MUSIC,
     OPTION_LOOK_AHEAD,
     OPTION_PLAY_HUD,
+    OPTION_CENTRE_SMALL,
     OPTION_SPEED,
     OPTION_INFINITE_LIVES,
     OPTION_CONTROLS,
@@ -55,9 +56,9 @@ class OptionsScreen : public Screen
 {
 public:
     // The play settings the options keep, with their ranges.
-    static const int SPEED_MIN = 50;
-    static const int SPEED_MAX = 100;
-    static const int SPEED_STEP = 10;
+    static constexpr int SPEED_MIN = 50;
+    static constexpr int SPEED_MAX = 100;
+    static constexpr int SPEED_STEP = 10;
 
     OptionsScreen(WindowChoice& window, FXLib& sounds, Controls& controls, Settings& settings, FONT* font,
                   BITMAP* backdrop);

@@ -27,7 +27,7 @@ class TitleMenu : public MenuOverlay
 {
 public:
     // How long a note stays: three seconds.
-    static const int NOTE_TICKS = 60;
+    static constexpr int NOTE_TICKS = 60;
 
     TitleMenu();
 

@@ -90,6 +90,7 @@ bool TitleDemo::start()
         // The demo's play view is the player's.
         demo->setPlayHud(title.getPlayHud());
         demo->setLookAhead(title.getLookAhead());
+        demo->setCentreSmallLevels(title.getCentreSmallLevels());
     } catch (...) {
         demo = nullptr;
         return false;

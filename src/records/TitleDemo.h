@@ -24,7 +24,7 @@ class TitleDemo
 {
 public:
     // Ten seconds of the title with nothing pressed.
-    static const int IDLE_TICKS = 200;
+    static constexpr int IDLE_TICKS = 200;
 
     TitleDemo(World& title, ImgLib& images, BITMAP* buffer, const std::string& dataFolder);
     ~TitleDemo();

@@ -2,6 +2,10 @@
 # length, random bytes of its length from a fixed seed), one game per row:
 # title -> pre-level -> play -> a little play -> Esc. Each row names what the
 # player must see, and no row may crash, hang or write anything.
+#
+# E2E_SHARD=K/N runs only every Nth row from the Kth (1 <= K <= N), so the
+# rows can be shared among scripts that run side by side, each on its own X
+# server; without it every row runs.
 source "$(dirname "$0")/lib.sh"
 
 FILES=(tileset.bmp itemset.bmp cat.bmp hook.bmp bullet.bmp start.bmp prelevel.bmp gameover.bmp youwin.bmp
@@ -149,10 +153,17 @@ run_row() {
   esac
 }
 
+shard=${E2E_SHARD:-1/1}
+shard_index=${shard%/*} shard_count=${shard#*/}
+[[ $shard_index =~ ^[0-9]+$ && $shard_count =~ ^[0-9]+$ ]] && [ "$shard_index" -ge 1 ] &&
+  [ "$shard_index" -le "$shard_count" ] || fail "E2E_SHARD=$shard is not K/N"
+
 mkdir -p "$E2E_TMP/home"
-passed=0; failed=0
+passed=0; failed=0; row=0
 for file in "${FILES[@]}"; do
   for case in "${CASES[@]}"; do
+    row=$((row + 1))
+    [ $(((row - 1) % shard_count + 1)) = "$shard_index" ] || continue
     dir=$(make_game_dir)
     break_file "$dir/res/$file" "$case"
     expect=$(expected "$file" "$case" "$dir/res/$file")
@@ -177,6 +188,6 @@ for file in "${FILES[@]}"; do
     fi
   done
 done
-echo "data faults: $passed rows passed, $failed failed"
+echo "data faults (rows $shard): $passed rows passed, $failed failed"
 [ "$failed" = 0 ] || fail "$failed of $((passed + failed)) rows failed"
 pass "every broken data file behaves as its row says"

@@ -17,10 +17,10 @@ sleep 0.5
 # pressn <key> <times>
 pressn() { for _ in $(seq "$2"); do press "$1"; done; }
 
-# Title: Options is the fourth entry; in Options, Controls the tenth; in
+# Title: Options is the fourth entry; in Options, Controls the eleventh; in
 # Controls, jump the fourth.
 pressn Down 3; press Return
-pressn Down 9; press Return
+pressn Down 10; press Return
 pressn Down 3; press Return
 press c
 sleep 0.2

@@ -65,7 +65,7 @@ sleep 1   # the title up and reading the pointer
 click 80 284   # Options, at 2x
 # A click the title was not yet ready for is clicked again, once.
 options_shown is || { click 80 284; options_shown is; } || fail "a click on Options did not open the options"
-click 60 $(((46 + 11 * 14 + 4) * 2))   # Back
+click 60 $(((46 + 12 * 14 + 4) * 2))   # Back
 options_shown is-not || fail "a click on Back did not leave the options"
 xdotool mousemove --window "$win" 20 20
 pass "the mouse clicks the title's Options and the options' Back"
@@ -83,7 +83,7 @@ open_options() {
   for _ in 1 2 3; do press Down; done
   press Return
   if [ "$1" = controls ]; then
-    for _ in $(seq 9); do press Down; done
+    for _ in $(seq 10); do press Down; done
     press Return
   fi
   sleep 0.3

@@ -179,8 +179,8 @@ public:
     }
 
 private:
-    static const int EXIT_REACHED = -2;
-    static const int DROPPED = -1;
+    static constexpr int EXIT_REACHED = -2;
+    static constexpr int DROPPED = -1;
 
     PlayHarness harness;
     LEVEL_ENUM level;
