@@ -548,7 +548,13 @@ void editLevel(const std::string& path, const LevelDraft& draft)
     // Without a mouse the keyboard does everything.
     const bool mouse = install_mouse() >= 0;
     // The game is in its own folder: the proof's games read the data there.
-    LiveCheck check;
+    // Each proof's budget may be set in the settings.
+    LevelProof::Budget budget = LiveCheck::defaultBudget();
+    budget.bytes =
+        std::size_t(SETTINGS->getInt("editor", "proof_memory_mb", static_cast<int>(budget.bytes >> 20), 16, 1 << 20))
+        << 20;
+    budget.seconds = SETTINGS->getInt("editor", "proof_seconds", static_cast<int>(budget.seconds), 1, 24 * 3600);
+    LiveCheck check(std::string(), budget);
     EditorScreen editor(path, draft, IMG_LIBRARY, WORLD->getFont(), BUFFER, CONTROLS);
     editor.setLevelCheck(&check);
     if (mouse)

@@ -50,6 +50,17 @@ const char* const PIT =
     "SS..SSSS\n"
     "SSSSSSSS\n";
 
+// A room of loose soil over stone: the shovel can dig its cells in any
+// order, and its search outgrows a small budget.
+const char* const SOIL =
+    "grid\n"
+    "..........\n"
+    "@........E\n"
+    "%%%%%%%%%%\n"
+    "%%%%%%%%%%\n"
+    "%%%%%%%%%%\n"
+    "SSSSSSSSSS\n";
+
 class LevelCheckTest : public testing::Test
 {
 protected:
@@ -121,7 +132,7 @@ TEST_F(LevelCheckTest, PackGetsItsCertificateAndRoutes)
     EXPECT_NE(certificate.find("\ntool = pounce-levelcheck "), std::string::npos) << certificate;
     EXPECT_NE(certificate.find("\npaces = 1 2 3 7\n"), std::string::npos) << certificate;
     EXPECT_NE(certificate.find("\nlevel = room.txt, "), std::string::npos) << certificate;
-    EXPECT_NE(certificate.find(", hook trapped\n"), std::string::npos) << certificate;
+    EXPECT_NE(certificate.find(", hook trapped, seal "), std::string::npos) << certificate;
     for (const char* route : {"room-shovel.keys", "room-rocket.keys", "room-hook.keys", "pit-hook.keys"})
         EXPECT_FALSE(readAll(pack + "/" + route).empty()) << route;
 
@@ -131,6 +142,48 @@ TEST_F(LevelCheckTest, PackGetsItsCertificateAndRoutes)
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "pack/pack.cfg:2: unknown tune 'disco' (meadow, caves, deep, prowl, mine, embers, lake)\n");
     EXPECT_TRUE(readAll(pack + "/certificate.txt").empty());
+}
+
+// A level maker puts the spawn a cell above the ground all the time: the
+// cat falls first, and the level is proven like any other.
+TEST_F(LevelCheckTest, ASpawnInTheAirIsProven)
+{
+    writeText(dir + "/air.txt", "grid\n..........\n.@........\n.......E..\nGGGGGGGGGG\n");
+    const CheckRun run = check(dir, "air.txt");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("good: every item can finish and none can be trapped"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+// A proof that outgrows its budget says so and gives no verdict, and the
+// checker ends with a status of its own: 3 when a proof gave up (a pack's
+// certificate is then not written), 4 when a file could not be written.
+TEST_F(LevelCheckTest, AProofPastItsBudgetGivesUpWithAStatusOfItsOwn)
+{
+    writeText(dir + "/soil.txt", SOIL);
+    const CheckRun run = check(dir, "--item shovel --frames 1 --memory 8 soil.txt");
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_NE(run.out.find("shovel: not proven: the search is too large ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("NOT proven: a proof gave up"), std::string::npos) << run.out;
+    for (const char* verdict : {"cannot finish", "can finish", "TRAP", "no trap"})
+        EXPECT_EQ(run.out.find(verdict), std::string::npos) << verdict << " in\n" << run.out;
+
+    const std::string pack = dir + "/pack";
+    ASSERT_EQ(mkdir(pack.c_str(), 0700), 0);
+    writeText(pack + "/pack.cfg", "name = Soil\nlevel = soil.txt\n");
+    writeText(pack + "/soil.txt", SOIL);
+    const CheckRun packRun = check(dir, "--memory 8 --pack pack");
+    EXPECT_EQ(packRun.status, 3) << packRun.out << packRun.err;
+    EXPECT_NE(packRun.out.find("NOT certified: soil.txt with the shovel was not proven"), std::string::npos)
+        << packRun.out;
+    EXPECT_TRUE(readAll(pack + "/certificate.txt").empty());
+
+    // A certificate that cannot be written: its name is taken by a folder.
+    writeText(pack + "/pack.cfg", "name = Room\nlevel = room.txt\n");
+    writeText(pack + "/room.txt", "grid\nSSSSSSSS\nS......S\nS@....ES\nSSSSSSSS\n");
+    ASSERT_EQ(mkdir((pack + "/certificate.txt").c_str(), 0700), 0);
+    const CheckRun unwritten = check(dir, "--pack pack");
+    EXPECT_EQ(unwritten.status, 4) << unwritten.out << unwritten.err;
 }
 
 TEST_F(LevelCheckTest, RefusalsAndUsage)
@@ -144,10 +197,15 @@ TEST_F(LevelCheckTest, RefusalsAndUsage)
     EXPECT_EQ(faults.out, "");
 
     for (const char* args :
-         {"", "--item spoon pit.txt", "--bogus pit.txt", "--picture pit.txt", "--picture pit.txt pit.png"}) {
+         {"", "--item spoon pit.txt", "--bogus pit.txt", "--picture pit.txt", "--picture pit.txt pit.png",
+          "--memory 0 pit.txt", "--memory lots pit.txt", "--seconds -5 pit.txt", "--seconds pit.txt"}) {
         writeText(dir + "/pit.txt", PIT);
         EXPECT_EQ(check(dir, args).status, 2) << args;
     }
+    const CheckRun help = check(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--pack DIR", "--picture", "--memory MB", "--seconds S", "3 a proof gave up"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
 }
 
 TEST_F(LevelCheckTest, PictureIsTheWholeLevel)

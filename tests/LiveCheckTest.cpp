@@ -59,6 +59,43 @@ TEST(LiveCheckTest, AnswersPerItem)
     }
 }
 
+// A proof that outgrows the editor's budget says so, for its item alone,
+// and never gives a verdict it did not reach: once, a shovel whose memory ran
+// out was shown as "NO EXIT, TRAP" on a level the shovel finishes.
+TEST(LiveCheckTest, AProofPastItsBudgetIsNotProvenAndSaysSo)
+{
+    startAllegro();
+    LevelProof::Budget budget;
+    budget.bytes = std::size_t(8) << 20;
+    LiveCheck check(gameDir(), budget);
+    check.submit(1, compiledMap("grid\n"
+                                "..........\n"
+                                "@........E\n"
+                                "%%%%%%%%%%\n"
+                                "%%%%%%%%%%\n"
+                                "%%%%%%%%%%\n"
+                                "SSSSSSSSSS\n"));
+    ASSERT_TRUE(check.waitUntilIdle(120));
+    CheckReport report;
+    ASSERT_TRUE(check.reportFor(1, report));
+    const ItemCheck& shovel = report.items[ITEM_SHOVEL];
+    EXPECT_TRUE(shovel.finished);
+    EXPECT_TRUE(shovel.gaveUp);
+    EXPECT_FALSE(shovel.trapped);
+    EXPECT_FALSE(shovel.finishable);
+    EXPECT_EQ(0u, shovel.gaveUpWhy.find("not proven: the search is too large (")) << shovel.gaveUpWhy;
+    for (int item : {ITEM_ROCKETLAUNCHER, ITEM_HOOK}) {
+        EXPECT_FALSE(report.items[item].gaveUp);
+        EXPECT_TRUE(report.items[item].finishable);
+    }
+    // The line holds every item's answer, so it is short; T or R on the
+    // shovel says why in full.
+    const std::string line = describeCheck(report);
+    EXPECT_EQ(0u, line.find("shovel: not proven | rocket: ends ")) << line;
+    EXPECT_EQ(std::string::npos, line.find("TRAP")) << line;
+    EXPECT_EQ(std::string::npos, line.find("NO EXIT")) << line;
+}
+
 // A finished check is never given for a level changed since: not for the
 // revision after it, and not once a newer one has been submitted, even
 // while that one is still being proven.

@@ -192,15 +192,79 @@ const ProofCase PROOFS[] = {
 };
 // clang-format on
 
+// A certificate as the checker writes it: with its seals.
+std::string sealed(const std::string& text)
+{
+    Certificate certificate;
+    std::string error;
+    EXPECT_TRUE(parseCertificate(text, "c.txt", certificate, error)) << error;
+    return certificateText(certificate);
+}
+
 TEST(CertificateTest, ProvesOnlyTheLevelsAsTheyAreWithEveryItemAtEveryPace)
 {
     for (const ProofCase& row : PROOFS) {
         Certificate certificate;
         std::string why;
-        ASSERT_TRUE(parseCertificate(row.certificate, "c.txt", certificate, why)) << why;
+        ASSERT_TRUE(parseCertificate(sealed(row.certificate), "c.txt", certificate, why)) << why;
         EXPECT_EQ(certificateProves(certificate, {"a.txt"}, {row.hash}, why), row.proves) << row.certificate;
         EXPECT_EQ(why, row.why) << row.certificate;
     }
+}
+
+// Only the verdicts the checker wrote are believed: one edited by hand, or
+// moved to the line of another level, or a pace added to the paces, breaks
+// the seal; a certificate of an older checker, with no seals, is still read
+// but proves nothing. Each row is the written certificate with one text
+// replaced.
+TEST(CertificateTest, AVerdictTheCheckerDidNotWriteProvesNothing)
+{
+    const std::string written = sealed(
+        "tool = t\npaces = 1 2 3 7\n"
+        "level = a.txt, 0123456789abcdef, shovel proven 21, rocket proven 22, hook unfinishable\n"
+        "level = b.txt, 1111111111111111, shovel proven 30, rocket proven 31, hook proven 32\n");
+    const std::string oldA = "level = a.txt, 0123456789abcdef, shovel proven 21, rocket proven 22, hook proven 23\n";
+    const struct
+    {
+        const char* edit;
+        std::string from, to;
+        const char* file;   // the level the pack holds
+        const char* why;
+    } rows[] = {
+        {"unfinishable made proven", "hook unfinishable", "hook proven 23", "a.txt",
+         "a.txt: the certificate was changed by hand (its seal does not match)"},
+        {"a shorter route", "rocket proven 31", "rocket proven 3", "b.txt",
+         "b.txt: the certificate was changed by hand (its seal does not match)"},
+        {"a pace added", "paces = 1 2 3 7", "paces = 1 2 3 7 9", "b.txt",
+         "b.txt: the certificate was changed by hand (its seal does not match)"},
+        {"an older checker's line", written.substr(written.find("level = a.txt")), oldA, "a.txt",
+         "a.txt: the certificate has no seal (an older checker wrote it); check the pack again"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.edit);
+        std::string text = written;
+        ASSERT_NE(text.find(row.from), std::string::npos);
+        text.replace(text.find(row.from), row.from.size(), row.to);
+        Certificate certificate;
+        std::string why;
+        ASSERT_TRUE(parseCertificate(text, "c.txt", certificate, why)) << why;
+        const std::string hash = row.file[0] == 'a' ? "0123456789abcdef" : "1111111111111111";
+        EXPECT_FALSE(certificateProves(certificate, {row.file}, {hash}, why)) << text;
+        EXPECT_EQ(why, row.why) << text;
+    }
+    // As the checker wrote it: b.txt is proven, a.txt is not, for the
+    // verdict written.
+    Certificate certificate;
+    std::string why;
+    ASSERT_TRUE(parseCertificate(written, "c.txt", certificate, why));
+    EXPECT_TRUE(certificateProves(certificate, {"b.txt"}, {"1111111111111111"}, why)) << why;
+    EXPECT_FALSE(certificateProves(certificate, {"a.txt"}, {"0123456789abcdef"}, why));
+    EXPECT_EQ(why, "a.txt: the level cannot be finished with the hook");
+    // A seal that is no hash is a fault of the file.
+    std::string garbled = written;
+    garbled.replace(garbled.find(", seal ") + 7, 16, "xyz");
+    EXPECT_FALSE(parseCertificate(garbled, "c.txt", certificate, why));
+    EXPECT_EQ(why, "c.txt:6: a seal is 16 hex digits, not 'xyz'");
 }
 
 TEST(CertificateTest, RouteFilesAreNamedByLevelAndItem)
@@ -241,8 +305,8 @@ TEST_F(PackFolderTest, APackIsCompiledInOrderAndUnprovenWithoutACertificate)
 TEST_F(PackFolderTest, TheCertificateInTheFolderIsJudgedGoodBrokenOrStale)
 {
     const std::string folder = makePack("night", "name = Night\nlevel = room.txt\n");
-    const std::string good = "tool = x\npaces = 1 2 3 7\nlevel = room.txt, " + mapHashOf(ROOM) +
-                             ", shovel proven 4, rocket proven 4, hook proven 4\n";
+    const std::string good = sealed("tool = x\npaces = 1 2 3 7\nlevel = room.txt, " + mapHashOf(ROOM) +
+                                    ", shovel proven 4, rocket proven 4, hook proven 4\n");
     const std::string stale = "tool = x\npaces = 1 2 3 7\nlevel = room.txt, " + mapHashOf(CORRIDOR_LEVEL) +
                               ", shovel proven 4, rocket proven 4, hook proven 4\n";
     const struct

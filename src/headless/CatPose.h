@@ -84,9 +84,12 @@ inline void placeCat(Cat& cat, const Level& level, int x, int y, int speedX, int
     // The facing follows the last non-zero horizontal speed.
     cat.setSpeed(right ? 1 : -1, 0);
     cat.setSequencesDirection();
-    // A jump is only taken on the ground, so it starts at the spawn cell.
-    const Tileset* tiles = level.getMap()->getTileset();
-    cat.setPosition(level.getSpawnX() * tiles->getTileW(), level.getSpawnY() * tiles->getTileH());
+    // A jump is only taken on the ground, so it starts with the cat's feet
+    // on the map's bottom edge: cells below the map are solid, so that is
+    // ground whatever the level holds (the spawn may well be in the air).
+    const Map* map = level.getMap();
+    cat.setPosition(level.getSpawnX() * map->getTileset()->getTileW(),
+                    map->getMapRows() * map->getTileset()->getTileH() - cat.getH());
     if (action == ACTION_WALK)
         cat.setAction(ACTION_WALK);
     else if (action == ACTION_JUMP)

@@ -62,6 +62,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -203,6 +204,13 @@ struct Successor
 const int NEW_STATE = -1;
 const int NOT_PACKED = -2;
 
+// Thrown where the search grows past its budget or past what it can number:
+// it gives up, with no verdict.
+struct TooLarge : std::runtime_error
+{
+    TooLarge() : std::runtime_error("the search is too large") {}
+};
+
 // An edge is the number of the state it leads to and, in its top bits, the
 // ticks of its move less one; a longer item use is looked up by the edge.
 const int EDGE_TICK_SHIFT = 28;
@@ -259,6 +267,7 @@ public:
 
     int columns() const { return cols; }
     const std::vector<int>& clearableCells() const { return clearable; }
+    void setUseLimit(int ticks) { useLimit = ticks; }
 
     // What a press of Space in the input frame `press` gives: a death, the
     // exit, or the height at which the cat first stands again after leaving
@@ -341,8 +350,9 @@ public:
         return s;
     }
 
-    // Lets the rocket of s fly out with the cat standing at the spawn, where
-    // nothing ends the level: the ticks it takes and the cells it clears.
+    // Lets the rocket of s fly out with the cat held still at the spawn,
+    // where nothing ends the level (a spawn in the air would let it fall):
+    // the ticks it takes and the cells it clears.
     std::pair<int, std::uint64_t> rocketEnd(State s)
     {
         s.x = s.y = s.sx = s.sy = 0;
@@ -350,9 +360,10 @@ public:
         s.rocketTicks = 1;
         restore(s, Motion{0, 0, ACTION_IDLE});
         Level* lvl = harness.world().getLevel();
-        harness.cat().setPosition(lvl->getSpawnX() * 32, lvl->getSpawnY() * 32);
         int ticks = 0;
         while (harness.cat().getProjectile() != nullptr && ticks < USE_LIMIT) {
+            harness.cat().setPosition(lvl->getSpawnX() * 32, lvl->getSpawnY() * 32);
+            harness.cat().setSpeed(0, 0);
             frameWith("");
             harness.tick();
             ++ticks;
@@ -535,7 +546,7 @@ public:
             int ticks = 0;
             bool ends = true;
             while (outcome == GOES_ON && !isFree(harness.cat())) {
-                if (++ticks > USE_LIMIT) {
+                if (++ticks > useLimit) {
                     neverEnds = use;
                     worldKnown = false;
                     ends = false;
@@ -557,6 +568,7 @@ private:
     LEVEL_ENUM level;
     PLAYER_ITEM item;
     int framesPerTick;
+    int useLimit = USE_LIMIT;   // ticks after which a use is taken never to end
     int cols = 0;
     std::vector<int> clearable;            // the only cells the item can ever empty
     std::vector<unsigned char> original;   // their tiles
@@ -628,13 +640,18 @@ public:
 
     // Runs the job once on every thread, job(p) on helper p and job(0) on
     // the caller's, and returns when all have finished.
+    // What a job throws on any thread (the memory running out) is thrown
+    // here, once every thread has finished the round.
     void runAll(const std::function<void(std::size_t)>& job)
     {
         current = &job;
         unfinished = threads.size();
+        failure = nullptr;
         startRound();
-        job(0);
+        run(0);
         await(lock, finished, [this] { return unfinished.load() == 0; });
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
 private:
@@ -644,7 +661,19 @@ private:
     std::atomic<unsigned> round{0};
     std::atomic<std::size_t> unfinished{0};
     std::atomic<bool> quitting{false};
+    std::exception_ptr failure;   // the round's first, under lock
     std::vector<std::thread> threads;
+
+    void run(std::size_t p)
+    {
+        try {
+            (*current)(p);
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(lock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
 
     void startRound()
     {
@@ -663,7 +692,7 @@ private:
             seen = round;
             if (quitting)
                 return;
-            (*current)(p);
+            run(p);
             if (--unfinished == 0) {
                 std::lock_guard<std::mutex> hold(lock);
                 finished.notify_one();
@@ -698,10 +727,53 @@ public:
             players.pop_back();
     }
 
+    void setBudget(const LevelProof::Budget& b) { budget = b; }
+    void setUseLimit(int ticks)
+    {
+        for (const std::unique_ptr<Player>& player : players)
+            player->setUseLimit(ticks);
+    }
+    bool gaveUp() const { return spent; }
+    bool finished() const { return complete; }
+
     // Visits everything reachable from the spawn, then marks backwards;
-    // false when stop was set on the way.
+    // false when stop was set on the way or the budget was spent (the
+    // memory running out spends it too).
     bool run(const std::atomic<bool>* stop)
     {
+        spent = false;
+        try {
+            complete = visit(stop);
+        } catch (const TooLarge&) {
+            spent = true;
+        } catch (const std::bad_alloc&) {
+            spent = true;
+        }
+        return complete;
+    }
+
+    // The memory the search's tables hold, with what the marks and the
+    // routes will take once it ends, as far as it is worth counting.
+    std::size_t heldBytes() const
+    {
+        const std::size_t n = states.size();
+        const std::size_t NODE = 64;   // a node of a map, near enough
+        return states.bytes() + index.bytesFor(n) + edges.bytes() + edgeStart.bytes() + n / 4 +
+               setPairs.size() * (sizeof(setPairs[0]) + NODE) + rockets.size() * (sizeof(Rocket) + NODE) +
+               (longEdgeTicks.size() + exits.size() + neverFree.size()) * NODE + n * 3 * sizeof(std::uint32_t);
+    }
+
+    bool overBudget(std::chrono::steady_clock::time_point began) const
+    {
+        if (budget.bytes > 0 && heldBytes() > budget.bytes)
+            return true;
+        return budget.seconds > 0 &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() > budget.seconds;
+    }
+
+    bool visit(const std::atomic<bool>* stop)
+    {
+        const auto began = std::chrono::steady_clock::now();
         fresh.clear(1);
         addUnpacked(players[0]->take());
         index.makeRoom(1);
@@ -769,6 +841,8 @@ public:
         while (done < states.size()) {
             if (stop && stop->load(std::memory_order_relaxed))
                 return false;
+            if (overBudget(began))
+                throw TooLarge();
             count = std::min(states.size() - done, BATCH);
             share = (count + players.size() - 1) / players.size();
             for (std::size_t p = 0; p < players.size(); ++p)
@@ -959,6 +1033,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<Player>> players;
+    LevelProof::Budget budget;
+    bool spent = false;      // the last run gave up: its budget was spent
+    bool complete = false;   // the last run visited everything and marked
     PLAYER_ITEM item;
     int framesPerTick;
     int cols = 0;
@@ -1139,7 +1216,7 @@ private:
             return found;
         const int n = static_cast<int>(states.size());
         if (static_cast<std::uint32_t>(n) >= StateIndex::MAX_STATES)
-            throw std::runtime_error("more states than the search can number");
+            throw TooLarge();
         states.push_back(p);
         exitEdge.push_back(false);
         deathEdge.push_back(false);
@@ -1282,13 +1359,39 @@ LevelProof::LevelProof(const std::string& gameDir, LEVEL_ENUM level, PLAYER_ITEM
 
 LevelProof::~LevelProof() = default;
 
-void LevelProof::run()
+// The answers of a search that did not finish would be verdicts it never
+// reached: asking for one is a fault of the caller.
+namespace {
+void requireFinished(bool finished)
 {
-    search->run(nullptr);
+    if (!finished)
+        throw std::logic_error("the level proof was asked for a verdict it did not reach");
+}
+}
+
+void LevelProof::setBudget(const Budget& budget)
+{
+    search->setBudget(budget);
+}
+void LevelProof::setUseLimit(int ticks)
+{
+    search->setUseLimit(ticks);
+}
+bool LevelProof::run()
+{
+    return search->run(nullptr);
 }
 bool LevelProof::run(const std::atomic<bool>& stop)
 {
     return search->run(&stop);
+}
+bool LevelProof::gaveUp() const
+{
+    return search->gaveUp();
+}
+std::string LevelProof::gaveUpWords() const
+{
+    return "not proven: the search is too large (" + std::to_string(stateCount()) + " states)";
 }
 std::size_t LevelProof::stateCount() const
 {
@@ -1304,14 +1407,17 @@ std::size_t LevelProof::clearedSetCount() const
 }
 bool LevelProof::spawnReachesExit() const
 {
+    requireFinished(search->finished());
     return search->spawnReachesExit();
 }
 std::size_t LevelProof::exitCount() const
 {
+    requireFinished(search->finished());
     return search->exitCount();
 }
 int LevelProof::firstTrap(std::string& why) const
 {
+    requireFinished(search->finished());
     return search->firstTrap(why);
 }
 std::string LevelProof::describe(int n) const
@@ -1320,10 +1426,12 @@ std::string LevelProof::describe(int n) const
 }
 std::string LevelProof::script(int n) const
 {
+    requireFinished(search->finished());
     return search->script(n);
 }
 int LevelProof::shortestRoute(std::vector<std::string>& frames) const
 {
+    requireFinished(search->finished());
     return search->shortestRoute(frames);
 }
 

@@ -32,11 +32,33 @@ public:
     LevelProof(const LevelProof&) = delete;
     LevelProof& operator=(const LevelProof&) = delete;
 
-    void run();
+    // What a search may spend before it gives up: the memory its tables
+    // hold, in bytes, and the seconds it runs (0: no bound on that).
+    struct Budget
+    {
+        std::size_t bytes = 0;
+        double seconds = 0;
+    };
+    void setBudget(const Budget& budget);
+
+    // An item use still going on after this many ticks is taken never to
+    // end, a trap (by default far longer than the longest honest one, a rope
+    // pull across a whole level). No rule of the game now keeps a use going
+    // for ever; a test's small level sets less to see one reported.
+    void setUseLimit(int ticks);
+
+    // Searches the level; false when the budget was spent first (or the
+    // memory the system gives ran out), and then only the state count
+    // means anything: the search gave up, and no verdict was reached.
+    bool run();
     // The same, giving up (and answering false) soon after stop is set from
     // another thread: the level editor's check of a level still being drawn.
-    // After a stop only the state count means anything.
     bool run(const std::atomic<bool>& stop);
+    // Whether the last run ended because its budget was spent.
+    bool gaveUp() const;
+    // The words for a search that gave up: "not proven: the search is too
+    // large (N states)".
+    std::string gaveUpWords() const;
 
     std::size_t stateCount() const;
     std::size_t edgeCount() const;

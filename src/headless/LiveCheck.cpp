@@ -1,7 +1,5 @@
 #include "headless/LiveCheck.h"
 
-#include "headless/LevelProof.h"
-
 #include <chrono>
 #include <exception>
 #include <sstream>
@@ -15,7 +13,17 @@ const int PACES[] = {1, 3};
 
 }
 
-LiveCheck::LiveCheck(const std::string& gameDir) : gameDir(gameDir), worker(&LiveCheck::work, this) {}
+LevelProof::Budget LiveCheck::defaultBudget()
+{
+    LevelProof::Budget budget;
+    budget.bytes = std::size_t(512) << 20;
+    budget.seconds = 120;
+    return budget;
+}
+
+LiveCheck::LiveCheck(const std::string& gameDir, const LevelProof::Budget& budget)
+    : gameDir(gameDir), budget(budget), worker(&LiveCheck::work, this)
+{}
 
 LiveCheck::~LiveCheck()
 {
@@ -116,24 +124,31 @@ bool LiveCheck::prove(unsigned revision, const std::vector<unsigned char>& map, 
     try {
         // One core: the editor's own loop must never wait for the proof.
         LevelProof proof(gameDir, LEVEL_1, static_cast<PLAYER_ITEM>(item), framesPerTick, map, 1);
-        if (!proof.run(stop))
+        proof.setBudget(budget);
+        if (proof.run(stop)) {
+            found.finishable = proof.spawnReachesExit();
+            std::vector<std::string> frames;
+            found.routeTicks = proof.shortestRoute(frames);
+            found.routeKeys = frames;
+            std::string why;
+            const int trap = proof.firstTrap(why);
+            found.trapped = trap >= 0;
+            if (found.trapped) {
+                found.trapKeys = framesOf(proof.script(trap));
+                found.trapWhere = why + ": " + proof.describe(trap);
+            }
+        } else if (proof.gaveUp()) {
+            found.gaveUp = true;
+            found.gaveUpWhy = proof.gaveUpWords();
+        } else {
             return false;
-        found.finishable = proof.spawnReachesExit();
-        std::vector<std::string> frames;
-        found.routeTicks = proof.shortestRoute(frames);
-        found.routeKeys = frames;
-        std::string why;
-        const int trap = proof.firstTrap(why);
-        found.trapped = trap >= 0;
-        if (found.trapped) {
-            found.trapKeys = framesOf(proof.script(trap));
-            found.trapWhere = why + ": " + proof.describe(trap);
         }
     } catch (const std::exception& failure) {
-        // A level the search cannot take (too many cells to clear): said
-        // as a trap would be, so that it is not taken for proven.
-        found.trapped = true;
-        found.trapWhere = failure.what();
+        // A level the search cannot take (too many cells to clear), or the
+        // memory gone while the marks were made: no verdict, and said so.
+        found = ItemCheck();
+        found.gaveUp = true;
+        found.gaveUpWhy = std::string("not proven: ") + failure.what();
     }
     std::lock_guard<std::mutex> hold(lock);
     if (reported != revision || pending)
@@ -142,6 +157,15 @@ bool LiveCheck::prove(unsigned revision, const std::vector<unsigned char>& map, 
     if (framesPerTick == PACES[0]) {
         into = found;
         into.keysPerTick = framesPerTick;
+    } else if (found.gaveUp) {
+        // What the first pace found stands, but no verdict is given for the
+        // item as a whole.
+        if (!into.gaveUp) {
+            into.gaveUp = true;
+            into.gaveUpWhy = found.gaveUpWhy;
+        }
+        into.finishable = false;
+        into.finished = true;
     } else {
         into.finishable = into.finishable && found.finishable;
         if (found.trapped && !into.trapped) {

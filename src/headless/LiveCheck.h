@@ -7,6 +7,7 @@
 #ifndef POUNCE_LIVE_CHECK_H
 #define POUNCE_LIVE_CHECK_H
 
+#include "headless/LevelProof.h"
 #include "levels/LevelCheck.h"
 
 #include <atomic>
@@ -19,8 +20,14 @@
 class LiveCheck : public LevelCheck
 {
 public:
+    // What one proof of the editor's may spend (the editor is a game a
+    // player runs beside other things): enough for the built-in levels,
+    // a fraction of what pounce-levelcheck allows.
+    static LevelProof::Budget defaultBudget();
+
     // gameDir holds the res folder; "" for the game, which is in its own.
-    explicit LiveCheck(const std::string& gameDir = std::string());
+    // Each proof gives up once it has spent the budget.
+    explicit LiveCheck(const std::string& gameDir = std::string(), const LevelProof::Budget& budget = defaultBudget());
     ~LiveCheck() override;
     LiveCheck(const LiveCheck&) = delete;
     LiveCheck& operator=(const LiveCheck&) = delete;
@@ -43,6 +50,7 @@ private:
     bool prove(unsigned revision, const std::vector<unsigned char>& map, int item, int framesPerTick);
 
     std::string gameDir;
+    LevelProof::Budget budget;
     mutable std::mutex lock;
     mutable std::condition_variable changed;
     bool pending = false;

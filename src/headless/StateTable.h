@@ -101,6 +101,8 @@ public:
     T& operator[](std::size_t i) { return blocks[i / BLOCK][i % BLOCK]; }
     const T& operator[](std::size_t i) const { return blocks[i / BLOCK][i % BLOCK]; }
     std::size_t size() const { return count; }
+    // The memory the blocks hold.
+    std::size_t bytes() const { return blocks.size() * BLOCK * sizeof(T); }
 
 private:
     // Two megabytes a block, one huge page.
@@ -223,6 +225,17 @@ public:
                 at = (at + 1) & mask;
             slots[at] = slotOf(h, static_cast<int>(n));
         }
+    }
+
+    // The memory the slots hold now, and once they have grown for `states`
+    // states in all.
+    std::size_t bytes() const { return slots.size() * sizeof(std::uint32_t); }
+    std::size_t bytesFor(std::size_t states) const
+    {
+        std::size_t size = slots.size();
+        while (states * 4 > size * 3)
+            size *= 2;
+        return size * sizeof(std::uint32_t);
     }
 
     // Counts the states placePart and placeLeft placed.

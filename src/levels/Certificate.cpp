@@ -1,6 +1,7 @@
 #include "levels/Certificate.h"
 
 #include "levels/KeyValueLines.h"
+#include "levels/LevelHash.h"
 #include "records/ItemNames.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace {
 const char* const PROVEN_WORD = "proven";
 const char* const TRAPPED_WORD = "trapped";
 const char* const UNFINISHABLE_WORD = "unfinishable";
+const char* const SEAL_WORD = "seal ";
 // Longer than any level's route could be in ticks, so a number past it is a
 // garbled line, not a route.
 const long LONGEST_ROUTE = 1000000;
@@ -62,11 +64,18 @@ std::string readItem(const std::string& text, CertifiedItem& out)
 
 std::string readLevel(int line, const std::string& value, Certificate& into)
 {
-    const std::vector<std::string> parts = splitCommas(value);
+    std::vector<std::string> parts = splitCommas(value);
+    CertifiedLevel level;
+    // The seal ends the line; a line of an older checker has none.
+    if (parts.size() == 3 + static_cast<size_t>(PLAYER_ITEM_COUNT) && parts.back().rfind(SEAL_WORD, 0) == 0) {
+        level.seal = parts.back().substr(std::string(SEAL_WORD).size());
+        parts.pop_back();
+        if (!isHash(level.seal))
+            return "a seal is 16 hex digits, not '" + level.seal + "'";
+    }
     if (parts.size() != 2 + static_cast<size_t>(PLAYER_ITEM_COUNT))
         return "a level line is 'level = FILE.txt, HASH, ' and a verdict for each of the " +
                std::to_string(PLAYER_ITEM_COUNT) + " items";
-    CertifiedLevel level;
     level.file = parts[0];
     level.hash = parts[1];
     level.line = line;
@@ -116,6 +125,19 @@ const char* verdictWord(CertifiedItem::Verdict verdict)
     }
 }
 
+// "a.txt, 0123456789abcdef, shovel proven 21, ...": a level's line but for
+// its seal.
+std::string verdictsText(const CertifiedLevel& level)
+{
+    std::string text = level.file + ", " + level.hash;
+    for (const CertifiedItem& item : level.items) {
+        text += std::string(", ") + itemName(item.item) + " " + verdictWord(item.verdict);
+        if (item.verdict == CertifiedItem::PROVEN)
+            text += " " + std::to_string(item.routeTicks);
+    }
+    return text;
+}
+
 }
 
 const std::vector<int>& usualPaces()
@@ -161,16 +183,18 @@ std::string certificateText(const Certificate& certificate)
     for (int pace : certificate.paces)
         text += " " + std::to_string(pace);
     text += "\n";
-    for (const CertifiedLevel& level : certificate.levels) {
-        text += "level = " + level.file + ", " + level.hash;
-        for (const CertifiedItem& item : level.items) {
-            text += std::string(", ") + itemName(item.item) + " " + verdictWord(item.verdict);
-            if (item.verdict == CertifiedItem::PROVEN)
-                text += " " + std::to_string(item.routeTicks);
-        }
-        text += "\n";
-    }
+    for (const CertifiedLevel& level : certificate.levels)
+        text += "level = " + verdictsText(level) + ", " + SEAL_WORD + levelSeal(certificate.paces, level) + "\n";
     return text;
+}
+
+std::string levelSeal(const std::vector<int>& paces, const CertifiedLevel& level)
+{
+    std::string text = "pounce-levelcheck seal\npaces";
+    for (int pace : paces)
+        text += " " + std::to_string(pace);
+    text += "\n" + verdictsText(level) + "\n";
+    return levelHash(std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 bool certificateProves(const Certificate& certificate, const std::vector<std::string>& files,
@@ -190,6 +214,15 @@ bool certificateProves(const Certificate& certificate, const std::vector<std::st
         }
         if (n >= hashes.size() || level->hash != hashes[n]) {
             why = files[n] + " has changed since it was proven";
+            return false;
+        }
+        // A verdict the checker did not write is no reason to believe it.
+        if (level->seal.empty()) {
+            why = files[n] + ": the certificate has no seal (an older checker wrote it); check the pack again";
+            return false;
+        }
+        if (level->seal != levelSeal(certificate.paces, *level)) {
+            why = files[n] + ": the certificate was changed by hand (its seal does not match)";
             return false;
         }
         for (const CertifiedItem& item : level->items)

@@ -5,12 +5,17 @@
 //   # comment lines and blank lines
 //   tool = pounce-levelcheck 1.2.0
 //   paces = 1 2 3 7
-//   level = first.txt, 0123456789abcdef, shovel proven 212, rocket proven 180, hook trapped
+//   level = first.txt, 0123456789abcdef, shovel proven 212, rocket proven 180, hook trapped, seal 89abcdef01234567
 //
 // One level line per level: its file, the hash of its compiled map
 // (levels/LevelHash), then each item's verdict: "proven TICKS" (it can
 // finish, by a shortest route of TICKS ticks, and cannot be trapped at any
-// pace), "trapped" or "unfinishable". Beside it the checker leaves each
+// pace), "trapped" or "unfinishable", and the seal: a hash over the file,
+// the map's hash, the paces and the verdicts, so that a verdict edited by
+// hand no longer matches and proves nothing. (It binds the verdicts to the
+// checker's writing against an edit, not against a forger, who could work
+// a seal out too.) A line without a seal, as older checkers wrote, is read
+// and proves nothing. Beside it the checker leaves each
 // proven route as an input script, routeFileName(level, item). A pack is
 // proven when its certificate covers every level as it is now with every
 // item proven; a level changed since makes the certificate stale. Owns its
@@ -39,6 +44,7 @@ struct CertifiedLevel
     std::string file;
     std::string hash;
     std::vector<CertifiedItem> items;   // every item once, in item order
+    std::string seal;                   // "" when the line has none
     int line = 0;
 };
 
@@ -66,6 +72,9 @@ std::string certificateText(const Certificate& certificate);
 // changed since it was proven").
 bool certificateProves(const Certificate& certificate, const std::vector<std::string>& files,
                        const std::vector<std::string>& hashes, std::string& why);
+
+// The seal the checker writes on a level's line, over the paces it proved at.
+std::string levelSeal(const std::vector<int>& paces, const CertifiedLevel& level);
 
 // "first-hook.keys": the proven route of a level with an item.
 std::string routeFileName(const std::string& levelFile, int item);

@@ -821,6 +821,10 @@ void EditorScreen::showRoute(bool trap)
         return;
     }
     const ItemCheck& found = report.items[item];
+    if (found.gaveUp) {
+        say(std::string(itemName(item)) + ": " + found.gaveUpWhy);
+        return;
+    }
     const std::vector<std::string>& keys = trap ? found.trapKeys : found.routeKeys;
     if ((trap && !found.trapped) || (!trap && found.routeTicks < 0)) {
         say(trap ? std::string("No trap with the ") + itemName(item) + "."

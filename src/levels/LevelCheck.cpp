@@ -16,6 +16,12 @@ std::string describeCheck(const CheckReport& report)
             out << "checking";
             continue;
         }
+        // The whole of why (its state count) is too long for the line
+        // beside the other items: T or R on the item says it.
+        if (c.gaveUp) {
+            out << "not proven";
+            continue;
+        }
         if (c.finishable)
             out << "ends " << c.routeTicks / 20 << "." << (c.routeTicks % 20) / 2 << "s";
         else

@@ -25,6 +25,10 @@ struct ItemCheck
     std::string trapWhere;                // where the cat is trapped, in words
     int keysPerTick = 1;
     int trapKeysPerTick = 1;
+    // The proof gave up at some pace (its budget spent, or a level it cannot
+    // take): no verdict was reached, and gaveUpWhy says so in words.
+    bool gaveUp = false;
+    std::string gaveUpWhy;
 };
 
 struct CheckReport
@@ -48,7 +52,8 @@ public:
 };
 
 // One line on a report: per item, finishable or not, trapped or not, and
-// the route's length; "checking" for an item not done yet.
+// the route's length; "checking" for an item not done yet, "not proven" for
+// one whose proof gave up.
 std::string describeCheck(const CheckReport& report);
 
 #endif

@@ -1,9 +1,14 @@
 // pounce-levelcheck: proves a level source before it is shared, or draws it,
 // or proves a whole level pack and writes its certificate.
 //
-//   pounce-levelcheck [--item shovel|rocket|hook] [--frames 1|3] FILE.txt
+//   pounce-levelcheck [--item shovel|rocket|hook] [--frames 1|3] [BUDGET] FILE.txt
 //   pounce-levelcheck --picture FILE.txt OUT.bmp
-//   pounce-levelcheck --pack DIR
+//   pounce-levelcheck [BUDGET] --pack DIR
+//
+// BUDGET is --memory MB and --seconds S: what each proof may spend before it
+// gives up (a few gigabytes and ten minutes unless told), saying "not
+// proven: the search is too large (N states)" and never a verdict it did not
+// reach.
 //
 // The check compiles the source as `pounce --level` does, then runs the
 // exhaustive search of the level proof for each item (or the one named), at
@@ -14,8 +19,10 @@
 // jump on the shortest route; per proof the states searched, the seconds and
 // the memory it took. The proofs run side by side, one process each, on as
 // many cores as the machine has. Exit status: 0 when every item can finish and
-// none can be trapped, 1 otherwise, 2 for a source with faults (one
-// file:line:col line each) or a command line not understood.
+// none can be trapped, 1 when a proof found otherwise (unproven), 2 for a
+// source with faults (one file:line:col line each) or a command line not
+// understood, 3 when a proof gave up (its budget spent, or the game could
+// not start), 4 when a file could not be written.
 //
 // --pack proves every level of the pack in DIR with every item at each of
 // the usual paces (1, 2, 3 and 7 input frames per tick) and writes into DIR
@@ -65,8 +72,22 @@ namespace {
 const double SECONDS_PER_TICK = 0.05;
 
 const char* const USAGE =
-    "usage: pounce-levelcheck [--item shovel|rocket|hook] [--frames 1|3] FILE.txt\n"
-    "       pounce-levelcheck --picture FILE.txt OUT.bmp\n";
+    "usage: pounce-levelcheck [--item shovel|rocket|hook] [--frames 1|3] [--memory MB] [--seconds S] FILE.txt\n"
+    "       pounce-levelcheck --picture FILE.txt OUT.bmp\n"
+    "       pounce-levelcheck [--memory MB] [--seconds S] --pack DIR\n"
+    "--memory and --seconds bound each proof (2048 MB, 600 s); exit status 0 good, 1 unproven,\n"
+    "2 faults or usage, 3 a proof gave up, 4 a file could not be written\n";
+
+// The exit statuses.
+const int GOOD = 0;
+const int UNPROVEN = 1;
+const int REFUSED = 2;
+const int GAVE_UP = 3;
+const int NOT_WRITTEN = 4;
+
+// What each proof may spend unless told.
+const int DEFAULT_MEMORY_MB = 2048;
+const int DEFAULT_SECONDS = 600;
 
 struct ItemName
 {
@@ -172,6 +193,7 @@ struct Check
 };
 struct Verdict
 {
+    bool gaveUp = false;   // no verdict: the budget was spent
     bool good = true;
     bool finishes = true;
     bool trapped = false;
@@ -184,16 +206,29 @@ struct Verdict
 };
 
 // threads: the games the proof plays on at once (0: one per core).
-Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& map, const Check& check, int threads)
+Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& map, const Check& check, int threads,
+                 const LevelProof::Budget& budget)
 {
     Verdict verdict;
     std::ostringstream out;
     const auto began = std::chrono::steady_clock::now();
     LevelProof proof(gameDir, LEVEL_1, check.item.item, check.frames, map, threads);
-    proof.run();
+    proof.setBudget(budget);
+    const bool ended = proof.run();
     const std::string name = check.item.name;
     const std::string pace =
         std::to_string(check.frames) + " input frame" + (check.frames > 1 ? "s" : "") + " per tick";
+    if (!ended) {
+        verdict.gaveUp = true;
+        verdict.good = verdict.finishes = false;
+        verdict.states = proof.stateCount();
+        verdict.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        verdict.peakKB = peakMemoryKB(RUSAGE_SELF);
+        out << name << ": " << proof.gaveUpWords() << " (" << pace << ", " << seconds(verdict.seconds) << " s, "
+            << megabytes(verdict.peakKB) << ")\n";
+        verdict.text = out.str();
+        return verdict;
+    }
 
     if (!proof.spawnReachesExit()) {
         out << name << ": cannot finish (" << pace << "): the exit cannot be reached from the spawn\n";
@@ -244,8 +279,8 @@ Verdict runCheck(const std::string& gameDir, const std::vector<unsigned char>& m
 void sendVerdict(int fd, const Verdict& v)
 {
     std::ostringstream out;
-    out << v.good << " " << v.states << " " << v.seconds << " " << v.peakKB << " " << v.finishes << " " << v.trapped
-        << " " << v.routeTicks << " " << v.route.size() << "\n"
+    out << v.gaveUp << " " << v.good << " " << v.states << " " << v.seconds << " " << v.peakKB << " " << v.finishes
+        << " " << v.trapped << " " << v.routeTicks << " " << v.route.size() << "\n"
         << v.route << v.text;
     const std::string bytes = out.str();
     std::size_t done = 0;
@@ -265,7 +300,8 @@ bool receiveVerdict(int fd, Verdict& v)
         bytes.append(buffer, static_cast<std::size_t>(n));
     std::istringstream in(bytes);
     std::size_t routeSize = 0;
-    if (!(in >> v.good >> v.states >> v.seconds >> v.peakKB >> v.finishes >> v.trapped >> v.routeTicks >> routeSize))
+    if (!(in >> v.gaveUp >> v.good >> v.states >> v.seconds >> v.peakKB >> v.finishes >> v.trapped >> v.routeTicks >>
+          routeSize))
         return false;
     in.get();
     v.route.resize(routeSize);
@@ -279,7 +315,7 @@ bool receiveVerdict(int fd, Verdict& v)
 // process of its own, since every proof drives a whole game), and prints
 // their lines in the order of the checks. Throws when a check fails to run.
 std::vector<Verdict> runChecks(const std::string& gameDir, const std::vector<unsigned char>& map,
-                               const std::vector<Check>& checks)
+                               const std::vector<Check>& checks, const LevelProof::Budget& budget)
 {
     std::vector<Verdict> verdicts(checks.size());
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -303,7 +339,7 @@ std::vector<Verdict> runChecks(const std::string& gameDir, const std::vector<uns
                 close(ends[0]);
                 int status = 0;
                 try {
-                    sendVerdict(ends[1], runCheck(gameDir, map, checks[started], threads));
+                    sendVerdict(ends[1], runCheck(gameDir, map, checks[started], threads, budget));
                 } catch (const std::exception& failure) {
                     std::fprintf(stderr, "pounce-levelcheck: the level cannot be checked: %s\n", failure.what());
                     status = 1;
@@ -322,7 +358,7 @@ std::vector<Verdict> runChecks(const std::string& gameDir, const std::vector<uns
         }
         if (running[next].pid < 0) {
             // No process could be started: the check runs here.
-            verdicts[next] = runCheck(gameDir, map, checks[next], threads);
+            verdicts[next] = runCheck(gameDir, map, checks[next], threads, budget);
             ++started;
         } else {
             const bool received = receiveVerdict(running[next].fd, verdicts[next]);
@@ -348,17 +384,17 @@ int drawPicture(const std::string& gameDir, const std::vector<unsigned char>& ma
 {
     if (!isPictureName(out)) {
         std::cerr << "pounce-levelcheck: " << out << ": the picture is written as .bmp, .pcx or .tga\n";
-        return 2;
+        return REFUSED;
     }
     const std::string target = std::filesystem::absolute(out).string();
     if (!HeadlessGame::startLibrary()) {
         std::cerr << "pounce-levelcheck: the game library did not start: " << allegro_error << "\n";
-        return 1;
+        return GAVE_UP;
     }
     char here[4096];
     if (!getcwd(here, sizeof here) || chdir(gameDir.c_str()) != 0) {
         std::cerr << "pounce-levelcheck: cannot enter the game folder " << gameDir << "\n";
-        return 1;
+        return GAVE_UP;
     }
     ImgLib images;
     bool saved = false;
@@ -371,7 +407,7 @@ int drawPicture(const std::string& gameDir, const std::vector<unsigned char>& ma
     images.unloadAll();
     if (!saved) {
         std::cerr << "pounce-levelcheck: cannot write " << out << "\n";
-        return 1;
+        return NOT_WRITTEN;
     }
     std::cout << out << ": the whole level, "
               << "drawn as the game shows it\n";
@@ -405,14 +441,14 @@ CertifiedItem itemVerdict(int item, const std::vector<Check>& checks, const std:
     return certified;
 }
 
-int checkPack(const std::string& gameDir, const std::string& folder)
+int checkPack(const std::string& gameDir, const std::string& folder, const LevelProof::Budget& budget)
 {
     Pack pack;
     std::vector<std::string> messages;
     if (!loadPack(folder, pack, messages)) {
         for (const std::string& message : messages)
             std::cerr << printable(message) << "\n";
-        return 2;
+        return REFUSED;
     }
     std::cout << printable(folder) << ": the pack '" << printable(pack.manifest.name) << "', " << pack.maps.size()
               << " level" << (pack.maps.size() == 1 ? "" : "s") << "\n";
@@ -428,7 +464,14 @@ int checkPack(const std::string& gameDir, const std::string& folder)
         for (int item = 0; item < PLAYER_ITEM_COUNT; ++item)
             for (int pace : usualPaces())
                 checks.push_back(Check{itemCalled(item), pace, pace == usualPaces().front()});
-        const std::vector<Verdict> verdicts = runChecks(gameDir, pack.maps[n], checks);
+        const std::vector<Verdict> verdicts = runChecks(gameDir, pack.maps[n], checks, budget);
+        for (std::size_t c = 0; c < checks.size(); ++c)
+            if (verdicts[c].gaveUp) {
+                // No verdict to certify: the certificate is left as it was.
+                std::cout << "NOT certified: " << file << " with the " << checks[c].item.name << " was not proven; "
+                          << CERTIFICATE_FILE << " not written\n";
+                return GAVE_UP;
+            }
         CertifiedLevel level;
         level.file = file;
         level.hash = pack.hashes[n];
@@ -444,7 +487,7 @@ int checkPack(const std::string& gameDir, const std::string& folder)
                                       ": the shortest route, one input frame per tick\n" + route,
                                   error)) {
                 std::cerr << "pounce-levelcheck: " << printable(error) << "\n";
-                return 1;
+                return NOT_WRITTEN;
             }
             if (level.items.back().verdict != CertifiedItem::PROVEN)
                 failing.push_back(file + std::string(" with the ") + itemName(item));
@@ -455,19 +498,28 @@ int checkPack(const std::string& gameDir, const std::string& folder)
     std::string error;
     if (!saveWhole(path, certificateText(certificate), error)) {
         std::cerr << "pounce-levelcheck: " << printable(error) << "\n";
-        return 1;
+        return NOT_WRITTEN;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (failing.empty()) {
         std::cout << "good: every level can be finished with every item and none can be trapped (" << seconds(took)
                   << " s); " << path << " written\n";
-        return 0;
+        return GOOD;
     }
     std::cout << "NOT good: " << printable(failing.front());
     if (failing.size() > 1)
         std::cout << " and " << failing.size() - 1 << " more";
     std::cout << " (" << seconds(took) << " s); " << path << " written: the pack is unproven\n";
-    return 1;
+    return UNPROVEN;
+}
+
+// A whole number of at least 1 from an option's value; false when it is none.
+bool readCount(const std::string& text, long max, long& value)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::stol(text);
+    return value >= 1 && value <= max;
 }
 
 }   // namespace
@@ -483,8 +535,24 @@ int main(int argc, char** argv)
     std::vector<std::string> files;
     std::vector<int> paces = {1, 3};
     std::string packFolder;
+    LevelProof::Budget budget;
+    budget.bytes = std::size_t(DEFAULT_MEMORY_MB) << 20;
+    budget.seconds = DEFAULT_SECONDS;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--picture") {
+        if ((args[i] == "--memory" || args[i] == "--seconds") && i + 1 < args.size()) {
+            const bool memory = args[i] == "--memory";
+            const std::string text = args[++i];
+            long value = 0;
+            if (!readCount(text, memory ? 1L << 24 : 7L * 24 * 3600, value)) {
+                std::cerr << "pounce-levelcheck: " << (memory ? "--memory wants megabytes" : "--seconds wants seconds")
+                          << ", a whole number from 1, not '" << text << "'\n";
+                return REFUSED;
+            }
+            if (memory)
+                budget.bytes = std::size_t(value) << 20;
+            else
+                budget.seconds = static_cast<double>(value);
+        } else if (args[i] == "--picture") {
             picture = true;
         } else if (args[i] == "--pack" && i + 1 < args.size()) {
             packFolder = args[++i];
@@ -525,13 +593,13 @@ int main(int argc, char** argv)
             return 2;
         }
         try {
-            return checkPack(gameDir, packFolder);
+            return checkPack(gameDir, packFolder, budget);
         } catch (const std::exception& failure) {
             std::cerr << "pounce-levelcheck: the pack cannot be checked: " << failure.what() << "\n";
-            return 1;
+            return GAVE_UP;
         } catch (const Exception& failure) {
             std::cerr << "pounce-levelcheck: the game cannot start: " << failure.getDesc() << "\n";
-            return 1;
+            return GAVE_UP;
         }
     }
     if (files.size() != (picture ? 2u : 1u)) {
@@ -564,28 +632,31 @@ int main(int argc, char** argv)
         for (int frames : paces)
             checks.push_back(Check{item, frames, frames == paces.front()});
     bool good = true;
+    bool gaveUp = false;
     std::size_t states = 0;
     long peakKB = 0;
     try {
-        for (const Verdict& verdict : runChecks(gameDir, map, checks)) {
+        for (const Verdict& verdict : runChecks(gameDir, map, checks, budget)) {
+            gaveUp = gaveUp || verdict.gaveUp;
             good = good && verdict.good;
             states += verdict.states;
             peakKB = std::max(peakKB, verdict.peakKB);
         }
     } catch (const std::exception& failure) {
         std::cerr << "pounce-levelcheck: the level cannot be checked: " << failure.what() << "\n";
-        return 1;
+        return GAVE_UP;
     } catch (const Exception& failure) {
         std::cerr << "pounce-levelcheck: the game cannot start: " << failure.getDesc() << "\n";
-        return 1;
+        return GAVE_UP;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::string verdict = "NOT good: fix what is listed above";
+    std::string verdict = gaveUp ? "NOT proven: a proof gave up (--memory and --seconds give it more)"
+                                 : "NOT good: fix what is listed above";
     if (good)
         verdict = items.size() == 1 ? std::string("good: the ") + items[0].name + " can finish and cannot be trapped"
                                     : "good: every item can finish and none can be trapped";
     std::cout << verdict << " (" << states << " states searched in " << seconds(took)
               << " s; the largest proof's peak memory " << megabytes(peakKB) << ")\n";
-    return good ? 0 : 1;
+    return gaveUp ? GAVE_UP : good ? GOOD : UNPROVEN;
 }
 END_OF_MAIN()

@@ -33,7 +33,10 @@ int main(int argc, char** argv)
     const LEVEL_ENUM level = static_cast<LEVEL_ENUM>(number - 1);
     const auto began = std::chrono::steady_clock::now();
     LevelProof proof(argv[1], level, static_cast<PLAYER_ITEM>(item), framesPerTick);
-    proof.run();
+    if (!proof.run()) {
+        std::cout << "level " << number << " with the " << argv[3] << ": " << proof.gaveUpWords() << "\n";
+        return 3;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     struct rusage usage;
