@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -359,6 +364,31 @@ TEST(LevelDraftTest, SavingClearsUnsavedAndAFailedSaveKeepsIt)
     ASSERT_TRUE(draft.save(dir + "/l.txt", error)) << error;
     EXPECT_FALSE(draft.unsaved());
     EXPECT_EQ(draft.text(), readText(dir + "/l.txt"));
+    removeTree(dir);
+}
+
+// A save of a crashed editor left its temporary file beside the level; the
+// next save takes it away once it is old, and never one another editor may
+// be writing now.
+TEST(LevelDraftTest, ASaveTakesAwayWhatACrashedSaveLeftLongAgo)
+{
+    const std::string dir = makeTempDir();
+    const std::string old = dir + "/.l.txt.Old123";
+    const std::string fresh = dir + "/.l.txt.New456";
+    for (const std::string& path : {old, fresh}) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(nullptr, file);
+        std::fputs("torn", file);
+        std::fclose(file);
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, old.c_str(), times, 0));
+    LevelDraft draft = opened(ROOM);
+    draft.place(1, 1, 'G');
+    std::string error;
+    ASSERT_TRUE(draft.save(dir + "/l.txt", error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
     removeTree(dir);
 }
 

@@ -289,5 +289,7 @@ bool LevelDraft::save(const std::string& path, std::string& error)
     if (!canSaveOver(path, error) || !saveWhole(path, whole, error, SaveMode::PLAYERS))
         return false;
     savedText = whole;
+    // No lock is taken beside a level, so only what a crash left long ago goes.
+    removeLeftTemporaries(path, LEFT_TEMPORARY_SECONDS);
     return true;
 }

@@ -23,6 +23,9 @@ class LevelDraft
 public:
     // The cell new rows and columns and erased cells get.
     static constexpr char AIR = '.';
+    // A save's temporary file beside the level untouched for this long is
+    // what a crash left; the next save takes it away.
+    static constexpr int LEFT_TEMPORARY_SECONDS = 60;
 
     // Reads a source: false, with why, when the text has no grid line or no
     // row to edit (faults of the cells are the compiler's to show; the text
@@ -78,7 +81,8 @@ public:
     // or saved to it: another window saved it meanwhile. A file gone, or
     // one that cannot be read, is no change (a save says what it meets).
     bool changedOnDisk(const std::string& path) const;
-    // Writes the text whole or not at all; false with why.
+    // Writes the text whole or not at all, and takes away what crashed
+    // saves left beside it long ago; false with why.
     bool save(const std::string& path, std::string& error);
 
 private:
