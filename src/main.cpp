@@ -841,6 +841,7 @@ int listLevels(const CommandLine& line)
 
 int main(int argc, char** argv)
 {
+    openClosedStandardStreams();
     CommandLine line = CommandLine::parse(argc, argv);
     if (!line.error.empty()) {
         std::fprintf(stderr, "pounce: %s\n", line.error.c_str());

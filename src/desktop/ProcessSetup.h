@@ -4,6 +4,12 @@
 #ifndef POUNCE_PROCESSSETUP_H
 #define POUNCE_PROCESSSETUP_H
 
+// A game started with its standard streams closed would hand their numbers
+// to the first files it opens (the X connection, the background thread's
+// wake-up) and a line on stderr would then go into one of those. Each closed
+// one is opened on /dev/null; first thing in main.
+void openClosedStandardStreams();
+
 // Every picture is loaded through a temporary copy in its file's depth. When
 // the first such copy is freed, the C library would raise its threshold for
 // mapping large blocks past its size and keep every later one in its heap,

@@ -149,7 +149,7 @@ grep -qx 'SG............S' "$dir/both.txt" || fail "the second editor saved over
 shot "$second" "$E2E_TMP/asked.png"
 pass "the second editor on one file does not save over the first one's change"
 press l
-sleep 0.5
+for _ in $(seq 50); do grep -qsx 'S.G...........S' "$dir/both.txt.unsaved" && break; sleep 0.1; done
 grep -qx 'S.G...........S' "$dir/both.txt.unsaved" || fail "loading the file did not keep the second editor's change"
 press space
 xdotool keydown ctrl; press s; xdotool keyup ctrl
