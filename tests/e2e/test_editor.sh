@@ -121,18 +121,24 @@ cp "$E2E_TMP/expected.txt" "$dir/both.txt"
 start_game "$dir" --edit both.txt
 first=$(game_window)
 first_pid=$GAME_PID
+# The second editor's window is one that was not there before it started (a
+# game may show more than one window of its size).
+sleep 0.5
+windows_before=" $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ') "
 (cd "$dir" && exec "$POUNCE_BIN" --edit both.txt) >"$E2E_TMP/second.out" 2>"$E2E_TMP/second.err" &
 second_pid=$!
 second=""
-for _ in $(seq 200); do
+for _ in $(seq 300); do
   for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
-    [ "$id" != "$first" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 480' && second=$id
+    [[ $windows_before == *" $id "* ]] && continue
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 480' &&
+      xwininfo -id "$id" 2>/dev/null | grep -q 'Height: 320' && second=$id
   done
   [ -n "$second" ] && break
   sleep 0.05
 done
 [ -n "$second" ] || fail "the second editor opened no window"
-sleep 1
+sleep 1.5
 xdotool windowfocus --sync "$first"
 press Up
 press space
