@@ -21,6 +21,8 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOUNCE_TES
 cmake --build "$root/build" -j"$jobs"
 
 later_builds() {
+  # Run by a shell of its own, which does not inherit the options above.
+  set -euo pipefail
   cmake -S "$root" -B "$root/build-debug" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
     -DPOUNCE_TESTS=OFF -DPOUNCE_BENCH=OFF
   nice -n 19 cmake --build "$root/build-debug" -j"$jobs" --target pounce
