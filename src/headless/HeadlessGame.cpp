@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 
 int HeadlessGame::keyOf(char letter)

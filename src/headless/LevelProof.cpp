@@ -65,14 +65,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -422,7 +421,7 @@ public:
         if (s.rocketTicks > 0)
             cat.setProjectile(MISSILE_ROCKET, s.rocket.x - s.x, s.rocket.y - s.y, s.rocket.sx, s.rocket.sy);
         if (cat.getAction() != m.action) {
-            std::cerr << "levelproof: a state could not be put back (action " << m.action << ")\n";
+            std::fprintf(stderr, "levelproof: a state could not be put back (action %d)\n", m.action);
             std::exit(2);
         }
     }
@@ -927,15 +926,16 @@ public:
     std::string describe(int n) const
     {
         const State s = unpack(n);
-        std::ostringstream out;
-        out << "x " << s.x << " y " << s.y << " (cell " << (s.x + 16) / 32 << "," << (s.y + 16) / 32 << ") speed "
-            << s.sx << "," << s.sy << " action " << s.action << (s.right ? " facing right" : " facing left");
+        using std::to_string;
+        std::string out = "x " + to_string(s.x) + " y " + to_string(s.y) + " (cell " + to_string((s.x + 16) / 32) +
+                          "," + to_string((s.y + 16) / 32) + ") speed " + to_string(s.sx) + "," + to_string(s.sy) +
+                          " action " + to_string(s.action) + (s.right ? " facing right" : " facing left");
         for (std::size_t i = 0; i < clearable.size(); ++i)
             if (s.cleared >> i & 1)
-                out << ", cell " << clearable[i] % cols << "," << clearable[i] / cols << " cleared";
+                out += ", cell " + to_string(clearable[i] % cols) + "," + to_string(clearable[i] / cols) + " cleared";
         if (s.rocketTicks > 0)
-            out << ", a rocket in flight for " << s.rocketTicks << " more ticks";
-        return out.str();
+            out += ", a rocket in flight for " + to_string(s.rocketTicks) + " more ticks";
+        return out;
     }
 
     // The keys from the spawn to state n, then those of an item use that
@@ -1271,7 +1271,7 @@ private:
         for (const Successor& to : next)
             if (to.outcome == GOES_ON && (ticks < 0 || ticksOf(to.move) == ticks) && pack(to.state) == want)
                 return to.move;
-        std::cerr << "levelproof: a move could not be found again\n";
+        std::fputs("levelproof: a move could not be found again\n", stderr);
         std::exit(2);
     }
 

@@ -1,8 +1,10 @@
 #include "headless/LiveCheck.h"
 
+#include <cctype>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <exception>
-#include <sstream>
 
 namespace {
 
@@ -76,11 +78,23 @@ bool LiveCheck::waitUntilIdle(double seconds) const
 std::vector<std::string> LiveCheck::framesOf(const std::string& script)
 {
     std::vector<std::string> frames;
-    std::istringstream lines(script);
-    int count = 0;
-    std::string keys;
-    while (lines >> count >> keys)
-        frames.insert(frames.end(), count, keys == "-" ? std::string() : keys);
+    const char* at = script.c_str();
+    for (;;) {
+        char* end = nullptr;
+        const long count = std::strtol(at, &end, 10);
+        if (end == at || count < 0 || count > INT_MAX)
+            break;
+        at = end;
+        while (*at != '\0' && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        const char* word = at;
+        while (*at != '\0' && !std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        if (at == word)
+            break;
+        const std::string keys(word, at);
+        frames.insert(frames.end(), static_cast<std::size_t>(count), keys == "-" ? std::string() : keys);
+    }
     return frames;
 }
 

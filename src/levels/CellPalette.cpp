@@ -1,9 +1,8 @@
 #include "levels/CellPalette.h"
 
+#include "files/TextWriter.h"
 #include "Map.h"
 #include "Tileset.h"
-
-#include <sstream>
 
 namespace {
 
@@ -57,7 +56,7 @@ const Named BUILT_IN_NAMES[] = {
 // A name for a cell the source defines itself, from what it holds.
 std::string describe(const LevelCell& cell)
 {
-    std::ostringstream out;
+    TextWriter out;
     const char* sep = "";
     if (cell.bg != EMPTY_TILE) {
         out << "bg " << static_cast<int>(cell.bg);

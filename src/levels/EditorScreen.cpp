@@ -2,6 +2,7 @@
 
 #include "files/BoundedRead.h"
 #include "files/SafeSave.h"
+#include "files/TextWriter.h"
 #include "levels/LevelCheck.h"
 #include "records/ItemNames.h"
 
@@ -16,8 +17,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <sstream>
-
 #include <ctime>
 
 #include <sys/stat.h>
@@ -59,7 +58,7 @@ int faultColour()
 // A tick is 50 ms.
 std::string seconds(int ticks)
 {
-    std::ostringstream out;
+    TextWriter out;
     out << ticks / 20 << "." << (ticks % 20) * 5 / 10 << " s";
     return out.str();
 }
@@ -959,7 +958,7 @@ void EditorScreen::drawPalette(BITMAP* target)
 std::string EditorScreen::statusLine() const
 {
     const PaletteEntry& entry = palette.at(chosen);
-    std::ostringstream out;
+    TextWriter out;
     out << "'" << entry.character << "' " << entry.name << " | " << curCol << "," << curRow << " of " << draft.cols()
         << "x" << draft.rows() << " | " << itemName(item) << (draft.unsaved() ? " | unsaved" : "");
     return out.str();
@@ -975,7 +974,7 @@ std::string EditorScreen::messageLine() const
         if (e.cellCol == curCol && e.cellRow == curRow)
             return e.message;
     if (!errors.empty()) {
-        std::ostringstream out;
+        TextWriter out;
         out << errors.size() << (errors.size() == 1 ? " fault: " : " faults, the first: ") << errors.front().message;
         return out.str();
     }

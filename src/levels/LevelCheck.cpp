@@ -1,14 +1,13 @@
 #include "levels/LevelCheck.h"
 
+#include "files/TextWriter.h"
 #include "records/ItemNames.h"
-
-#include <sstream>
 
 std::string describeCheck(const CheckReport& report)
 {
     if (report.levelHasFaults)
         return "The check waits for the faults to be mended.";
-    std::ostringstream out;
+    TextWriter out;
     for (int item = 0; item < PLAYER_ITEM_COUNT; ++item) {
         const ItemCheck& c = report.items[item];
         out << (item ? " | " : "") << itemName(item) << ": ";

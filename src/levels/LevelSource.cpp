@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 namespace {
 
@@ -55,9 +54,7 @@ std::string describeChar(char c)
     unsigned char u = static_cast<unsigned char>(c);
     if (std::isprint(u))
         return std::string("'") + c + "'";
-    std::ostringstream out;
-    out << "byte " << static_cast<int>(u);
-    return out.str();
+    return "byte " + std::to_string(static_cast<int>(u));
 }
 
 LevelError makeError(int line, int col, const std::string& message)
@@ -153,9 +150,9 @@ bool parseDefinition(const SourceLine& line, std::size_t keyAt, std::map<char, L
     }
     auto earlier = definedAt.find(key);
     if (earlier != definedAt.end()) {
-        std::ostringstream msg;
-        msg << "cell character " << describeChar(key) << " is already defined on line " << earlier->second;
-        error = makeError(line.number, static_cast<int>(keyAt) + 1, msg.str());
+        const std::string msg =
+            "cell character " + describeChar(key) + " is already defined on line " + std::to_string(earlier->second);
+        error = makeError(line.number, static_cast<int>(keyAt) + 1, msg);
         return false;
     }
 
@@ -247,9 +244,9 @@ void checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
             FlaggedCell here{col, row, rowLines[row], col + 1};
             if (flag == MAPFLAG_SPAWN) {
                 if (!spawns.empty()) {
-                    std::ostringstream msg;
-                    msg << "a second spawn cell; the first is at " << spawns[0].line << ":" << spawns[0].textCol;
-                    errors.push_back(cellError(here, msg.str()));
+                    errors.push_back(cellError(here, "a second spawn cell; the first is at " +
+                                                         std::to_string(spawns[0].line) + ":" +
+                                                         std::to_string(spawns[0].textCol)));
                 }
                 spawns.push_back(here);
             } else if (flag == MAPFLAG_EXIT)
@@ -270,10 +267,9 @@ void checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
     for (const FlaggedCell& c : standing) {
         unsigned char solid = grid.at(LAYER_SOLID, c.col, c.row);
         if (solid != EMPTY_TILE) {
-            std::ostringstream msg;
-            msg << flaggedName(grid.at(MAP_FLAG_PLANE, c.col, c.row)) << " holds solid tile " << static_cast<int>(solid)
-                << ", so the cat can never reach it";
-            errors.push_back(cellError(c, msg.str()));
+            errors.push_back(cellError(c, flaggedName(grid.at(MAP_FLAG_PLANE, c.col, c.row)) + " holds solid tile " +
+                                              std::to_string(static_cast<int>(solid)) +
+                                              ", so the cat can never reach it"));
         }
     }
 
@@ -306,9 +302,8 @@ void checkFlags(const LevelGrid& grid, const std::vector<int>& rowLines, int gri
         }
         unsigned char landing = grid.at(LAYER_SOLID, landCol, to.row);
         if (landing != EMPTY_TILE) {
-            std::ostringstream why;
-            why << " lands right of this cell, in solid tile " << static_cast<int>(landing);
-            errors.push_back(cellError(to, name + why.str()));
+            errors.push_back(cellError(to, name + " lands right of this cell, in solid tile " +
+                                               std::to_string(static_cast<int>(landing))));
         }
     }
 }
@@ -450,16 +445,16 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
         return false;
     }
     if (cols > MAP_MAX_SIDE) {
-        std::ostringstream msg;
-        msg << "the grid is " << cols << " columns wide; a map has at most " << MAP_MAX_SIDE << " columns";
-        errors.push_back(makeError(firstRow.number, MAP_MAX_SIDE + 1, msg.str()));
+        errors.push_back(makeError(firstRow.number, MAP_MAX_SIDE + 1,
+                                   "the grid is " + std::to_string(cols) + " columns wide; a map has at most " +
+                                       std::to_string(MAP_MAX_SIDE) + " columns"));
         return false;
     }
     int rows = static_cast<int>(end - i);
     if (rows > MAP_MAX_SIDE) {
-        std::ostringstream msg;
-        msg << "the grid is " << rows << " rows high; a map has at most " << MAP_MAX_SIDE << " rows";
-        errors.push_back(makeError(lines[i + MAP_MAX_SIDE].number, 1, msg.str()));
+        errors.push_back(makeError(lines[i + MAP_MAX_SIDE].number, 1,
+                                   "the grid is " + std::to_string(rows) + " rows high; a map has at most " +
+                                       std::to_string(MAP_MAX_SIDE) + " rows"));
         return false;
     }
 
@@ -474,9 +469,9 @@ bool compileLevelSource(const std::string& text, LevelGrid& grid, std::vector<Le
         const SourceLine& line = lines[i + row];
         int width = static_cast<int>(line.text.size());
         if (width != cols) {
-            std::ostringstream msg;
-            msg << "row " << row + 1 << " has " << width << " cells, the first row has " << cols;
-            LevelError e = makeError(line.number, (width < cols ? width : cols) + 1, msg.str());
+            LevelError e = makeError(line.number, (width < cols ? width : cols) + 1,
+                                     "row " + std::to_string(row + 1) + " has " + std::to_string(width) +
+                                         " cells, the first row has " + std::to_string(cols));
             e.cellRow = row;
             errors.push_back(e);
         }
@@ -553,9 +548,7 @@ std::vector<unsigned char> encodeMap(const LevelGrid& grid)
 
 std::string formatLevelError(const std::string& path, const LevelError& error)
 {
-    std::ostringstream out;
-    out << path << ":" << error.line << ":" << error.col << ": " << error.message;
-    return out.str();
+    return path + ":" + std::to_string(error.line) + ":" + std::to_string(error.col) + ": " + error.message;
 }
 
 bool compileLevelFiles(const std::vector<std::string>& paths, std::vector<std::vector<unsigned char>>& maps,

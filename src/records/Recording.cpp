@@ -7,12 +7,12 @@
 #include "records/ItemNames.h"
 #include "files/BoundedRead.h"
 #include "files/SafeSave.h"
+#include "files/WordReader.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 // The text file, one line each:
 //
@@ -56,7 +56,7 @@ std::string hex16(std::uint64_t value)
 }
 
 // A whole number of the line, nothing after it.
-bool readNumber(std::istringstream& fields, long min, long max, long& value)
+bool readNumber(WordReader& fields, long min, long max, long& value)
 {
     std::string word;
     if (!(fields >> word) || word.empty() || word.size() > 12)
@@ -145,24 +145,24 @@ bool Recording::letterButtons(const std::string& letters, unsigned& buttons)
 
 std::string Recording::toText() const
 {
-    std::ostringstream out;
-    out << MAGIC << ' ' << FORMAT_VERSION << '\n' << "levels " << fingerprint << '\n';
+    using std::to_string;
+    std::string out = std::string(MAGIC) + ' ' + to_string(FORMAT_VERSION) + '\n' + "levels " + fingerprint + '\n';
     if (!start.pack.empty())
-        out << "pack " << start.pack << '\n';
+        out += "pack " + start.pack + '\n';
     if (start.first > 0)
-        out << "first " << start.first + 1 << '\n';
+        out += "first " + to_string(start.first + 1) + '\n';
     if (start.last >= 0)
-        out << "last " << start.last + 1 << '\n';
+        out += "last " + to_string(start.last + 1) + '\n';
     if (start.item >= 0)
-        out << "item " << itemName(start.item, "?") << '\n';
-    out << "items";
+        out += std::string("item ") + itemName(start.item, "?") + '\n';
+    out += "items";
     for (int item : draws)
-        out << ' ' << itemName(item, "?");
-    out << '\n' << "ticks " << ticks << '\n' << "frames " << frames << '\n';
+        out += std::string(" ") + itemName(item, "?");
+    out += "\nticks " + to_string(ticks) + "\nframes " + to_string(frames) + '\n';
     for (const Run& run : runs)
-        out << run.frames << ' ' << run.ticks << ' ' << buttonLetters(run.buttons) << '\n';
-    out << "end\n";
-    return out.str();
+        out += to_string(run.frames) + ' ' + to_string(run.ticks) + ' ' + buttonLetters(run.buttons) + '\n';
+    out += "end\n";
+    return out;
 }
 
 bool Recording::fromText(const std::string& text, const std::string& fingerprint, Recording& out, std::string& error)
@@ -179,7 +179,7 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
 {
     const std::string expectedFingerprint = expected ? *expected : "";
     out = Recording(expectedFingerprint);
-    std::istringstream lines(text);
+    WordReader lines(text);
     std::string line;
     int number = 0;
     const auto fail = [&](const std::string& why) {
@@ -187,8 +187,8 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
         error = number ? "line " + std::to_string(number) + ": " + why : why;
         return false;
     };
-    const auto next = [&](std::istringstream& fields, const char* word) {
-        if (!std::getline(lines, line))
+    const auto next = [&](WordReader& fields, const char* word) {
+        if (!getline(lines, line))
             return false;
         number++;
         fields.clear();
@@ -197,7 +197,7 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
         return static_cast<bool>(fields >> first) && first == word;
     };
 
-    std::istringstream fields;
+    WordReader fields;
     long value = 0;
     if (!next(fields, MAGIC))
         return fail("not a Pounce recording");
@@ -212,7 +212,7 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
     out.fingerprint = print;
 
     // The start's lines, each in its place or not at all.
-    if (!std::getline(lines, line))
+    if (!getline(lines, line))
         return fail("the items are missing");
     number++;
     fields.clear();
@@ -221,7 +221,7 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
     fields >> word;
     const auto nextLine = [&]() {
         word.clear();
-        if (!std::getline(lines, line))
+        if (!getline(lines, line))
             return;
         number++;
         fields.clear();
@@ -230,7 +230,7 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
     };
     if (word == "pack") {
         std::string name;
-        std::getline(fields, name);
+        getline(fields, name);
         const std::string::size_type from = name.find_first_not_of(" \t");
         const std::string::size_type to = name.find_last_not_of(" \t\r");
         if (from == std::string::npos || to - from + 1 > LONGEST_PACK_NAME)
@@ -280,7 +280,7 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
         return fail("the count of frames is missing or wrong");
 
     while (true) {
-        if (!std::getline(lines, line))
+        if (!getline(lines, line))
             return fail("cut short: no end line");
         number++;
         fields.clear();
@@ -309,7 +309,7 @@ bool Recording::parse(const std::string& text, const std::string* expected, Reco
     if (out.frames != wantFrames || out.ticks != wantTicks)
         return fail("fewer frames or ticks than the counts say");
     // Nothing but blank lines may follow the end line.
-    while (std::getline(lines, line)) {
+    while (getline(lines, line)) {
         number++;
         if (line.find_first_not_of(" \t\r\n") != std::string::npos)
             return fail("something after the end line");
