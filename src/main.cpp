@@ -290,6 +290,7 @@ void openWindow(const CommandLine& line)
 void init(const CommandLine& line)
 {
     keepLargeBlocksApart();
+    shareOneHeap();
     BackgroundThread::replaceLibraryThread();
     if (allegro_init() != 0) {
         // Without a system driver every later call of the library would crash.

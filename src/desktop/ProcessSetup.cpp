@@ -36,6 +36,13 @@ void keepLargeBlocksApart()
 #endif
 }
 
+void shareOneHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void skipComposeTable()
 {
     setenv("XCOMPOSEFILE", "/dev/null", 1);

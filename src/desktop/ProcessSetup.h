@@ -17,6 +17,13 @@ void openClosedStandardStreams();
 // picture-sized block back to the system when it is freed.
 void keepLargeBlocksApart();
 
+// The C library gives each thread that allocates a heap of its own, and a
+// heap of a thread keeps free pages at its top that nothing gives back once
+// the thread has ended: the live check's, after the editor closes. One heap
+// for every thread is one that trimming empties; the game's threads allocate
+// little besides their start, the check's large tables are mapped apart.
+void shareOneHeap();
+
 // The game reads keys, never text. Under X the library's keyboard opens an
 // input method, which reads and keeps the locale's whole table of compose
 // sequences only to compose text; an empty table leaves every key as it is.
