@@ -15,8 +15,9 @@
 #     (the cursor moves), in the editor (its cursor moves) and in play (the
 #     cat starts to walk), each also with a storm of pointer motion over the
 #     window beside it, and in alex4's menu,
-#   - peak resident memory (VmHWM) on the title and after the play, and where
-#     the game's goes at its peak (its mappings from /proc/PID/smaps).
+#   - peak resident memory (VmHWM) on the title and after the play, the
+#     game's and alex4's, and where each one's goes at its peak (its mappings
+#     from /proc/PID/smaps, by kind).
 # Every figure is the median of the runs, with every run's figure beside it.
 #
 # alex4 opens a 640x480 window (its 320x240 picture twice over), plays an
@@ -24,9 +25,11 @@
 # it is scripted with its own keys (arrows, Alt jumps, Ctrl shoots) and run
 # with a private HOME, where it keeps its settings.
 #
-# usage: scripts/perf.sh [--quick] [build dir]
+# usage: scripts/perf.sh [--quick] [--memory] [build dir]
 #   --quick   one run with 2 s windows and 10 presses, to prove the
 #             measurement works
+#   --memory  the memory rows only (the game's title and play and alex4's),
+#             five runs with 5 s of play each
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,19 +37,23 @@ runs=3
 window=10
 presses=100
 learn=1500          # ms of watching the window untouched before the presses
-if [ "${1:-}" = --quick ]; then
-  runs=1
-  window=2
-  presses=10
-  learn=500
+memory_only=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) runs=1; window=2; presses=10; learn=500 ;;
+    --memory) memory_only=1; [ "$runs" = 1 ] || runs=5; [ "$window" = 2 ] || window=5 ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 build=$(realpath "${1:-$root/build}")
 game=$build/pounce
 floor=$build/bench/pounce_floor
 watch=$build/bench/pounce_watch
 latency=$build/bench/pounce_latency
-for program in "$game" "$floor" "$watch" "$latency"; do
+needed=("$game" "$watch")
+[ -n "$memory_only" ] || needed+=("$floor" "$latency")
+for program in "${needed[@]}"; do
   [ -x "$program" ] || { echo "perf.sh: $program is missing; build with -DPOUNCE_BENCH=ON" >&2; exit 1; }
 done
 alex4=${ALEX4:-/usr/games/alex4}
@@ -214,7 +221,7 @@ measure_alex4() {
     xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 640' && win=$id
   done
   # Its menu keeps its cursor on the first entry, which Enter starts.
-  key_latency alex4_menu "$win" 20,460 Down Up
+  [ -n "$memory_only" ] || key_latency alex4_menu "$win" 20,460 Down Up
   fig[alex4_title_rss]+=" $(peak_rss_mb)"
   press Return
   sleep 3                 # its level's opening banner
@@ -224,6 +231,7 @@ measure_alex4() {
   kill "$PLAYER_PID"; wait "$PLAYER_PID" 2>/dev/null || true; PLAYER_PID=""
   for key in Right Left; do xdotool keyup "$key"; done
   fig[alex4_rss]+=" $(peak_rss_mb)"
+  alex4_table=$(memory_table "$alex4")
   stop_program
 }
 
@@ -242,20 +250,41 @@ key_latency() {
   fig[${figure}_storm_median]+=" $a"; fig[${figure}_storm_p90]+=" $b"; fig[${figure}_storm_worst]+=" $c"
 }
 
-# The game's resident memory by mapping, in kB: its code and data, the heap,
-# the other private memory (pictures, back buffer, stacks), the window's
-# shared image, and the shared libraries and other files.
+# memory_table <executable>: the running program's resident memory by kind
+# of mapping, in kB, one "kind=kB" a line. An anonymous mapping just above an
+# inaccessible one is a thread's stack (its guard page below it), one just
+# below such a reservation a thread's heap (the C library reserves 64 MB for
+# each and makes it accessible as it grows); the other anonymous memory is
+# the pictures, the back buffer, the C library's large blocks and the
+# libraries' own small mappings.
 memory_table() {
-  awk -v game="$game" '
+  awk -v exe="$1" '
     /^[0-9a-f]+-[0-9a-f]+ / {
-      name = $6
-      if (name == game) kind = "game"; else if (name == "[heap]") kind = "heap"
-      else if (name == "") kind = "anon"; else if (name ~ /^\[stack/) kind = "stack"
-      else if (name ~ /SYSV/) kind = "shm"; else kind = "files"
+      n++; split($1, r, "-"); start[n] = r[1]; end[n] = r[2]; perm[n] = $2; name[n] = $6; rss[n] = 0; next
     }
-    /^Rss:/ { rss[kind] += $2 }
-    END { printf "%d %d %d %d %d %d", rss["game"], rss["heap"], rss["anon"], rss["stack"], rss["shm"], rss["files"] }' \
-    "/proc/$PROG_PID/smaps"
+    /^Rss:/ { rss[n] = $2 }
+    END {
+      for (i = 1; i <= n; i++) {
+        f = name[i]
+        if (f == exe) k = (perm[i] ~ /x/ ? "code" : "data")
+        else if (f == "[heap]") k = "heap"
+        else if (f ~ /^\[stack/) k = "mainstack"
+        else if (f ~ /SYSV/) k = "window"
+        else if (f == "" && perm[i] == "rw-p") {
+          if (i > 1 && name[i-1] == "" && perm[i-1] == "---p" && end[i-1] == start[i]) k = "stacks"
+          else if (i < n && name[i+1] == "" && perm[i+1] == "---p" && end[i] == start[i+1]) k = "arenas"
+          else k = "anon"
+        }
+        else if (f ~ /libasound|alsa/) k = "alsa"
+        else if (f ~ /liballeg|\/allegro\//) k = "allegro"
+        else if (f ~ /libX|libxcb/) k = "x11"
+        else if (f ~ /\/(libc|libm|ld-linux[^\/]*)\.so/) k = "libc"
+        else k = "files"
+        kb[k] += rss[i]; total += rss[i]
+      }
+      for (k in kb) print k "=" kb[k]
+      print "total=" total
+    }' "/proc/$PROG_PID/smaps"
 }
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -267,12 +296,14 @@ cp -r "$build/res" "$tmp/game/res"
 declare -A fig
 for run in $(seq "$runs"); do
   # The floor: started, left alone for the window, ended.
-  launch "$floor"
-  fig[floor_mapped]+=" $MAPPED_MS"
-  sleep "$SETTLE"
-  fig[floor_cpu]+=" $(cpu_percent "$window")"
-  fig[floor_rss]+=" $(peak_rss_mb)"
-  stop_program
+  if [ -z "$memory_only" ]; then
+    launch "$floor"
+    fig[floor_mapped]+=" $MAPPED_MS"
+    sleep "$SETTLE"
+    fig[floor_cpu]+=" $(cpu_percent "$window")"
+    fig[floor_rss]+=" $(peak_rss_mb)"
+    stop_program
+  fi
 
   # The game: the title screen, then Space twice into play and the scripted
   # keys, then its peak memory.
@@ -290,7 +321,7 @@ for run in $(seq "$runs"); do
   # Any key ends the title's demo, should it have begun; Shift does
   # nothing else there.
   press Shift_L
-  key_latency title "$win" 20,300 Down Up
+  if [ -n "$memory_only" ]; then press Down; press Up; else key_latency title "$win" 20,300 Down Up; fi
   fig[game_title_rss]+=" $(peak_rss_mb)"
   press space
   press space
@@ -302,10 +333,14 @@ for run in $(seq "$runs"); do
   kill "$PLAYER_PID"; wait "$PLAYER_PID" 2>/dev/null || true; PLAYER_PID=""
   for key in Right Left; do xdotool keyup "$key"; done
   sleep 0.5
-  key_latency play "$win" 20,300 Right Left
+  [ -n "$memory_only" ] || key_latency play "$win" 20,300 Right Left
   fig[game_rss]+=" $(peak_rss_mb)"
-  read -r m_game m_heap m_anon m_stack m_shm m_files <<<"$(memory_table)"
+  game_table=$(memory_table "$game")
   stop_program
+  if [ -n "$memory_only" ]; then
+    [ -z "$alex4" ] || measure_alex4
+    continue
+  fi
 
   # The editor on a new level: its cursor moves with the arrows.
   launch "$game" --edit "$tmp/data/level.txt"
@@ -342,6 +377,42 @@ else
 fi
 row() { printf '%-46s | %-26s | %-26s | %-26s | %s\n' "$@"; }
 
+# The resident memory by kind at the peak of the play, last run, beside
+# alex4's.
+where_memory() {
+  local kind label
+  printf '%-46s | %-12s | %s\n' "resident at the play's peak, last run (kB)" pounce alex4
+  while IFS='|' read -r kind label; do
+    printf '%-46s | %-12s | %s\n' "$label" \
+      "$(sed -n "s/^$kind=//p" <<<"${game_table:-}" | grep . || echo 0)" \
+      "$(sed -n "s/^$kind=//p" <<<"${alex4_table:-}" | grep . || echo -)"
+  done <<'KINDS'
+code|its executable's code
+data|its executable's other pages
+heap|C library heap
+arenas|threads' heaps
+stacks|threads' stacks
+mainstack|main stack
+anon|pictures, back buffer, large blocks
+window|the window's image (X shared memory)
+allegro|Allegro and its modules
+x11|X libraries
+libc|C and maths libraries, loader
+alsa|ALSA
+files|other files (locale, other libraries)
+total|total
+KINDS
+}
+
+if [ -n "$memory_only" ]; then
+  echo "Pounce under Xvfb (1600x1200x24): peak resident memory, median of $runs run(s), ${window} s of play"
+  row "" pounce "" alex4 target
+  row "peak RSS, title (MB)" "$(cell game_title_rss)" "" "$(cell alex4_title_rss)" "$(vs_alex4 alex4_title_rss)"
+  row "peak RSS (MB)" "$(cell game_rss)" "" "$(cell alex4_rss)" "$(vs_alex4 alex4_rss)"
+  where_memory
+  exit 0
+fi
+
 echo "Pounce under Xvfb (1600x1200x24): median of $runs run(s), CPU as % of one core over ${window} s (Pounce's title ${title_window} s)"
 row "" pounce floor alex4 target
 row "window mapped (ms)" "$(cell game_mapped)" "$(cell floor_mapped)" "$(cell alex4_mapped)" "-"
@@ -370,6 +441,4 @@ done
 echo "($alex4_note; the floor draws no picture, only its black window;"
 echo " the decoded pictures of Pounce with its back buffer: $(pictures_mb) MB;"
 echo " alex4's key-to-picture rows are its menu's, beside the title's)"
-echo "Pounce's resident memory after the play, last run (kB): its code and data $m_game, heap $m_heap,"
-echo " other private memory (pictures, back buffer, stacks) $m_anon, main stack $m_stack,"
-echo " the window's shared image $m_shm, shared libraries and other files $m_files"
+where_memory
