@@ -252,16 +252,18 @@ key_latency() {
 
 # memory_table <executable>: the running program's resident memory by kind
 # of mapping, in kB, one "kind=kB" a line. An anonymous mapping just above an
-# inaccessible one is a thread's stack (its guard page below it), one just
-# below such a reservation a thread's heap (the C library reserves 64 MB for
-# each and makes it accessible as it grows); the other anonymous memory is
-# the pictures, the back buffer, the C library's large blocks and the
-# libraries' own small mappings.
+# inaccessible page is a thread's stack (the page is its guard); one that
+# starts on a 64 MB boundary with an inaccessible reservation just above it
+# is a thread's heap (the C library reserves 64 MB for each, so aligned, and
+# opens it as it grows); the other anonymous memory is the pictures, the
+# back buffer, the C library's large blocks and the libraries' own small
+# mappings.
 memory_table() {
   awk -v exe="$1" '
     /^[0-9a-f]+-[0-9a-f]+ / {
       n++; split($1, r, "-"); start[n] = r[1]; end[n] = r[2]; perm[n] = $2; name[n] = $6; rss[n] = 0; next
     }
+    /^Size:/ { size[n] = $2 }
     /^Rss:/ { rss[n] = $2 }
     END {
       for (i = 1; i <= n; i++) {
@@ -271,8 +273,10 @@ memory_table() {
         else if (f ~ /^\[stack/) k = "mainstack"
         else if (f ~ /SYSV/) k = "window"
         else if (f == "" && perm[i] == "rw-p") {
-          if (i > 1 && name[i-1] == "" && perm[i-1] == "---p" && end[i-1] == start[i]) k = "stacks"
-          else if (i < n && name[i+1] == "" && perm[i+1] == "---p" && end[i] == start[i+1]) k = "arenas"
+          a = start[i]; l = length(a)
+          if (i > 1 && name[i-1] == "" && perm[i-1] == "---p" && size[i-1] == 4 && end[i-1] == a) k = "stacks"
+          else if (substr(a, l - 5) == "000000" && index("048c", substr(a, l - 6, 1)) > 0 &&
+                   i < n && name[i+1] == "" && perm[i+1] == "---p" && end[i] == start[i+1]) k = "arenas"
           else k = "anon"
         }
         else if (f ~ /libasound|alsa/) k = "alsa"
