@@ -21,13 +21,11 @@
 #include "desktop/SoundKeys.h"
 #include "desktop/SoundSettings.h"
 #include "desktop/WindowKeys.h"
-#include "files/Printable.h"
 #include "levels/GameChoice.h"
 #include "levels/LevelDraft.h"
 #include "menus/MenuKeys.h"
-#include "records/LevelListing.h"
-#include "records/RecordTarget.h"
 #include "records/RecordsSession.h"
+#include "shell/LineGame.h"
 #include "shell/PlayScreen.h"
 #include "shell/ScreenStack.h"
 #include "shell/ShellPages.h"
@@ -100,12 +98,6 @@ void releaseShellResources()
     delete PARTS.menuKeys;
     delete PARTS.controls;
     PARTS = ShellParts();
-}
-
-// A window position in the game's picture, for the menus' mouse.
-bool pictureAt(int windowX, int windowY, int& x, int& y)
-{
-    return DISPLAY.pictureAt(windowX, windowY, x, y);
 }
 
 // An unchanged picture is neither drawn nor copied again: the window keeps
@@ -232,7 +224,7 @@ void init(const CommandLine& line)
     // The menus take the mouse too; a desktop without one has the keys.
     if (install_mouse() >= 0) {
         show_os_cursor(MOUSE_CURSOR_ARROW);
-        MenuKeys::setPointerMap(pictureAt);
+        MenuKeys::setPointerMap([](int wx, int wy, int& x, int& y) { return DISPLAY.pictureAt(wx, wy, x, y); });
     }
 
     // Only now: no tick can reach a half-built World.
@@ -291,65 +283,6 @@ void deinit()
     releaseShellResources();
 }
 
-// pounce --list-levels: the sets, their levels and the player's bests,
-// without a window.
-int listLevels(const CommandLine& line)
-{
-    std::vector<std::string> messages;
-    const std::vector<LevelSet> sets = offeredSets(line.packFolder, Settings::dataFolder(), messages);
-    for (const std::string& message : messages)
-        std::fprintf(stderr, "pounce: %s\n", printable(message).c_str());
-    std::fputs(levelListing(sets, Settings::dataFolder()).c_str(), stdout);
-    // A pack the player named that cannot be played is the line's fault.
-    const bool givenPackListed = line.packFolder.empty() || sets.back().folder == line.packFolder;
-    return givenPackListed ? EXIT_QUIT : EXIT_USAGE;
-}
-
-// Before any window opens: the player's own levels are compiled (a level
-// with faults is refused with every fault the compiler found, a pack's
-// naming the pack and the file), an edited level and a recording to replay
-// read.
-bool readLine(const CommandLine& line, LevelDraft& draft)
-{
-    OwnLevels own;
-    LevelSet set;
-    std::vector<std::string> faults;
-    std::string warning;
-    const bool read = readOwnLevels(line.packFolder, line.levelFiles, own, set, faults, warning);
-    if (!warning.empty())
-        std::fprintf(stderr, "pounce: %s\n", printable(warning).c_str());
-    for (const std::string& fault : faults)
-        std::fprintf(stderr, "%s\n", printable(fault).c_str());
-    if (!read)
-        return false;
-    std::string editError;
-    if (!line.editPath.empty() && !draft.open(line.editPath, editError)) {
-        std::fprintf(stderr, "%s\n", printable(editError).c_str());
-        return false;
-    }
-    RECORDS = new RecordsSession(line.recordPath);
-    if (!own.maps.empty())
-        RECORDS->setOwnLevels(own.hashes, own.progressSet, own.packName);
-    CHOICE = new GameChoice(own, line.item, set, line.packFolder);
-    // A replay plays the levels it was made on, perhaps an installed pack's,
-    // from where it began; the title's games after it are the line's again.
-    LevelSet replayPack;
-    const auto installedSets = [&line] {
-        std::vector<std::string> messages;
-        std::vector<LevelSet> sets = offeredSets(line.packFolder, Settings::dataFolder(), messages);
-        for (const std::string& message : messages)
-            std::fprintf(stderr, "pounce: %s\n", printable(message).c_str());
-        return sets;
-    };
-    if (!recordTargetUsable(line.recordPath) ||
-        (!line.replayPath.empty() && !RECORDS->readReplay(line.replayPath, installedSets, replayPack)) ||
-        (!line.splitsPath.empty() && !RECORDS->openSplits(line.splitsPath)))
-        return false;
-    if (!line.replayPath.empty())
-        CHOICE->replayStarts(replayPack);
-    return true;
-}
-
 int main(int argc, char** argv)
 {
     openClosedStandardStreams();
@@ -367,8 +300,10 @@ int main(int argc, char** argv)
     enterGameFolder(line, POUNCE_DATA_FROM_GAME);
     if (line.listLevels)
         return listLevels(line);
+    // The player's own levels are compiled, and a recording to replay read,
+    // before any window opens.
     LevelDraft draft;
-    if (!readLine(line, draft))
+    if (!readLineGame(line, draft, RECORDS, CHOICE))
         return EXIT_USAGE;
 
     init(line);

@@ -98,8 +98,9 @@ TEST_F(GameChoiceTest, TheCommandLinesLevelsAreCompiledBeforeAnyWindow)
         EXPECT_EQ(set.name, row.setName) << row.what;
         // A pack's games carry its name; the player's own files are no pack.
         EXPECT_EQ(own.packName, row.pack ? row.setName : "") << row.what;
-        if (!row.pack)
+        if (!row.pack) {
             EXPECT_EQ(set.levelTitles, paths) << row.what;
+        }
     }
 }
 
