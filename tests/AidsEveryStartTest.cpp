@@ -121,7 +121,8 @@ protected:
             records.setOwnLevels(hashes, "pnight", "Night");
         if (way.way == REPLAY) {
             LevelSet pack;
-            EXPECT_TRUE(records.readReplay(replayPath, [] { return std::vector<LevelSet>(); }, pack));
+            EXPECT_TRUE(records.readReplay(
+                replayPath, [] { return std::vector<LevelSet>(); }, pack));
         }
         records.start(h.world(), h.images(), h.screen(), false);
         records.showAids(timer, ghost);

@@ -62,8 +62,7 @@ bool readOwnLevels(const std::string& packFolder, const std::vector<std::string>
 
 GameChoice::GameChoice(const OwnLevels& lineLevels, int item, const LevelSet& set, const std::string& linePack)
     : lineGame(lineLevels), lineItem(item), lineSet(set), pack(linePack), first(lineLevels), played(set)
-{
-}
+{}
 
 void GameChoice::replayStarts(const LevelSet& replayPack)
 {

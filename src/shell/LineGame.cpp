@@ -57,7 +57,8 @@ bool readLineGame(const CommandLine& line, LevelDraft& draft, RecordsSession*& r
     const std::string packFolder = line.packFolder;
     if (!recordTargetUsable(line.recordPath) ||
         (!line.replayPath.empty() &&
-         !records->readReplay(line.replayPath, [packFolder] { return offeredSetsSaid(packFolder); }, replayPack)) ||
+         !records->readReplay(
+             line.replayPath, [packFolder] { return offeredSetsSaid(packFolder); }, replayPack)) ||
         (!line.splitsPath.empty() && !records->openSplits(line.splitsPath)))
         return false;
     if (!line.replayPath.empty())

@@ -28,8 +28,7 @@ const int REPLAY_OVER_TICKS = 40;
 
 PlayScreen::PlayScreen(const ShellParts& shellParts, ScreenStack& screens, GameChoice& levelChoice)
     : parts(shellParts), stack(screens), choice(levelChoice), title(*this), pause(*this)
-{
-}
+{}
 
 void PlayScreen::takeViewSettings()
 {

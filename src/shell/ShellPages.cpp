@@ -67,9 +67,8 @@ class OptionsPage : public Page
 {
 public:
     explicit OptionsPage(const ShellParts& parts)
-        : window(*parts.display, *parts.windowKeys),
-          options(window, *parts.sounds, *parts.controls, *parts.settings, parts.world->getFont(),
-                  parts.images->getImg(IMG_START))
+        : window(*parts.display, *parts.windowKeys), options(window, *parts.sounds, *parts.controls, *parts.settings,
+                                                             parts.world->getFont(), parts.images->getImg(IMG_START))
     {
         shown = &options;
     }
@@ -141,8 +140,7 @@ void openOptions(PlayScreen& play)
 void openLevelSelect(PlayScreen& play)
 {
     std::vector<std::string> messages;
-    const std::vector<LevelSet> sets =
-        offeredSets(play.levelChoice().linePack(), Settings::dataFolder(), messages);
+    const std::vector<LevelSet> sets = offeredSets(play.levelChoice().linePack(), Settings::dataFolder(), messages);
     for (const std::string& message : messages)
         std::fprintf(stderr, "pounce: %s\n", printable(message).c_str());
     LevelSelectPage* page = new LevelSelectPage(play.shellParts(), sets);
