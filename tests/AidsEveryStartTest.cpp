@@ -55,7 +55,7 @@ const Way WAYS[] = {
     {"--level",                   LINE_LEVEL,        true},
     {"--pack",                    LINE_PACK,         true},
     {"a pack from the level select", LEVEL_SELECT_PACK, true},
-    {"a replay, then the player", REPLAY,            false},
+    {"the game after a replay", REPLAY,            false},
 };
 // clang-format on
 
@@ -82,6 +82,8 @@ protected:
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
         // A best of the first level with the hook: its ghost runs off while
         // the player's cat stands.
+        // The shipped game is read from the game's data, as the harness finds it.
+        PlayHarness h(gameDir());
         Recording best;
         ASSERT_TRUE(TitleDemo::shippedGame(best));
         std::filesystem::create_directories(dir + "/pounce");
@@ -131,7 +133,14 @@ protected:
         case LEVEL_SELECT_RUN:
         case CONTINUE: records.switchLevels({}, BUILT_IN_PROGRESS_NAME, false); break;
         case LEVEL_SELECT_PACK: records.switchLevels(hashes, "pnight", false, "Night"); break;
-        case REPLAY: records.replayOver(); break;
+        case REPLAY:
+            // The game the replay hands over is not timed; the player's next
+            // one, from the title, is.
+            records.replayOver();
+            h.world().setGameState(WS_START);
+            records.beforeTick();
+            records.afterTick();
+            break;
         default: break;
         }
         Shown shown{records.isTimerShown(), records.isGhostShown(), {}, {}};
@@ -184,15 +193,18 @@ TEST_F(AidsEveryStartTest, TheSettingsAidsShowInEveryWayAGameStarts)
                 }
                 // Every picture of play shows the timer; the ghost, which
                 // walks off, most of them.
-                if (timer && !ghost)
+                if (timer && !ghost) {
                     EXPECT_EQ(differing(shown.pictures, plain.pictures), 20) << what;
+                }
                 // The ghost's World plays the built-in levels only.
-                if (ghost && !timer && !way.ownLevel)
+                if (ghost && !timer && !way.ownLevel) {
                     EXPECT_GT(differing(shown.pictures, plain.pictures), 10) << what;
+                }
                 // The first T takes the visible timer off: the picture is the
                 // one without it.
-                if (timer && !ghost)
+                if (timer && !ghost) {
                     EXPECT_EQ(shown.afterT, plain.afterT) << what;
+                }
             }
     }
 }
