@@ -154,6 +154,7 @@ void RecordsSession::startBests(bool itemChosen)
     bests->load();
     world->setBests(bests.get());
     aids.reset(new PlayAids(*bests));
+    aids->showTimer(timerShown);
     world->setOverlay(aids.get());
     ghost.reset();
     ghostLevel = -1;
@@ -201,10 +202,11 @@ void RecordsSession::afterTick()
 
 void RecordsSession::showAids(bool timer, bool ghostOn)
 {
+    timerShown = timer;
+    ghostShown = ghostOn;
     if (!aids)
         return;
     aids->showTimer(timer);
-    ghostShown = ghostOn;
     if (!ghostShown) {
         aids->setGhost(nullptr);
         ghost.reset();

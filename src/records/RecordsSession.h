@@ -84,8 +84,11 @@ public:
     // and false when it cannot be written.
     bool openSplits(const std::string& path);
 
-    // The timer and the ghost of the level's best game, shown or not.
+    // The timer and the ghost of the level's best game, shown or not, in
+    // every game from now on, whatever levels it plays.
     void showAids(bool timer, bool ghost);
+    bool isTimerShown() const { return timerShown; }
+    bool isGhostShown() const { return ghostShown; }
 
 private:
     void keepEndedGame();
@@ -102,6 +105,7 @@ private:
     World* world = nullptr;
     ImgLib* images = nullptr;
     bool tickTimed = false;
+    bool timerShown = false;
     bool ghostShown = false;
     int ghostLevel = -1;
     int ghostItem = -1;
